@@ -1,0 +1,24 @@
+#include <cmath>
+
+#include "data/data.h"
+#include "geometry/geometry.h"
+
+namespace geometry {
+
+double spacing;
+double bcd;
+double radius;
+double maxhole;
+
+double angle_excess(double r)
+{
+    const double gap_deg = (spacing * DEG_PER_RAD) / r;    // the same for every gap
+    double total_deg = 0.0;
+    for (int i = 0; i < data::nholes; i++) {
+        const double s = clamped_ratio(data::holedia[i], r);
+        total_deg = total_deg + (std::asin(s) * DEG2_PER_RAD + gap_deg);
+    }
+    return total_deg - FULL_CIRCLE_DEG;
+}
+
+}  // namespace geometry
