@@ -1,0 +1,13 @@
+# Runs one fuzzer for SECONDS on a fresh copy of its seeds; fails on a finding.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/corpus ${WORK}/findings)
+file(COPY ${SEEDS}/ DESTINATION ${WORK}/corpus)
+execute_process(
+  COMMAND ${FUZZER} -max_total_time=${SECONDS} -timeout=10 -rss_limit_mb=2048
+          -max_len=4096 -print_final_stats=1 -artifact_prefix=${WORK}/findings/
+          ${WORK}/corpus
+  WORKING_DIRECTORY ${WORK}
+  RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${FUZZER} found a failure; see ${WORK}/findings")
+endif()

@@ -1,0 +1,84 @@
+// Whole runs from tests/golden/<case>/: before/ is the folder zolt starts in,
+// answers.txt its standard input, args its command line (one a line);
+// console.txt, status and after/ are what it must leave, byte for byte.
+// ZOLT_UPDATE_GOLDEN=1 rewrites the expected files from what the runs do.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "run_zolt.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> golden_cases()
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(ZOLT_GOLDEN_DIR))
+        if (e.is_directory())
+            names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+fs::path scratch_dir()
+{
+    std::string tmpl = (fs::temp_directory_path() / "zolt-golden-XXXXXX").string();
+    if (mkdtemp(tmpl.data()) == nullptr)
+        throw std::runtime_error("mkdtemp failed");
+    return tmpl;
+}
+
+class Golden : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Golden, WholeRun)
+{
+    const fs::path c = fs::path(ZOLT_GOLDEN_DIR) / GetParam();
+    const fs::path work = scratch_dir();
+    runner::copy_tree(c / "before", work);
+    const runner::run_result r = runner::run_zolt(work, runner::read_bytes(c / "answers.txt"),
+                                                  lines_of(runner::read_bytes(c / "args")));
+    const std::string status = std::to_string(r.status) + "\n";
+
+    if (std::getenv("ZOLT_UPDATE_GOLDEN") != nullptr) {
+        runner::write_bytes(c / "console.txt", r.console);
+        runner::write_bytes(c / "status", status);
+        fs::remove_all(c / "after");
+        fs::create_directory(c / "after");
+        runner::copy_tree(work, c / "after");
+    } else {
+        EXPECT_EQ(r.console, runner::read_bytes(c / "console.txt"));
+        EXPECT_EQ(status, runner::read_bytes(c / "status"));
+        EXPECT_EQ(runner::describe_tree(work), runner::describe_tree(c / "after"));
+    }
+    EXPECT_EQ(r.errors, "");
+    EXPECT_EQ(r.console.find('\033'), std::string::npos) << "no terminal controls into a pipe";
+    fs::permissions(work, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(work);
+}
+
+std::string case_name(const ::testing::TestParamInfo<std::string>& info)
+{
+    std::string name = info.param;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Golden, ::testing::ValuesIn(golden_cases()), case_name);
+
+}  // namespace
