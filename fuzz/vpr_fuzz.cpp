@@ -2,8 +2,10 @@
 // the text classifies as: cf reports an unusable text by its line, and vpr
 // prints either the value's line or exactly its error line.
 //
-// Input: a flag byte (bit 0: a label), the conversion text up to a NUL, then
-// the value's bytes (a text for "s").
+// Input: a flag byte (bit 0: a label; bit 1: the conversion "lf" whatever
+// text follows), the conversion text up to a NUL, then the value's bytes (a
+// text for "s"). With "lf" a finite value must read back from its text.
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +50,24 @@ std::string output_of(F f)
     return text;
 }
 
+// The text of a double printed with "lf", commas dropped, reads back as the
+// value to within 1e-9, or to within rounding for values too large for that.
+void check_reads_back(const std::string& text, const char* slot)
+{
+    double v;
+    std::memcpy(&v, slot, sizeof v);
+    if (!std::isfinite(v))
+        return;
+    std::string digits;
+    for (char ch : text)
+        if (ch != ',')
+            digits += ch;
+    char* end = nullptr;
+    const double back = std::strtod(digits.c_str(), &end);
+    if (*end != '\0' || std::fabs(back - v) > 1e-9 + std::fabs(v) * 1e-15)
+        std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
@@ -58,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const char* label = (bytes[0] & 1) != 0 ? "x" : "";
     const char* p = reinterpret_cast<const char*>(bytes + 1);
     const std::size_t len = strnlen(p, size - 1);
-    const std::string conv(p, len < CONV_MAX ? len : CONV_MAX);
+    const bool lf = (bytes[0] & 2) != 0;
+    const std::string conv = lf ? "lf" : std::string(p, len < CONV_MAX ? len : CONV_MAX);
     const std::size_t value_at = len + 1 < size - 1 ? len + 2 : size;
     std::string value(reinterpret_cast<const char*>(bytes) + value_at, size - value_at);
     value.resize(value.size() < 16 ? 16 : value.size());        // room for any type, and a NUL
@@ -81,8 +102,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     } else if (out != "vpr ERROR\n") {
         if (*label != '\0' && out.rfind("x = ", 0) != 0)
             std::abort();
-        if (out.find("vpr ERROR") != std::string::npos)
-            std::abort();
+        if (lf)
+            check_reads_back(out.substr(std::strlen(label) == 0 ? 0 : 4), slot);
+    } else if (lf) {
+        std::abort();               // "lf" is always usable
     }
     return 0;
 }

@@ -18,6 +18,7 @@ constexpr std::size_t PIECE_SIZE = 64;    // bytes fgets reads at a time, NUL in
 constexpr char        UNWRITTEN  = '\x7f';  // fills a piece before fgets; any byte but NUL
 constexpr int         DECIMAL    = 10;    // base of a typed integer
 constexpr double      INT64_END  = 9223372036854775808.0;  // 2^63, just past INT64_MAX
+constexpr const char* REAL_LETTERS = "eEfFgG";
 
 template <class T>
 void put(void* var, T v)
@@ -62,7 +63,7 @@ std::string read_answer()
         total += n;
         last = piece[n - 1];
     }
-    if (last == '\r' && total == head.size())   // the CR of a CR LF, kept whole in head
+    if (ended && last == '\r' && total == head.size())   // the CR of a CR LF, kept whole in head
         head.pop_back();
     if (head.size() > ANSWER_MAX)
         head.resize(ANSWER_MAX);
@@ -111,30 +112,35 @@ void put_default(void* var, std::int8_t code, double def)
 // one: a character, a decimal integer of 64 bits (its low bits stored, as
 // for a default), or a finite real. Leading white space is skipped but for
 // a character; whatever follows the value is ignored.
-bool put_answer(void* var, std::int8_t code, const char* answer)
+bool put_answer(void* var, std::int8_t code, const char* conv, const char* answer)
 {
-    char* end = nullptr;
     if (code == CF_CHAR) {
         if (*answer == '\0')
             return false;
         put(var, *answer);
         return true;
     }
-    if (code == CF_FLOAT) {            // "1e39" reads as infinity: no float holds it
-        const float f = std::strtof(answer, &end);
-        if (end == answer || !std::isfinite(f))
-            return false;
-        put(var, f);
-        return true;
-    }
-    if (code == CF_DOUBLE) {
-        const double d = std::strtod(answer, &end);
-        if (end == answer || !std::isfinite(d))
-            return false;
-        put(var, d);
+    if (code == CF_FLOAT || code == CF_DOUBLE) {
+        // "%f" or "%lf" (the conversion's own letter), as the scan rules
+        // read it: "0x" is no number. A value no double or float holds
+        // ("1e999", "1e39" for a float) reads as infinity and, like "inf"
+        // and "nan", counts as no answer.
+        const std::string scan = std::string(code == CF_DOUBLE ? "%l" : "%") + *std::strpbrk(conv, REAL_LETTERS);
+        if (code == CF_FLOAT) {
+            float f = 0.0F;
+            if (std::sscanf(answer, scan.c_str(), &f) != 1 || !std::isfinite(f))
+                return false;
+            put(var, f);
+        } else {
+            double d = 0.0;
+            if (std::sscanf(answer, scan.c_str(), &d) != 1 || !std::isfinite(d))
+                return false;
+            put(var, d);
+        }
         return true;
     }
     errno = 0;
+    char* end = nullptr;
     const long long n = std::strtoll(answer, &end, DECIMAL);
     if (end == answer || errno == ERANGE)
         return false;
@@ -174,7 +180,7 @@ void vin(const char* label, void* var, const char* conv, double def, const char*
     std::fflush(stdout);
 
     const std::string answer = read_answer();
-    if (!put_answer(var, code, answer.c_str()))
+    if (!put_answer(var, code, conv, answer.c_str()))
         put_default(var, code, def);
 }
 
