@@ -1,0 +1,35 @@
+// zolt-draw: draws the part that a zolt report describes, as SVG or DXF.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "draw/draw.h"
+
+namespace {
+
+constexpr int EXIT_USAGE = 2;   // the command line was wrong; nothing was read
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    draw::options o;
+    const std::int8_t args = draw::parse_args(argc, argv, &o);
+    if (args == draw::ARGS_BAD)
+        return EXIT_USAGE;
+    if (args == draw::ARGS_DONE) {
+        if (std::fflush(stdout) != 0) {
+            std::fprintf(stderr, "%s: cannot write standard output: %s\n",
+                         draw::PROGNAME, std::strerror(errno));
+            return EXIT_FAILURE;
+        }
+        return EXIT_SUCCESS;
+    }
+    draw::report r;
+    if (draw::read_report(o.report, &r) != draw::DRAW_OK)
+        return EXIT_FAILURE;
+    if (draw::save_drawing(o.output, o.format, &r) != draw::DRAW_OK)
+        return EXIT_FAILURE;
+    return EXIT_SUCCESS;
+}

@@ -1,0 +1,159 @@
+#include <iterator>
+
+#include "draw/draw.h"
+
+namespace draw {
+
+namespace {
+
+constexpr const char* ACADVER = "AC1009";   // release 12: entities every CAD program reads
+constexpr double HALF = 0.5;                // diameter to radius
+constexpr double LTYPE_REPEATS = 40.0;      // the part's half-size over the linetype scale
+constexpr int FLAGS_NONE = 0;
+constexpr int ALIGN_A = 65;                 // the one alignment a linetype may have
+constexpr int MAX_DASHES = 4;
+
+// Group codes.
+constexpr int CODE_ENTITY = 0;
+constexpr int CODE_TEXT = 1;
+constexpr int CODE_NAME = 2;
+constexpr int CODE_DESCRIPTION = 3;
+constexpr int CODE_LTYPE = 6;
+constexpr int CODE_LAYER = 8;
+constexpr int CODE_VARIABLE = 9;
+constexpr int CODE_X = 10;
+constexpr int CODE_Y = 20;
+constexpr int CODE_Z = 30;
+constexpr int CODE_RADIUS = 40;             // also a real of the header, the pattern length
+constexpr int CODE_DASH = 49;
+constexpr int CODE_COLOUR = 62;
+constexpr int CODE_FLAGS = 70;
+constexpr int CODE_ALIGN = 72;
+constexpr int CODE_DASHES = 73;
+
+struct linetype {
+    const char* name;
+    const char* look;
+    int dashes;
+    double length;                          // of the whole pattern, before $LTSCALE
+    double dash[MAX_DASHES];                // drawn when positive, a gap when negative
+};
+const linetype LINETYPES[] = {
+    {"CONTINUOUS", "Solid line", 0, 0.0, {}},
+    {"CENTER", "Center ____ _ ____ _ ____", 4, 2.0, {1.25, -0.25, 0.25, -0.25}},
+    {"HIDDEN", "Hidden __ __ __ __", 2, 0.375, {0.25, -0.125}},
+};
+
+struct layer {
+    const char* name;
+    int colour;                             // 7 white on black, black on white; 1 red; 5 blue
+    const char* ltype;
+};
+constexpr const char* LAYER_HOLES = "HOLES";
+constexpr const char* LAYER_CENTER = "CENTER";
+constexpr const char* LAYER_STOCK = "STOCK";
+const layer LAYERS[] = {
+    {LAYER_HOLES, 7, "CONTINUOUS"},
+    {LAYER_CENTER, 1, "CENTER"},
+    {LAYER_STOCK, 5, "CONTINUOUS"},
+};
+
+// One group: its code on a line, its value on the next. Coordinates carry
+// the report's four decimals; radii five, the exact half of a diameter.
+bool text(std::FILE* f, int code, const char* value)
+{
+    return std::fprintf(f, "%3d\n%s\n", code, value) >= 0;
+}
+
+bool integer(std::FILE* f, int code, int value)
+{
+    return std::fprintf(f, "%3d\n%6d\n", code, value) >= 0;
+}
+
+bool coord(std::FILE* f, int code, double value)
+{
+    return std::fprintf(f, "%3d\n%.4f\n", code, value) >= 0;
+}
+
+bool radius(std::FILE* f, double value)
+{
+    return std::fprintf(f, "%3d\n%.5f\n", CODE_RADIUS, value) >= 0;
+}
+
+// A real of no fixed size, such as the linetype scale.
+bool real(std::FILE* f, int code, double value)
+{
+    return std::fprintf(f, "%3d\n%.6g\n", code, value) >= 0;
+}
+
+bool point(std::FILE* f, int code, double x, double y)
+{
+    return coord(f, code, x) && coord(f, code + CODE_Y - CODE_X, y) && coord(f, code + CODE_Z - CODE_X, 0.0);
+}
+
+bool header(std::FILE* f, const report* r)
+{
+    const double e = part_extent(r);
+    const double ltscale = e > 0.0 ? e / LTYPE_REPEATS : 1.0;
+    return text(f, CODE_ENTITY, "SECTION") && text(f, CODE_NAME, "HEADER")
+        && text(f, CODE_VARIABLE, "$ACADVER") && text(f, CODE_TEXT, ACADVER)
+        && text(f, CODE_VARIABLE, "$EXTMIN") && point(f, CODE_X, -e, -e)
+        && text(f, CODE_VARIABLE, "$EXTMAX") && point(f, CODE_X, e, e)
+        && text(f, CODE_VARIABLE, "$LTSCALE") && real(f, CODE_RADIUS, ltscale)
+        && text(f, CODE_ENTITY, "ENDSEC");
+}
+
+bool tables(std::FILE* f)
+{
+    bool ok = text(f, CODE_ENTITY, "SECTION") && text(f, CODE_NAME, "TABLES")
+        && text(f, CODE_ENTITY, "TABLE") && text(f, CODE_NAME, "LTYPE")
+        && integer(f, CODE_FLAGS, static_cast<int>(std::size(LINETYPES)));
+    for (const linetype& t : LINETYPES) {
+        ok = ok && text(f, CODE_ENTITY, "LTYPE") && text(f, CODE_NAME, t.name)
+            && integer(f, CODE_FLAGS, FLAGS_NONE) && text(f, CODE_DESCRIPTION, t.look)
+            && integer(f, CODE_ALIGN, ALIGN_A) && integer(f, CODE_DASHES, t.dashes)
+            && coord(f, CODE_RADIUS, t.length);
+        for (int i = 0; i < t.dashes; i++)
+            ok = ok && coord(f, CODE_DASH, t.dash[i]);
+    }
+    ok = ok && text(f, CODE_ENTITY, "ENDTAB")
+        && text(f, CODE_ENTITY, "TABLE") && text(f, CODE_NAME, "LAYER")
+        && integer(f, CODE_FLAGS, static_cast<int>(std::size(LAYERS)));
+    for (const layer& l : LAYERS)
+        ok = ok && text(f, CODE_ENTITY, "LAYER") && text(f, CODE_NAME, l.name)
+            && integer(f, CODE_FLAGS, FLAGS_NONE) && integer(f, CODE_COLOUR, l.colour)
+            && text(f, CODE_LTYPE, l.ltype);
+    return ok && text(f, CODE_ENTITY, "ENDTAB") && text(f, CODE_ENTITY, "ENDSEC");
+}
+
+// A circle of diameter d at (x, y) on layer, in linetype ltype (null: the
+// layer's own). A circle of no size is a POINT, so that it still shows.
+bool circle(std::FILE* f, const char* layer_name, const char* ltype, double x, double y, double d)
+{
+    bool ok = text(f, CODE_ENTITY, d > 0.0 ? "CIRCLE" : "POINT") && text(f, CODE_LAYER, layer_name);
+    if (ltype != nullptr)
+        ok = ok && text(f, CODE_LTYPE, ltype);
+    ok = ok && point(f, CODE_X, x, y);
+    return ok && (d > 0.0 ? radius(f, d * HALF) : true);
+}
+
+bool entities(std::FILE* f, const report* r)
+{
+    bool ok = text(f, CODE_ENTITY, "SECTION") && text(f, CODE_NAME, "ENTITIES");
+    for (int i = 0; i < r->nholes; i++)
+        ok = ok && circle(f, LAYER_HOLES, nullptr, r->holes[i].x, r->holes[i].y, r->holes[i].d);
+    return ok && circle(f, LAYER_CENTER, nullptr, 0.0, 0.0, r->bcd)
+        && circle(f, LAYER_STOCK, nullptr, 0.0, 0.0, r->rec_stock)
+        && circle(f, LAYER_STOCK, "HIDDEN", 0.0, 0.0, r->min_stock)
+        && text(f, CODE_ENTITY, "ENDSEC");
+}
+
+}  // namespace
+
+std::int8_t write_dxf(std::FILE* f, const report* r)
+{
+    const bool ok = header(f, r) && tables(f) && entities(f, r) && text(f, CODE_ENTITY, "EOF");
+    return ok ? DRAW_OK : DRAW_FAIL;
+}
+
+}  // namespace draw

@@ -1,0 +1,173 @@
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "draw/draw.h"
+#include "draw_fixture.h"
+#include "support.h"
+
+namespace {
+
+using drawtest::EXAMPLE;
+
+struct group {
+    int code;
+    std::string value;
+};
+
+std::string trimmed(const std::string& s)
+{
+    const std::size_t b = s.find_first_not_of(' ');
+    const std::size_t e = s.find_last_not_of(' ');
+    return b == std::string::npos ? "" : s.substr(b, e - b + 1);
+}
+
+// Splits a DXF file into its groups: a code on one line, its value on the
+// next. Fails the test on a code that is not a whole number.
+std::vector<group> groups_of(const std::string& dxf)
+{
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    for (std::size_t nl; (nl = dxf.find('\n', at)) != std::string::npos; at = nl + 1)
+        lines.push_back(dxf.substr(at, nl - at));
+    EXPECT_EQ(at, dxf.size()) << "the last line ends in a line feed";
+    EXPECT_EQ(lines.size() % 2, 0u) << "codes and values pair up";
+    std::vector<group> out;
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+        const std::string code = trimmed(lines[i]);
+        char* end = nullptr;
+        const long c = std::strtol(code.c_str(), &end, 10);
+        EXPECT_TRUE(!code.empty() && *end == '\0') << "line " << i + 1 << ": code \"" << lines[i] << "\"";
+        out.push_back({static_cast<int>(c), lines[i + 1]});
+    }
+    return out;
+}
+
+// One entity of the ENTITIES section, with its groups after the 0 group.
+struct entity {
+    std::string type;
+    std::vector<group> groups;
+    const std::string* value(int code) const
+    {
+        for (const group& g : groups)
+            if (g.code == code)
+                return &g.value;
+        return nullptr;
+    }
+};
+
+std::vector<entity> entities_of(const std::vector<group>& gs)
+{
+    std::vector<entity> out;
+    bool inside = false;
+    for (std::size_t i = 0; i < gs.size(); i++) {
+        if (gs[i].code == 2 && gs[i].value == "ENTITIES" && i > 0 && gs[i - 1].value == "SECTION") {
+            inside = true;
+        } else if (inside && gs[i].code == 0) {
+            if (gs[i].value == "ENDSEC")
+                return out;
+            out.push_back({gs[i].value, {}});
+        } else if (inside && !out.empty()) {
+            out.back().groups.push_back(gs[i]);
+        }
+    }
+    ADD_FAILURE() << "no ENTITIES section closed by ENDSEC";
+    return out;
+}
+
+class WriteDxf : public support::TempDirTest {
+protected:
+    std::string drawn(const std::string& report)
+    {
+        write_file("ZOLT.OUT", report);
+        draw::report r{};
+        EXPECT_EQ(draw::read_report("ZOLT.OUT", &r), draw::DRAW_OK);
+        std::FILE* f = std::fopen("ZOLT.DXF", "w");
+        EXPECT_EQ(draw::write_dxf(f, &r), draw::DRAW_OK);
+        std::fclose(f);
+        return read_file("ZOLT.DXF");
+    }
+};
+
+TEST_F(WriteDxf, ExampleEntitiesExactly)
+{
+    // the report's own coordinates; radii are half the diameters it writes
+    const struct { const char* type; const char* layer; const char* x; const char* y; const char* r; } want[] = {
+        {"CIRCLE", "HOLES", "50.0000", "0.0000", "5.00000"},
+        {"CIRCLE", "HOLES", "-26.4461", "42.4335", "10.00000"},
+        {"CIRCLE", "HOLES", "-22.0242", "-44.8880", "5.00000"},
+        {"CIRCLE", "CENTER", "0.0000", "0.0000", "50.00000"},        // bolt circle 100
+        {"CIRCLE", "STOCK", "0.0000", "0.0000", "151.33000"},        // recommended 302.66
+        {"CIRCLE", "STOCK", "0.0000", "0.0000", "60.00000"},         // theoretical 120
+    };
+    const std::vector<entity> es = entities_of(groups_of(drawn(EXAMPLE)));
+    ASSERT_EQ(es.size(), std::size(want)) << "three holes, the bolt circle, two stock circles";
+    for (std::size_t i = 0; i < es.size(); i++) {
+        EXPECT_EQ(es[i].type, want[i].type) << "entity " << i;
+        ASSERT_NE(es[i].value(8), nullptr) << "entity " << i << " has a layer";
+        EXPECT_EQ(*es[i].value(8), want[i].layer) << "entity " << i;
+        ASSERT_NE(es[i].value(10), nullptr);
+        ASSERT_NE(es[i].value(20), nullptr);
+        ASSERT_NE(es[i].value(40), nullptr);
+        EXPECT_EQ(*es[i].value(10), want[i].x) << "entity " << i;
+        EXPECT_EQ(*es[i].value(20), want[i].y) << "entity " << i;
+        EXPECT_EQ(*es[i].value(40), want[i].r) << "entity " << i;
+    }
+}
+
+TEST_F(WriteDxf, HeaderAndLayers)
+{
+    const std::vector<group> gs = groups_of(drawn(EXAMPLE));
+    ASSERT_GE(gs.size(), 4u);
+    EXPECT_EQ(gs[0].code, 0);
+    EXPECT_EQ(gs[0].value, "SECTION");
+    EXPECT_EQ(gs[1].value, "HEADER");
+    EXPECT_EQ(gs.back().code, 0);
+    EXPECT_EQ(gs.back().value, "EOF");
+    std::string version;
+    std::vector<std::string> layers;
+    std::vector<std::string> sections;
+    for (std::size_t i = 0; i + 1 < gs.size(); i++) {
+        if (gs[i].code == 9 && gs[i].value == "$ACADVER")
+            version = gs[i + 1].value;
+        if (gs[i].code == 0 && gs[i].value == "LAYER" && gs[i + 1].code == 2)
+            layers.push_back(gs[i + 1].value);
+        if (gs[i].code == 0 && gs[i].value == "SECTION")
+            sections.push_back(gs[i + 1].value);
+    }
+    EXPECT_EQ(version, "AC1009");
+    EXPECT_EQ(layers, (std::vector<std::string>{"HOLES", "CENTER", "STOCK"}));
+    EXPECT_EQ(sections, (std::vector<std::string>{"HEADER", "TABLES", "ENTITIES"}));
+}
+
+TEST_F(WriteDxf, OneEntityPerHole)
+{
+    const struct { std::string report; std::size_t holes; const char* why; } rows[] = {
+        {drawtest::report_of(1), 1, "the fewest"},
+        {drawtest::report_of(100), 100, "the most"},
+    };
+    for (const auto& row : rows) {
+        const std::vector<entity> es = entities_of(groups_of(drawn(row.report)));
+        std::size_t on_holes = 0;
+        for (const entity& e : es)
+            on_holes += e.value(8) != nullptr && *e.value(8) == "HOLES";
+        EXPECT_EQ(es.size(), row.holes + 3) << row.why;
+        EXPECT_EQ(on_holes, row.holes) << row.why;
+    }
+}
+
+TEST_F(WriteDxf, AHoleOfNoSizeIsAPoint)
+{
+    const std::vector<entity> es = entities_of(groups_of(
+        drawn(drawtest::with_line(EXAMPLE, 7, " 1, 0.0000, -26.4461, +42.4335, 121.9326"))));
+    ASSERT_EQ(es.size(), 6u);
+    EXPECT_EQ(es[1].type, "POINT");
+    EXPECT_EQ(*es[1].value(10), "-26.4461");
+    EXPECT_EQ(*es[1].value(20), "42.4335");
+    EXPECT_EQ(es[1].value(40), nullptr) << "a point has no radius";
+}
+
+}  // namespace
