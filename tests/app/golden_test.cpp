@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "run_zolt.h"
+#include "support.h"
 
 namespace {
 
@@ -27,32 +27,15 @@ std::vector<std::string> golden_cases()
     return names;
 }
 
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-fs::path scratch_dir()
-{
-    std::string tmpl = (fs::temp_directory_path() / "zolt-golden-XXXXXX").string();
-    if (mkdtemp(tmpl.data()) == nullptr)
-        throw std::runtime_error("mkdtemp failed");
-    return tmpl;
-}
-
 class Golden : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Golden, WholeRun)
 {
     const fs::path c = fs::path(ZOLT_GOLDEN_DIR) / GetParam();
-    const fs::path work = scratch_dir();
+    const fs::path work = support::make_temp_dir();
     runner::copy_tree(c / "before", work);
     const runner::run_result r = runner::run_zolt(work, runner::read_bytes(c / "answers.txt"),
-                                                  lines_of(runner::read_bytes(c / "args")));
+                                                  support::lines_of(runner::read_bytes(c / "args")));
     const std::string status = std::to_string(r.status) + "\n";
 
     if (std::getenv("ZOLT_UPDATE_GOLDEN") != nullptr) {

@@ -1,5 +1,7 @@
 #include "run_zolt.h"
 
+#include "support.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -15,14 +17,6 @@ namespace runner {
 namespace {
 
 constexpr unsigned RUN_LIMIT_S = 120;   // a run that takes longer has hung
-
-std::filesystem::path scratch_dir()
-{
-    std::string tmpl = (std::filesystem::temp_directory_path() / "zolt-run-XXXXXX").string();
-    if (mkdtemp(tmpl.data()) == nullptr)
-        throw std::runtime_error("mkdtemp failed");
-    return tmpl;
-}
 
 }  // namespace
 
@@ -41,7 +35,7 @@ void write_bytes(const std::filesystem::path& p, const std::string& bytes)
 run_result run_zolt(const std::filesystem::path& dir, const std::string& input,
                     const std::vector<std::string>& args)
 {
-    const std::filesystem::path io = scratch_dir();
+    const std::filesystem::path io = support::make_temp_dir();
     write_bytes(io / "stdin", input);
     const std::string in_path = (io / "stdin").string();
     const std::string out_path = (io / "stdout").string();

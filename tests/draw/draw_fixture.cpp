@@ -1,5 +1,7 @@
 #include "draw_fixture.h"
 
+#include "support.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -25,15 +27,6 @@ const std::string EXAMPLE =
 
 namespace {
 
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 std::string joined(const std::vector<std::string>& lines)
 {
     std::string text;
@@ -52,7 +45,7 @@ std::string slurp(const char* name)
 
 std::string with_line(const std::string& text, int n, const char* line)
 {
-    std::vector<std::string> lines = lines_of(text);
+    std::vector<std::string> lines = support::lines_of(text);
     if (line == nullptr)
         lines.erase(lines.begin() + (n - 1));
     else
@@ -62,7 +55,7 @@ std::string with_line(const std::string& text, int n, const char* line)
 
 std::string with_line_before(const std::string& text, int n, const char* line)
 {
-    std::vector<std::string> lines = lines_of(text);
+    std::vector<std::string> lines = support::lines_of(text);
     lines.insert(lines.begin() + (n - 1), line);
     return joined(lines);
 }

@@ -13,14 +13,6 @@ namespace support {
 
 namespace {
 
-std::filesystem::path make_temp_dir()
-{
-    std::string tmpl = (std::filesystem::temp_directory_path() / "zolt-test-XXXXXX").string();
-    if (mkdtemp(tmpl.data()) == nullptr)
-        throw std::runtime_error("mkdtemp failed");
-    return tmpl;
-}
-
 std::string slurp(const std::filesystem::path& p)
 {
     std::ifstream in(p, std::ios::binary);
@@ -30,6 +22,23 @@ std::string slurp(const std::filesystem::path& p)
 std::filesystem::path stdin_file;
 
 }  // namespace
+
+std::filesystem::path make_temp_dir()
+{
+    std::string tmpl = (std::filesystem::temp_directory_path() / "zolt-test-XXXXXX").string();
+    if (mkdtemp(tmpl.data()) == nullptr)
+        throw std::runtime_error("mkdtemp failed");
+    return tmpl;
+}
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
 
 void TempDirTest::SetUp()
 {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,12 @@ protected:
 private:
     std::filesystem::path old_cwd;
 };
+
+// Makes a fresh, empty folder under the system's temp folder and returns it.
+std::filesystem::path make_temp_dir();
+
+// Splits text into its lines, without their line feeds.
+std::vector<std::string> lines_of(const std::string& text);
 
 // Runs f with standard output sent to a file and returns what it wrote.
 std::string capture_stdout(const std::function<void()>& f);
