@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/data.h"
+#include "fuzz_support.h"
 
 namespace {
 
@@ -19,10 +20,9 @@ void once()
     if (done)
         return;
     done = true;
-    std::string tmpl = (std::filesystem::temp_directory_path() / "zolt-fuzz-XXXXXX").string();
-    if (mkdtemp(tmpl.data()) == nullptr || std::freopen("/dev/null", "w", stdout) == nullptr)
+    if (std::freopen("/dev/null", "w", stdout) == nullptr)
         std::abort();
-    std::filesystem::current_path(tmpl);
+    std::filesystem::current_path(scratch_dir());
 }
 
 }  // namespace

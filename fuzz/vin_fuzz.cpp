@@ -14,6 +14,7 @@
 #include <string>
 
 #include "conio/conio.h"
+#include "fuzz_support.h"
 
 namespace {
 
@@ -27,10 +28,9 @@ void once()
 {
     if (!input_path.empty())
         return;
-    std::string tmpl = (std::filesystem::temp_directory_path() / "zolt-fuzz-XXXXXX").string();
-    if (mkdtemp(tmpl.data()) == nullptr || std::freopen("/dev/null", "w", stdout) == nullptr)
+    if (std::freopen("/dev/null", "w", stdout) == nullptr)
         std::abort();
-    input_path = tmpl + "/stdin";
+    input_path = scratch_dir() + "/stdin";
 }
 
 void feed(const std::string& text)
@@ -40,15 +40,6 @@ void feed(const std::string& text)
         std::abort();
     if (std::freopen(input_path.c_str(), "rb", stdin) == nullptr)
         std::abort();
-}
-
-std::string rest_of_stdin()
-{
-    std::string rest;
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, stdin)) > 0;)
-        rest.append(buf, n);
-    return rest;
 }
 
 // The answer that one line gives: no line end, no carriage return before
@@ -70,7 +61,7 @@ std::string prompt(const char* conv, double def, const std::string& input, bool 
     conio::vin("label", var, conv, def, "mm");
     const std::size_t nl = input.find('\n');
     const std::string left = !reads ? input : nl == std::string::npos ? "" : input.substr(nl + 1);
-    if (rest_of_stdin() != left)
+    if (rest_of(stdin) != left)
         std::abort();
     return std::string(var, sizeof var);
 }

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "conio/conio.h"
+#include "fuzz_support.h"
 
 namespace {
 
@@ -27,8 +28,7 @@ void once()
     if (done)
         return;
     done = true;
-    std::string tmpl = (std::filesystem::temp_directory_path() / "zolt-fuzz-XXXXXX").string();
-    if (mkdtemp(tmpl.data()) == nullptr || std::freopen((tmpl + "/stdout").c_str(), "w+", stdout) == nullptr)
+    if (std::freopen((scratch_dir() + "/stdout").c_str(), "w+", stdout) == nullptr)
         std::abort();
 }
 
@@ -42,12 +42,8 @@ std::string output_of(F f)
     std::rewind(stdout);
     f();
     std::fflush(stdout);
-    std::string text;
     std::rewind(stdout);
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, stdout)) > 0;)
-        text.append(buf, n);
-    return text;
+    return rest_of(stdout);
 }
 
 // The text of a double printed with "lf", commas dropped, reads back as the
