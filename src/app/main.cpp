@@ -1,5 +1,6 @@
 // zolt: lays out a ring of holes on the smallest bolt circle that holds them
 // with the spacing asked for, and writes the layout to ZOLT.OUT.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -20,6 +21,7 @@ constexpr double SEARCH_HI = 1000.0;            // largest radius of the first s
 constexpr double SEARCH_TARGET_DEG = 0.0;       // the ring closes exactly
 constexpr double SEARCH_TOL_DEG = 0.0001;
 constexpr double DIAMETER_PER_RADIUS = 2.0;
+constexpr double OVERLAP_PER_BCD = 1e-9;        // less is rounding: holes that only touch
 
 double minhole;
 double minbcd;
@@ -67,6 +69,21 @@ void choose_bcd()
     }
 }
 
+// Warns when any two holes of the layout overlap, naming the pair that
+// overlaps most. Reads the table and the centres that layout_report placed.
+void overlap_warning()
+{
+    static geometry::hole_pair pairs[geometry::MAX_PAIRS];
+    const int n = geometry::find_overlaps(data::nholes, data::holedia, geometry::holex, geometry::holey,
+                                          OVERLAP_PER_BCD * std::fabs(geometry::bcd), pairs);
+    const int w = geometry::worst_overlap(pairs, n);
+    if (w < 0)
+        return;
+    std::printf("WARNING: HOLES %d AND %d OVERLAP BY %.4lf AT THIS DIAMETER\n",
+                pairs[w].i, pairs[w].j, pairs[w].by);
+    std::printf("%s", BELL);
+}
+
 // One run from the data file to the report. Returns the exit status.
 int run()
 {
@@ -93,6 +110,7 @@ int run()
     choose_bcd();
 
     bool written = geometry::layout_report() == geometry::WRITE_OK;
+    overlap_warning();
     written = close_files() && written;        // the report's last bytes go out here
     if (!written) {
         std::printf("FAILED TO WRITE OUTPUT FILE: %s\n", OUT_NAME);

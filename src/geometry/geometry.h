@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "data/data.h"
+
 namespace geometry {
 
 // Factors from pi = 3.1415926535898, as the layouts have always used them;
@@ -16,12 +18,18 @@ constexpr double RAD_PER_DEG = 0.017453292519943334;// pi/180: degrees to radian
 constexpr double FULL_CIRCLE_DEG = 360.0;
 
 constexpr int MAX_PASSES = 200;                     // the search gives up after pass 201
+constexpr int MAX_PAIRS = data::MAX_HOLES * (data::MAX_HOLES - 1) / 2;  // pairs of holes in a full table
 
 // Run values shared with the driver, in the data file's length unit.
 extern double spacing;  // desired spacing during the search; actual one after layout_report
 extern double bcd;      // the chosen bolt-circle diameter
 extern double radius;   // bcd * HALF, set by layout_report
 extern double maxhole;  // largest hole of the table, for the stock diameters
+
+// The hole centres as layout_report placed them, before any printing; the
+// first nholes entries are set.
+extern double holex[data::MAX_HOLES];
+extern double holey[data::MAX_HOLES];
 
 // The report stream, ZOLT.OUT, open from the driver's creating it to the end
 // of the run.
@@ -65,9 +73,30 @@ constexpr std::int8_t WRITE_OK   = 0;
 constexpr std::int8_t WRITE_FAIL = 1;
 
 // Lays out the holes on the circle of diameter bcd (nholes >= 1): sets radius
-// and spacing to the actual spacing, prints the spacing line on the console
-// and writes the whole report to outfile. Returns WRITE_FAIL when a write to
+// and spacing to the actual spacing, holex and holey to the centres, prints
+// the spacing line on the console and writes the whole report to outfile. Returns WRITE_FAIL when a write to
 // the report failed; prints nothing about it.
 std::int8_t layout_report();
+
+// Returns by how much holes i and j of diameters d[] and centres x[], y[]
+// overlap: the sum of their radii less the distance between their centres.
+// Negative, it is the straight web of material between their edges.
+double overlap_of(const double* d, const double* x, const double* y, int i, int j);
+
+// Two holes that overlap, i < j, and by how much, in the length unit.
+struct hole_pair {
+    int i, j;
+    double by;
+};
+
+// Finds every pair of n holes whose overlap exceeds limit, any two and not
+// only neighbours, and writes them to out (room for MAX_PAIRS) in the order
+// (0,1), (0,2), ..., (1,2), ... Returns how many it wrote.
+int find_overlaps(int n, const double* d, const double* x, const double* y,
+                  double limit, hole_pair* out);
+
+// Returns the index in p[0..count) of the pair with the largest overlap, the
+// first of equals; -1 when count is 0.
+int worst_overlap(const hole_pair* p, int count);
 
 }  // namespace geometry

@@ -7,6 +7,8 @@
 namespace geometry {
 
 std::FILE* outfile;
+double holex[data::MAX_HOLES];
+double holey[data::MAX_HOLES];
 
 namespace {
 
@@ -40,10 +42,10 @@ std::int8_t layout_report()
     const double gap_deg = spacing * DEG_PER_RAD / radius;
     double angle_deg = 0.0;
     for (int i = 0; i < n; i++) {
-        const double x = radius * std::cos(angle_deg * RAD_PER_DEG);
-        const double y = radius * std::sin(angle_deg * RAD_PER_DEG);
+        holex[i] = radius * std::cos(angle_deg * RAD_PER_DEG);
+        holey[i] = radius * std::sin(angle_deg * RAD_PER_DEG);
         ok = std::fprintf(outfile, "%2d, %.4lf, %+.4lf, %+.4lf, %.4lf\n",
-                          i, data::holedia[i], x, y, angle_deg) >= 0 && ok;
+                          i, data::holedia[i], holex[i], holey[i], angle_deg) >= 0 && ok;
         if (i < n - 1)
             angle_deg = angle_deg + ((half_width_deg(data::holedia[i], radius)
                                       + half_width_deg(data::holedia[i + 1], radius))
