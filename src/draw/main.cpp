@@ -14,6 +14,7 @@ constexpr int EXIT_USAGE = 2;   // the command line was wrong; nothing was read
 
 int main(int argc, char** argv)
 {
+    report::progname = draw::PROGNAME;
     draw::options o;
     const std::int8_t args = draw::parse_args(argc, argv, &o);
     if (args == draw::ARGS_BAD)
@@ -26,8 +27,8 @@ int main(int argc, char** argv)
         }
         return EXIT_SUCCESS;
     }
-    draw::report r;
-    if (draw::read_report(o.report, &r) != draw::DRAW_OK)
+    static report::layout r;
+    if (report::read_report(o.report, &r) != report::REPORT_OK)
         return EXIT_FAILURE;
     if (draw::save_drawing(o.output, o.format, &r) != draw::DRAW_OK)
         return EXIT_FAILURE;

@@ -41,7 +41,7 @@ bool is(const char* arg, const char* name)
 
 std::int8_t parse_args(int argc, char** argv, options* o)
 {
-    o->report = REPORT_DEFAULT;
+    o->report = report::REPORT_DEFAULT;
     o->output = OUTPUT_DEFAULT;
     bool have_report = false;
     bool have_output = false;
@@ -76,7 +76,7 @@ std::int8_t parse_args(int argc, char** argv, options* o)
     o->format = format_of(o->output);
     if (o->format == FORMAT_NONE)
         return usage_error("output '%s' must end in .svg or .dxf", o->output);
-    if (same_file(o->report, o->output))
+    if (report::same_file(o->report, o->output))
         return usage_error("output '%s' would overwrite the report", o->output);
     return ARGS_RUN;
 }

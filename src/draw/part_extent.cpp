@@ -12,12 +12,11 @@ constexpr double HALF = 0.5;    // diameter to radius
 
 }  // namespace
 
-double part_extent(const report* r)
+double part_extent(const report::layout* r)
 {
     double e = std::max({r->bcd, r->min_stock, r->rec_stock}) * HALF;
     for (int i = 0; i < r->nholes; i++) {
-        const hole& h = r->holes[i];
-        e = std::max(e, std::max(std::fabs(h.x), std::fabs(h.y)) + h.d * HALF);
+        e = std::max(e, std::max(std::fabs(r->x[i]), std::fabs(r->y[i])) + r->d[i] * HALF);
     }
     // two values near the largest double may add up beyond it
     return e < DBL_MAX ? e : DBL_MAX;

@@ -91,7 +91,7 @@ bool point(std::FILE* f, int code, double x, double y)
     return coord(f, code, x) && coord(f, code + CODE_Y - CODE_X, y) && coord(f, code + CODE_Z - CODE_X, 0.0);
 }
 
-bool header(std::FILE* f, const report* r)
+bool header(std::FILE* f, const report::layout* r)
 {
     const double e = part_extent(r);
     const double ltscale = e > 0.0 ? e / LTYPE_REPEATS : 1.0;
@@ -137,11 +137,11 @@ bool circle(std::FILE* f, const char* layer_name, const char* ltype, double x, d
     return ok && (d > 0.0 ? radius(f, d * HALF) : true);
 }
 
-bool entities(std::FILE* f, const report* r)
+bool entities(std::FILE* f, const report::layout* r)
 {
     bool ok = text(f, CODE_ENTITY, "SECTION") && text(f, CODE_NAME, "ENTITIES");
     for (int i = 0; i < r->nholes; i++)
-        ok = ok && circle(f, LAYER_HOLES, nullptr, r->holes[i].x, r->holes[i].y, r->holes[i].d);
+        ok = ok && circle(f, LAYER_HOLES, nullptr, r->x[i], r->y[i], r->d[i]);
     return ok && circle(f, LAYER_CENTER, nullptr, 0.0, 0.0, r->bcd)
         && circle(f, LAYER_STOCK, nullptr, 0.0, 0.0, r->rec_stock)
         && circle(f, LAYER_STOCK, "HIDDEN", 0.0, 0.0, r->min_stock)
@@ -150,7 +150,7 @@ bool entities(std::FILE* f, const report* r)
 
 }  // namespace
 
-std::int8_t write_dxf(std::FILE* f, const report* r)
+std::int8_t write_dxf(std::FILE* f, const report::layout* r)
 {
     const bool ok = header(f, r) && tables(f) && entities(f, r) && text(f, CODE_ENTITY, "EOF");
     return ok ? DRAW_OK : DRAW_FAIL;

@@ -72,7 +72,7 @@ bool head(std::FILE* f)
 }
 
 // The centre lines through the origin, the bolt circle and both stock circles.
-bool circles(std::FILE* f, const report* r, const view* v, double extent_mm)
+bool circles(std::FILE* f, const report::layout* r, const view* v, double extent_mm)
 {
     const double reach = extent_mm + CENTRE_OVERHANG_MM;
     bool ok = std::fprintf(f, "<g class=\"centre-lines\" fill=\"none\" stroke=\"%s\""
@@ -94,35 +94,32 @@ bool circles(std::FILE* f, const report* r, const view* v, double extent_mm)
 
 // Every hole: its circle, its centre mark and its number beyond its edge,
 // away from the origin.
-bool holes(std::FILE* f, const report* r, const view* v)
+bool holes(std::FILE* f, const report::layout* r, const view* v)
 {
     bool ok = std::fprintf(f, "<g class=\"holes\" fill=\"none\" stroke=\"black\" stroke-width=\"%g\">\n",
                            THICK_MM) >= 0;
     for (int i = 0; ok && i < r->nholes; i++) {
-        const hole& h = r->holes[i];
         ok = std::fprintf(f, "<circle class=\"hole\" data-index=\"%d\" cx=\"%.3f\" cy=\"%.3f\" r=\"%.3f\"/>\n",
-                          i, v->px(h.x), v->py(h.y), h.d * HALF * v->s) >= 0;
+                          i, v->px(r->x[i]), v->py(r->y[i]), r->d[i] * HALF * v->s) >= 0;
     }
     ok = ok && std::fprintf(f, "</g>\n<g class=\"centre-marks\" fill=\"none\" stroke=\"black\""
                                " stroke-width=\"%g\">\n", FINE_MM) >= 0;
     for (int i = 0; ok && i < r->nholes; i++) {
-        const hole& h = r->holes[i];
-        const double arm = h.d * HALF * v->s + MARK_OVERHANG_MM;
-        const double x = v->px(h.x);
-        const double y = v->py(h.y);
+        const double arm = r->d[i] * HALF * v->s + MARK_OVERHANG_MM;
+        const double x = v->px(r->x[i]);
+        const double y = v->py(r->y[i]);
         ok = std::fprintf(f, "<path d=\"M %.3f %.3f H %.3f M %.3f %.3f V %.3f\"/>\n",
                           x - arm, y, x + arm, x, y - arm, y + arm) >= 0;
     }
     ok = ok && std::fprintf(f, "</g>\n<g class=\"hole-numbers\" font-family=\"sans-serif\" font-size=\"%g\""
                                " text-anchor=\"middle\" dominant-baseline=\"central\">\n", TEXT_MM) >= 0;
     for (int i = 0; ok && i < r->nholes; i++) {
-        const hole& h = r->holes[i];
-        const double len = std::hypot(h.x, h.y);
-        const double ux = len > 0.0 ? h.x / len : 0.0;     // a hole on the origin: number above it
-        const double uy = len > 0.0 ? h.y / len : 1.0;
-        const double away = h.d * HALF * v->s + LABEL_GAP_MM;
+        const double len = std::hypot(r->x[i], r->y[i]);
+        const double ux = len > 0.0 ? r->x[i] / len : 0.0;  // a hole on the origin: number above it
+        const double uy = len > 0.0 ? r->y[i] / len : 1.0;
+        const double away = r->d[i] * HALF * v->s + LABEL_GAP_MM;
         ok = std::fprintf(f, "<text x=\"%.3f\" y=\"%.3f\">%d</text>\n",
-                          v->px(h.x) + ux * away, v->py(h.y) - uy * away, i) >= 0;
+                          v->px(r->x[i]) + ux * away, v->py(r->y[i]) - uy * away, i) >= 0;
     }
     return ok && std::fprintf(f, "</g>\n") >= 0;
 }
@@ -148,7 +145,7 @@ bool axes(std::FILE* f)
 }
 
 // The title block: what the report says of the whole part.
-bool title_block(std::FILE* f, const report* r)
+bool title_block(std::FILE* f, const report::layout* r)
 {
     const double x0 = TITLE_X_MM + TITLE_PAD_MM;
     const double x1 = TITLE_X_MM + TITLE_W_MM - TITLE_PAD_MM;     // values end here
@@ -183,7 +180,7 @@ bool title_block(std::FILE* f, const report* r)
 
 }  // namespace
 
-std::int8_t write_svg(std::FILE* f, const report* r)
+std::int8_t write_svg(std::FILE* f, const report::layout* r)
 {
     const double e = part_extent(r);
     const view v = {e > 0.0 ? FIT_MM / e : 1.0};

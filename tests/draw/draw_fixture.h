@@ -1,26 +1,18 @@
-// What the zolt-draw tests share: reports to read, ways to spoil them, and
-// a run of the built program.
+// What the zolt-draw tests share: the report fixtures and a run of the
+// built program.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "report_fixture.h"
+
 namespace drawtest {
 
-// The report zolt writes for holes 10, 20 and 10 on a bolt circle of 100.
-extern const std::string EXAMPLE;
-
-// Returns text with its line n (from 1) replaced by line; with no line when
-// line is null.
-std::string with_line(const std::string& text, int n, const char* line);
-
-// Returns text with line inserted ahead of its line n (from 1).
-std::string with_line_before(const std::string& text, int n, const char* line);
-
-// Returns a report of n holes in the form zolt writes: hole i has diameter
-// 1 + i % 5 at x = i - 50, y = (7 i) % 23 - 11; the recommended stock
-// diameter is 200, so that it bounds the part.
-std::string report_of(int n);
+using reporttest::EXAMPLE;
+using reporttest::report_of;
+using reporttest::with_line;
+using reporttest::with_line_before;
 
 struct run_result {
     int status;         // the exit status, or -1 when the program did not exit

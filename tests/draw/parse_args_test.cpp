@@ -58,7 +58,7 @@ TEST_F(SameFile, NamesOfOneFile)
         {"sub/ZOLT.OUT", "ZOLT.OUT", false, "same name, other folder"},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(draw::same_file(row.a, row.b), row.same) << row.a << " and " << row.b << ": " << row.why;
+        EXPECT_EQ(report::same_file(row.a, row.b), row.same) << row.a << " and " << row.b << ": " << row.why;
 }
 
 // parse_args prints nothing on the paths below.

@@ -83,8 +83,9 @@ protected:
     std::string drawn(const std::string& report)
     {
         write_file("ZOLT.OUT", report);
-        draw::report r{};
-        EXPECT_EQ(draw::read_report("ZOLT.OUT", &r), draw::DRAW_OK);
+        static report::layout r;
+        r = {};
+        EXPECT_EQ(report::read_report("ZOLT.OUT", &r), report::REPORT_OK);
         std::FILE* f = std::fopen("ZOLT.DXF", "w");
         EXPECT_EQ(draw::write_dxf(f, &r), draw::DRAW_OK);
         std::fclose(f);

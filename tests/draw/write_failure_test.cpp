@@ -15,9 +15,10 @@ class WriteFailure : public support::TempDirTest {};
 TEST_F(WriteFailure, EveryWriteIsChecked)
 {
     write_file("ZOLT.OUT", drawtest::EXAMPLE);
-    draw::report r{};
-    ASSERT_EQ(draw::read_report("ZOLT.OUT", &r), draw::DRAW_OK);
-    const struct { std::int8_t (*write)(std::FILE*, const draw::report*); const char* why; } rows[] = {
+    static report::layout r;
+        r = {};
+    ASSERT_EQ(report::read_report("ZOLT.OUT", &r), report::REPORT_OK);
+    const struct { std::int8_t (*write)(std::FILE*, const report::layout*); const char* why; } rows[] = {
         {draw::write_svg, "SVG"},
         {draw::write_dxf, "DXF"},
     };

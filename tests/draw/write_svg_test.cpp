@@ -80,8 +80,9 @@ protected:
     std::vector<element> drawn(const std::string& report, std::string* svg = nullptr)
     {
         write_file("ZOLT.OUT", report);
-        draw::report r{};
-        EXPECT_EQ(draw::read_report("ZOLT.OUT", &r), draw::DRAW_OK);
+        static report::layout r;
+        r = {};
+        EXPECT_EQ(report::read_report("ZOLT.OUT", &r), report::REPORT_OK);
         std::FILE* f = std::fopen("ZOLT.SVG", "w");
         EXPECT_EQ(draw::write_svg(f, &r), draw::DRAW_OK);
         std::fclose(f);

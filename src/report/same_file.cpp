@@ -1,9 +1,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "draw/draw.h"
+#include "report/report.h"
 
-namespace draw {
+namespace report {
 
 bool same_file(const char* a, const char* b)
 {
@@ -24,4 +24,4 @@ bool same_file(const char* a, const char* b)
     return pa.lexically_normal() == pb.lexically_normal();
 }
 
-}  // namespace draw
+}  // namespace report

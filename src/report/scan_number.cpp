@@ -2,9 +2,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "draw/draw.h"
+#include "report/report.h"
 
-namespace draw {
+namespace report {
 
 namespace {
 
@@ -67,4 +67,4 @@ std::int8_t scan_number(const char* p, const char* end, const char** stop, doubl
     return NUM_OK;
 }
 
-}  // namespace draw
+}  // namespace report

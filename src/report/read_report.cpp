@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <cstring>
 
-#include "draw/draw.h"
+#include "report/report.h"
 
-namespace draw {
+namespace report {
+
+const char* progname = "zolt-report";
 
 namespace {
 
@@ -36,7 +38,7 @@ struct source {
 [[gnu::format(printf, 2, 3)]]
 void complain(const source* src, const char* fmt, ...)
 {
-    std::fprintf(stderr, "%s: %s:%ld: ", PROGNAME, src->name, src->line);
+    std::fprintf(stderr, "%s: %s:%ld: ", progname, src->name, src->line);
     va_list ap;
     va_start(ap, fmt);
     std::vfprintf(stderr, fmt, ap);
@@ -46,7 +48,7 @@ void complain(const source* src, const char* fmt, ...)
 
 void cannot_read(const source* src, int err)
 {
-    std::fprintf(stderr, "%s: cannot read %s: %s\n", PROGNAME, src->name, std::strerror(err));
+    std::fprintf(stderr, "%s: cannot read %s: %s\n", progname, src->name, std::strerror(err));
 }
 
 // Reads the next line into src->buf, without its "\n" or "\r\n". Returns
@@ -139,7 +141,7 @@ const char* next_sep(const char* p, const char* end)
 }
 
 // Reads the line in src as the hole with index i into *h.
-bool hole_line(const source* src, int i, hole* h)
+bool hole_line(const source* src, int i, layout* r)
 {
     // cut the line at each ", "
     const char* from[HOLE_FIELDS];
@@ -168,14 +170,14 @@ bool hole_line(const source* src, int i, hole* h)
         complain(src, "expected hole index \"%s\"", index);
         return false;
     }
-    return number_field(src, from[1], to[1], "the hole diameter", true, &h->d)
-        && number_field(src, from[2], to[2], "x", false, &h->x)
-        && number_field(src, from[3], to[3], "y", false, &h->y)
-        && number_field(src, from[4], to[4], "the angle", false, &h->angle_deg);
+    return number_field(src, from[1], to[1], "the hole diameter", true, &r->d[i])
+        && number_field(src, from[2], to[2], "x", false, &r->x[i])
+        && number_field(src, from[3], to[3], "y", false, &r->y[i])
+        && number_field(src, from[4], to[4], "the angle", false, &r->angle_deg[i]);
 }
 
 // Reads the hole lines and the empty line after them into r.
-bool hole_lines(source* src, report* r)
+bool hole_lines(source* src, layout* r)
 {
     r->nholes = 0;
     for (;;) {
@@ -187,7 +189,7 @@ bool hole_lines(source* src, report* r)
             complain(src, "more than %d holes", MAX_HOLES);
             return false;
         }
-        if (!hole_line(src, r->nholes, &r->holes[r->nholes]))
+        if (!hole_line(src, r->nholes, r))
             return false;
         r->nholes++;
     }
@@ -216,12 +218,12 @@ bool at_end(source* src)
 
 }  // namespace
 
-std::int8_t read_report(const char* name, report* r)
+std::int8_t read_report(const char* name, layout* r)
 {
     std::FILE* f = std::fopen(name, "r");
     if (f == nullptr) {
-        std::fprintf(stderr, "%s: cannot open %s: %s\n", PROGNAME, name, std::strerror(errno));
-        return DRAW_FAIL;
+        std::fprintf(stderr, "%s: cannot open %s: %s\n", progname, name, std::strerror(errno));
+        return REPORT_FAIL;
     }
     source src;
     src.f = f;
@@ -239,7 +241,7 @@ std::int8_t read_report(const char* name, report* r)
         && labelled_line(&src, REC_STOCK_LABEL, "the recommended stock diameter", true, &r->rec_stock)
         && at_end(&src);
     std::fclose(f);
-    return ok ? DRAW_OK : DRAW_FAIL;
+    return ok ? REPORT_OK : REPORT_FAIL;
 }
 
-}  // namespace draw
+}  // namespace report

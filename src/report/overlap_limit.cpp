@@ -1,0 +1,13 @@
+#include <algorithm>
+#include <cmath>
+
+#include "report/report.h"
+
+namespace report {
+
+double overlap_limit(const layout* r)
+{
+    return std::max(ROUNDING, OVERLAP_PER_BCD * std::fabs(r->bcd));
+}
+
+}  // namespace report
