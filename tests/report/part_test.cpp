@@ -1,0 +1,133 @@
+// The part as drilled, from reports as zolt writes them: the straight webs
+// between neighbours, the least of them, and every pair that overlaps.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "report/report.h"
+#include "report_fixture.h"
+#include "support.h"
+
+namespace {
+
+constexpr double FIGURE = report::ROUNDING;    // what four decimals can tell
+
+struct Pair {
+    int i, j;
+    double by;
+};
+
+struct PartCase {
+    const char* why;
+    std::string text;               // the report
+    int least;                      // the hole after which the least web lies
+    double least_web;
+    std::vector<Pair> overlaps;
+};
+
+// Builds a report from its hole lines, with figures that play no part here.
+std::string report_with(const char* bcd, const std::vector<std::string>& holes)
+{
+    std::string text = std::string("Bolt circle diameter = ") + bcd + "\n"
+                       "Hole-to-hole spacing = 0.0000\n\nN, hole diameter, x, y, angle(deg))\n\n";
+    for (const std::string& h : holes)
+        text += h + "\n";
+    return text + "\nTheoretical minimum stock diameter = 4.2000\nRecommended stock diameter = 4.2000\n";
+}
+
+const std::vector<PartCase> PART_CASES = {
+    // two holes of 10 at spacing 1: the arc is 1, the straight web between
+    // +5.0249 and -5.0249 only 10.0498 - 10, twice over (0 to 1, 1 to 0)
+    {"two holes of 10 at spacing 1",
+     report_with("10.0497", {" 0, 10.0000, +5.0249, +0.0000, 0.0000", " 1, 10.0000, -5.0249, -0.0000, 180.0000"}),
+     0, 0.0498, {}},
+    // 20, 5, 5, 5 at spacing 1 on the minimum circle: the 20 reaches across
+    // all three; hypot(6.1883 + 3.3782, 5.1849) = 10.8812 against 12.5
+    {"a hole as wide as the circle",
+     report_with("12.3767", {" 0, 20.0000, +6.1883, +0.0000, 0.0000", " 1, 5.0000, -3.3782, +5.1849, 123.0862",
+                             " 2, 5.0000, -6.1883, -0.0000, 180.0000", " 3, 5.0000, -3.3782, -5.1849, 236.9138"}),
+     0, -1.6188, {{0, 1, 1.6188}, {0, 2, 0.1234}, {0, 3, 1.6188}}},
+    // the sample at its defaults: webs of about 0.09 where the arc is 0.1;
+    // the least, between holes 6 and 7: hypot(0.6920, 0.1105) - 0.6094
+    {"the sample", std::string(
+             "Bolt circle diameter = 1.5450\nHole-to-hole spacing = 0.1000\n\n"
+             "N, hole diameter, x, y, angle(deg))\n\n"
+             " 0, 0.5312, +0.7725, +0.0000, 0.0000\n 1, 0.5312, +0.5205, +0.5708, 47.6370\n"
+             " 2, 0.2500, +0.0744, +0.7689, 84.4762\n 3, 0.5312, -0.4015, +0.6600, 121.3154\n"
+             " 4, 0.5312, -0.7582, +0.1480, 168.9523\n 5, 0.3750, -0.6654, -0.3924, 210.5265\n"
+             " 6, 0.5312, -0.2374, -0.7351, 252.1007\n 7, 0.6875, +0.4546, -0.6246, 306.0504\n\n"
+             "Theoretical minimum stock diameter = 2.2325\nRecommended stock diameter = 2.4325\n"),
+     6, 0.0914, {}},
+    // 10, 20, 10 on 100: from hole 1 to hole 2, hypot(4.4219, 87.3215) - 15
+    {"holes of 10, 20 and 10 on a circle of 100", reporttest::EXAMPLE, 1, 72.4334, {}},
+    // two big holes across a circle of 2 meet in the middle; the small ones
+    // between them stand clear, sqrt(2) - 1.2 from each neighbour
+    {"non-neighbours that overlap",
+     report_with("2.0000", {" 0, 2.2000, +1.0000, +0.0000, 0.0000", " 1, 0.2000, +0.0000, +1.0000, 90.0000",
+                            " 2, 2.2000, -1.0000, +0.0000, 180.0000", " 3, 0.2000, +0.0000, -1.0000, 270.0000"}),
+     0, 0.2142, {{0, 2, 0.2}}},
+    // ten holes of 700 on the circle the search gave up at: neighbours 36
+    // degrees apart, a chord of 2 x 1000.0011 x sin 18 = 618.0347 for 700;
+    // two apart they clear each other (1175.6); the figures make the chord
+    // from hole 2 to hole 3 the shortest, 2 x 309.0173 = 618.0346
+    {"the ring beyond reach",
+     report_with("2000.0022", {" 0, 700.0000, +1000.0011, +0.0000, 0.0000", " 1, 700.0000, +809.0179, +587.7859, 36.0000",
+                               " 2, 700.0000, +309.0173, +951.0576, 72.0000", " 3, 700.0000, -309.0173, +951.0576, 108.0000",
+                               " 4, 700.0000, -809.0179, +587.7859, 144.0000", " 5, 700.0000, -1000.0011, -0.0000, 180.0000",
+                               " 6, 700.0000, -809.0179, -587.7859, 216.0000", " 7, 700.0000, -309.0173, -951.0576, 252.0000",
+                               " 8, 700.0000, +309.0173, -951.0576, 288.0000", " 9, 700.0000, +809.0179, -587.7859, 324.0000"}),
+     2, -81.9654,
+     {{0, 1, 81.9653}, {0, 9, 81.9653}, {1, 2, 81.9653}, {2, 3, 81.9653}, {3, 4, 81.9653},
+      {4, 5, 81.9653}, {5, 6, 81.9653}, {6, 7, 81.9653}, {7, 8, 81.9653}, {8, 9, 81.9653}}},
+};
+
+class Part : public support::TempDirTest {};
+
+TEST_F(Part, LeastWebsAndOverlaps)
+{
+    for (const PartCase& c : PART_CASES) {
+        write_file("ZOLT.OUT", c.text);
+        static report::layout r;
+        ASSERT_EQ(report::read_report("ZOLT.OUT", &r), report::REPORT_OK) << c.why;
+        const int least = report::least_web(&r);
+        EXPECT_EQ(least, c.least) << c.why;
+        EXPECT_NEAR(report::web_after(&r, least), c.least_web, FIGURE) << c.why;
+        static geometry::hole_pair pairs[geometry::MAX_PAIRS];
+        const int n = report::overlaps(&r, pairs);
+        ASSERT_EQ(n, static_cast<int>(c.overlaps.size())) << c.why;
+        for (int k = 0; k < n; k++) {
+            EXPECT_EQ(pairs[k].i, c.overlaps[k].i) << c.why << ", pair " << k;
+            EXPECT_EQ(pairs[k].j, c.overlaps[k].j) << c.why << ", pair " << k;
+            EXPECT_NEAR(pairs[k].by, c.overlaps[k].by, FIGURE) << c.why << ", pair " << k;
+        }
+    }
+}
+
+TEST_F(Part, OneHoleHasNoWeb)
+{
+    write_file("ZOLT.OUT", report_with("2.0000", {" 0, 5.0000, +1.0000, +0.0000, 0.0000"}));
+    static report::layout r;
+    ASSERT_EQ(report::read_report("ZOLT.OUT", &r), report::REPORT_OK);
+    EXPECT_EQ(report::least_web(&r), -1);
+    static geometry::hole_pair pairs[geometry::MAX_PAIRS];
+    EXPECT_EQ(report::overlaps(&r, pairs), 0);
+}
+
+TEST_F(Part, TouchingHolesDoNotOverlapThroughRounding)
+{
+    // six holes of 1 at spacing 0 touch; the report's figures put the pairs
+    // a hair into each other: hypot(0.5, 0.8660) = 0.99997 against 1
+    write_file("ZOLT.OUT", report_with("2.0000", {
+        " 0, 1.0000, +1.0000, +0.0000, 0.0000", " 1, 1.0000, +0.5000, +0.8660, 60.0000",
+        " 2, 1.0000, -0.5000, +0.8660, 120.0000", " 3, 1.0000, -1.0000, +0.0000, 180.0000",
+        " 4, 1.0000, -0.5000, -0.8660, 240.0000", " 5, 1.0000, +0.5000, -0.8660, 300.0000"}));
+    static report::layout r;
+    ASSERT_EQ(report::read_report("ZOLT.OUT", &r), report::REPORT_OK);
+    EXPECT_LT(report::web_after(&r, 0), 0.0);
+    static geometry::hole_pair pairs[geometry::MAX_PAIRS];
+    EXPECT_EQ(report::overlaps(&r, pairs), 0);
+}
+
+}  // namespace
