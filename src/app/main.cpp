@@ -26,20 +26,15 @@ constexpr double OVERLAP_PER_BCD = 1e-9;        // less is rounding: holes that 
 double minhole;
 double minbcd;
 
-// Closes the run's files. Returns false when the report's last bytes could
-// not be written.
-bool close_files()
+// Closes the run's files. A report not saved by then leaves the earlier one
+// as it was.
+void close_files()
 {
-    bool ok = true;
-    if (geometry::outfile != nullptr) {
-        ok = std::fclose(geometry::outfile) == 0;
-        geometry::outfile = nullptr;
-    }
+    app::drop_report(&geometry::outfile);
     if (data::datafile != nullptr) {
         std::fclose(data::datafile);
         data::datafile = nullptr;
     }
-    return ok;
 }
 
 void hole_statistics()
@@ -89,7 +84,7 @@ int run()
 {
     if (data::read_data() != data::READ_OK)
         return EXIT_FAILURE;                    // read_data said why
-    geometry::outfile = std::fopen(OUT_NAME, "w");
+    geometry::outfile = app::open_report(OUT_NAME);
     if (geometry::outfile == nullptr) {
         std::printf("FAILED TO OPEN OUTPUT FILE: %s\n", OUT_NAME);
         std::printf("%s", BELL);
@@ -111,7 +106,7 @@ int run()
 
     bool written = geometry::layout_report() == geometry::WRITE_OK;
     overlap_warning();
-    written = close_files() && written;        // the report's last bytes go out here
+    written = written && app::save_report(&geometry::outfile);  // the new report takes the old one's place here
     if (!written) {
         std::printf("FAILED TO WRITE OUTPUT FILE: %s\n", OUT_NAME);
         std::printf("%s", BELL);

@@ -31,8 +31,9 @@ extern double maxhole;  // largest hole of the table, for the stock diameters
 extern double holex[data::MAX_HOLES];
 extern double holey[data::MAX_HOLES];
 
-// The report stream, ZOLT.OUT, open from the driver's creating it to the end
-// of the run.
+// The report stream, open from the driver's creating it to the end of the
+// run: the scratch file that will become ZOLT.OUT, or ZOLT.OUT itself when
+// that is a device.
 extern std::FILE* outfile;
 
 // The clamped ratio of a hole of diameter d on a circle of radius r: the
