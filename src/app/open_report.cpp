@@ -37,7 +37,7 @@ void on_signal(int sig)
     std::raise(sig);
 }
 
-// Catches the caught signals with on_signal; one ignored when the run began
+// Hands each of CAUGHT_SIGNALS to on_signal; one ignored when the run began
 // (nohup, a background job) stays ignored.
 void catch_signals()
 {
@@ -141,7 +141,8 @@ std::FILE* open_report(const char* name)
         errno = err;
         return nullptr;
     } else if (!S_ISREG(st.st_mode)) {
-        return std::fopen(report_path.c_str(), "w");  // a device or FIFO takes the report as it comes; a folder fails
+        // a device or FIFO takes the report as it comes; a folder fails here
+        return std::fopen(report_path.c_str(), "w");
     } else {
         // a report that may not be written is not replaced either
         const int fd = open(report_path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY);
