@@ -216,7 +216,8 @@ void vpr(const char* label, const void* value, const char* conv)
     const bool real = code == CF_FLOAT || code == CF_DOUBLE;
     const bool has_pct = std::strchr(conv, '%') != nullptr;
     const char* letter = real ? std::strpbrk(conv, REAL_LETTERS) : nullptr;  // set for every real
-    std::string fmt = has_pct ? std::string(conv) : "%" + std::string(conv);
+    std::string fmt = has_pct ? "" : "%";
+    fmt += conv;
     if (real && !has_pct)   // flags, width, precision and sizes ahead of the letter are dropped
         fmt = "%." + std::to_string(ndec(value, conv)) + (code == CF_DOUBLE ? "l" : "") + letter;
     const Conversion c = read_format(fmt.c_str());
