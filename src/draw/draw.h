@@ -26,9 +26,10 @@ constexpr std::int8_t FORMAT_SVG  = 0;
 constexpr std::int8_t FORMAT_DXF  = 1;
 
 struct options {
-    const char* report; // the report to read
-    const char* output; // the drawing to write
-    std::int8_t format; // FORMAT_SVG or FORMAT_DXF
+    const char* report;     // the report to read
+    const char* output;     // the drawing to write
+    std::int8_t format;     // FORMAT_SVG or FORMAT_DXF
+    report::frame work;     // --centre and --start-angle; the report's own frame by default
 };
 
 // Reads the command line into *o. Returns ARGS_RUN, or ARGS_DONE after
@@ -40,18 +41,40 @@ std::int8_t parse_args(int argc, char** argv, options* o);
 // case after at least one character of its own, or FORMAT_NONE.
 std::int8_t format_of(const char* name);
 
-// Returns the half-size of the square, centred on the bolt circle's centre,
-// that holds every circle of the report; finite, 0 or more.
+// Returns the radius of the circle about the bolt circle's centre that holds
+// every circle of the report, so that it holds the part however it is
+// turned; finite, 0 or more.
 double part_extent(const report::layout* r);
 
-// Write the whole drawing to f. Return DRAW_OK, or DRAW_FAIL when a write
-// failed; they print nothing.
-std::int8_t write_svg(std::FILE* f, const report::layout* r);
-std::int8_t write_dxf(std::FILE* f, const report::layout* r);
+// Returns true when every point of the drawing of r in the work frame f is
+// a finite number: the part, its numbers and its centre lines, turned and
+// moved. Prints nothing.
+bool fits(const report::layout* r, const report::frame* f);
 
-// Writes the drawing of r in format to the file name, through a temp file
-// beside it that replaces name only when all of it was written. Returns
-// DRAW_OK, or DRAW_FAIL after printing one line on standard error.
-std::int8_t save_drawing(const char* name, std::int8_t format, const report::layout* r);
+// Sets hole[i] for each hole i of r that overlaps another (beyond what the
+// report's rounding explains), clears the others. Returns the number of
+// overlapping pairs.
+int mark_overlaps(const report::layout* r, bool* hole);
+
+// Prints one line on standard error for each pair of holes of r that
+// overlap. Returns how many it printed.
+int warn_overlaps(const report::layout* r);
+
+// Sets *x, *y to where hole i's number stands, in the report's coordinates:
+// gap beyond the hole's edge, away from the bolt circle's centre (above a
+// hole on the centre).
+void number_place(const report::layout* r, int i, double gap, double* x, double* y);
+
+// Write the whole drawing of r, in the work frame f, to f. Return DRAW_OK,
+// or DRAW_FAIL when a write failed; they print nothing.
+std::int8_t write_svg(std::FILE* out, const report::layout* r, const report::frame* f);
+std::int8_t write_dxf(std::FILE* out, const report::layout* r, const report::frame* f);
+
+// Writes the drawing of r in format, in the work frame f, to the file name,
+// through a temp file beside it that replaces name only when all of it was
+// written. Returns DRAW_OK, or DRAW_FAIL after printing one line on standard
+// error.
+std::int8_t save_drawing(const char* name, std::int8_t format, const report::layout* r,
+                         const report::frame* f);
 
 }  // namespace draw

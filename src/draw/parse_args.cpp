@@ -8,17 +8,26 @@ namespace draw {
 namespace {
 
 constexpr const char* HELP =
-    "usage: zolt-draw [REPORT] [-o OUTPUT]\n"
+    "usage: zolt-draw [REPORT] [-o OUTPUT] [--centre X,Y] [--start-angle A]\n"
     "Draws the hole layout of a zolt report as an SVG page or a DXF file.\n"
     "\n"
-    "  REPORT       the report to read (default ZOLT.OUT)\n"
-    "  -o OUTPUT    the drawing to write (default ZOLT.SVG); its ending,\n"
-    "               .svg or .dxf in any case, chooses the format\n"
-    "  -h, --help   print this help and exit\n"
-    "  --version    print the version and exit\n"
+    "  REPORT            the report to read (default ZOLT.OUT)\n"
+    "  -o OUTPUT         the drawing to write (default ZOLT.SVG); its ending,\n"
+    "                    .svg or .dxf in any case, chooses the format\n"
+    "  --centre X,Y      the bolt circle's centre in the part's coordinates\n"
+    "                    (default 0,0)\n"
+    "  --start-angle A   turn the ring A degrees counter-clockwise, so that\n"
+    "                    hole 0 stands at angle A (default 0)\n"
+    "  -h, --help        print this help and exit\n"
+    "  --version         print the version and exit\n"
     "\n"
+    "Overlapping holes are drawn in red, and each overlapping pair is named\n"
+    "on standard error.\n"
     "Exit status: 0 drawn, 1 bad or unreadable report or unwritable output,\n"
     "2 usage error.\n";
+
+constexpr const char* CENTRE = "--centre";
+constexpr const char* START_ANGLE = "--start-angle";
 
 [[gnu::format(printf, 1, 2)]]
 std::int8_t usage_error(const char* fmt, ...)
@@ -37,15 +46,37 @@ bool is(const char* arg, const char* name)
     return std::strcmp(arg, name) == 0;
 }
 
+// Returns true when argv[*i] is the long option name, alone or as
+// "name=VALUE". Sets *value to its value: the text after '=', or the next
+// word, and then steps *i over it; null when there is none.
+bool long_option(int argc, char** argv, int* i, const char* name, const char** value)
+{
+    const char* a = argv[*i];
+    const std::size_t n = std::strlen(name);
+    if (std::strncmp(a, name, n) != 0 || (a[n] != '\0' && a[n] != '='))
+        return false;
+    if (a[n] == '=')
+        *value = a + n + 1;
+    else if (*i + 1 < argc)
+        *value = argv[++*i];
+    else
+        *value = nullptr;
+    return true;
+}
+
 }  // namespace
 
 std::int8_t parse_args(int argc, char** argv, options* o)
 {
     o->report = report::REPORT_DEFAULT;
     o->output = OUTPUT_DEFAULT;
+    o->work = report::REPORT_FRAME;
     bool have_report = false;
     bool have_output = false;
+    bool have_centre = false;
+    bool have_angle = false;
     bool options_end = false;           // after "--" every word is a name
+    const char* v = nullptr;
     for (int i = 1; i < argc; i++) {
         const char* a = argv[i];
         const bool option = !options_end && a[0] == '-' && a[1] != '\0';
@@ -64,6 +95,22 @@ std::int8_t parse_args(int argc, char** argv, options* o)
                 return usage_error("option '-o' needs a file name");
             o->output = argv[++i];
             have_output = true;
+        } else if (option && long_option(argc, argv, &i, CENTRE, &v)) {
+            if (have_centre)
+                return usage_error("option '%s' given twice", CENTRE);
+            if (v == nullptr)
+                return usage_error("option '%s' needs X,Y", CENTRE);
+            if (!report::option_point(v, &o->work.cx, &o->work.cy))
+                return usage_error("option '%s' takes X,Y, two numbers, not '%s'", CENTRE, v);
+            have_centre = true;
+        } else if (option && long_option(argc, argv, &i, START_ANGLE, &v)) {
+            if (have_angle)
+                return usage_error("option '%s' given twice", START_ANGLE);
+            if (v == nullptr)
+                return usage_error("option '%s' needs an angle in degrees", START_ANGLE);
+            if (!report::option_number(v, &o->work.angle_deg))
+                return usage_error("option '%s' takes a number of degrees, not '%s'", START_ANGLE, v);
+            have_angle = true;
         } else if (option) {
             return usage_error("unknown option '%s'", a);
         } else if (have_report) {

@@ -15,9 +15,8 @@ constexpr double HALF = 0.5;    // diameter to radius
 double part_extent(const report::layout* r)
 {
     double e = std::max({r->bcd, r->min_stock, r->rec_stock}) * HALF;
-    for (int i = 0; i < r->nholes; i++) {
-        e = std::max(e, std::max(std::fabs(r->x[i]), std::fabs(r->y[i])) + r->d[i] * HALF);
-    }
+    for (int i = 0; i < r->nholes; i++)
+        e = std::max(e, std::hypot(r->x[i], r->y[i]) + r->d[i] * HALF);
     // two values near the largest double may add up beyond it
     return e < DBL_MAX ? e : DBL_MAX;
 }

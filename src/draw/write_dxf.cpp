@@ -13,23 +13,34 @@ constexpr int FLAGS_NONE = 0;
 constexpr int ALIGN_A = 65;                 // the one alignment a linetype may have
 constexpr int MAX_DASHES = 4;
 
+// Sizes that scale with the part, over its extent (the radius that holds
+// it), close to what the SVG page gives them.
+constexpr double NUMBER_HEIGHT = 0.04;      // a hole's number
+constexpr double NUMBER_GAP = 0.05;         // from a hole's edge to the middle of its number
+constexpr double MARK_OVERHANG = 0.02;      // a centre mark's arms beyond its hole
+constexpr double AXIS_OVERHANG = 0.06;      // the centre lines beyond the part
+constexpr int ALIGN_CENTRE = 1;             // TEXT: centred on its alignment point
+constexpr int ALIGN_MIDDLE = 2;             // and halfway up
+
 // Group codes.
 constexpr int CODE_ENTITY = 0;
-constexpr int CODE_TEXT = 1;
+constexpr int CODE_TEXT = 1;             // also a TEXT's words
 constexpr int CODE_NAME = 2;
 constexpr int CODE_DESCRIPTION = 3;
 constexpr int CODE_LTYPE = 6;
 constexpr int CODE_LAYER = 8;
 constexpr int CODE_VARIABLE = 9;
 constexpr int CODE_X = 10;
+constexpr int CODE_X2 = 11;                 // a LINE's end, a TEXT's alignment point
 constexpr int CODE_Y = 20;
 constexpr int CODE_Z = 30;
-constexpr int CODE_RADIUS = 40;             // also a real of the header, the pattern length
+constexpr int CODE_RADIUS = 40;             // also a real of the header, the pattern length,
+                                            // a TEXT's height
 constexpr int CODE_DASH = 49;
 constexpr int CODE_COLOUR = 62;
 constexpr int CODE_FLAGS = 70;
-constexpr int CODE_ALIGN = 72;
-constexpr int CODE_DASHES = 73;
+constexpr int CODE_ALIGN = 72;              // also a TEXT's horizontal alignment
+constexpr int CODE_DASHES = 73;             // also a TEXT's vertical alignment
 
 struct linetype {
     const char* name;
@@ -46,16 +57,29 @@ const linetype LINETYPES[] = {
 
 struct layer {
     const char* name;
-    int colour;                             // 7 white on black, black on white; 1 red; 5 blue
+    int colour;                             // 7 white on black, black on white; 1 red;
+                                            // 3 green; 5 blue
     const char* ltype;
 };
 constexpr const char* LAYER_HOLES = "HOLES";
+constexpr const char* LAYER_OVERLAP = "OVERLAP";    // holes that cut into another, in red
+constexpr const char* LAYER_NUMBERS = "NUMBERS";
 constexpr const char* LAYER_CENTER = "CENTER";
 constexpr const char* LAYER_STOCK = "STOCK";
+constexpr const char* CONTINUOUS = "CONTINUOUS";
 const layer LAYERS[] = {
-    {LAYER_HOLES, 7, "CONTINUOUS"},
-    {LAYER_CENTER, 1, "CENTER"},
-    {LAYER_STOCK, 5, "CONTINUOUS"},
+    {LAYER_HOLES, 7, CONTINUOUS},
+    {LAYER_OVERLAP, 1, CONTINUOUS},
+    {LAYER_NUMBERS, 7, CONTINUOUS},
+    {LAYER_CENTER, 3, "CENTER"},
+    {LAYER_STOCK, 5, CONTINUOUS},
+};
+
+// How the entities are placed: the work frame, and the part's extent that
+// sizes numbers and marks.
+struct placing {
+    const report::frame* work;
+    double e;
 };
 
 // One group: its code on a line, its value on the next. Coordinates carry
@@ -91,14 +115,17 @@ bool point(std::FILE* f, int code, double x, double y)
     return coord(f, code, x) && coord(f, code + CODE_Y - CODE_X, y) && coord(f, code + CODE_Z - CODE_X, 0.0);
 }
 
-bool header(std::FILE* f, const report::layout* r)
+bool header(std::FILE* f, const placing* p)
 {
-    const double e = part_extent(r);
+    const double e = p->e;
     const double ltscale = e > 0.0 ? e / LTYPE_REPEATS : 1.0;
+    double cx;
+    double cy;
+    report::to_work(p->work, 0.0, 0.0, &cx, &cy);
     return text(f, CODE_ENTITY, "SECTION") && text(f, CODE_NAME, "HEADER")
         && text(f, CODE_VARIABLE, "$ACADVER") && text(f, CODE_TEXT, ACADVER)
-        && text(f, CODE_VARIABLE, "$EXTMIN") && point(f, CODE_X, -e, -e)
-        && text(f, CODE_VARIABLE, "$EXTMAX") && point(f, CODE_X, e, e)
+        && text(f, CODE_VARIABLE, "$EXTMIN") && point(f, CODE_X, cx - e, cy - e)
+        && text(f, CODE_VARIABLE, "$EXTMAX") && point(f, CODE_X, cx + e, cy + e)
         && text(f, CODE_VARIABLE, "$LTSCALE") && real(f, CODE_RADIUS, ltscale)
         && text(f, CODE_ENTITY, "ENDSEC");
 }
@@ -126,8 +153,9 @@ bool tables(std::FILE* f)
     return ok && text(f, CODE_ENTITY, "ENDTAB") && text(f, CODE_ENTITY, "ENDSEC");
 }
 
-// A circle of diameter d at (x, y) on layer, in linetype ltype (null: the
-// layer's own). A circle of no size is a POINT, so that it still shows.
+// A circle of diameter d at the work point (x, y) on layer, in linetype
+// ltype (null: the layer's own). A circle of no size is a POINT, so that it
+// still shows.
 bool circle(std::FILE* f, const char* layer_name, const char* ltype, double x, double y, double d)
 {
     bool ok = text(f, CODE_ENTITY, d > 0.0 ? "CIRCLE" : "POINT") && text(f, CODE_LAYER, layer_name);
@@ -137,22 +165,72 @@ bool circle(std::FILE* f, const char* layer_name, const char* ltype, double x, d
     return ok && (d > 0.0 ? radius(f, d * HALF) : true);
 }
 
-bool entities(std::FILE* f, const report::layout* r)
+// A line from work point (x0, y0) to (x1, y1) on layer, in linetype ltype.
+bool line(std::FILE* f, const char* layer_name, const char* ltype, double x0, double y0, double x1, double y1)
 {
-    bool ok = text(f, CODE_ENTITY, "SECTION") && text(f, CODE_NAME, "ENTITIES");
-    for (int i = 0; i < r->nholes; i++)
-        ok = ok && circle(f, LAYER_HOLES, nullptr, r->x[i], r->y[i], r->d[i]);
-    return ok && circle(f, LAYER_CENTER, nullptr, 0.0, 0.0, r->bcd)
-        && circle(f, LAYER_STOCK, nullptr, 0.0, 0.0, r->rec_stock)
-        && circle(f, LAYER_STOCK, "HIDDEN", 0.0, 0.0, r->min_stock)
+    return text(f, CODE_ENTITY, "LINE") && text(f, CODE_LAYER, layer_name) && text(f, CODE_LTYPE, ltype)
+        && point(f, CODE_X, x0, y0) && point(f, CODE_X2, x1, y1);
+}
+
+// Hole i's number, centred on its place.
+bool number(std::FILE* f, const report::layout* r, const placing* p, int i)
+{
+    double nx;
+    double ny;
+    number_place(r, i, p->e * NUMBER_GAP, &nx, &ny);
+    double x;
+    double y;
+    report::to_work(p->work, nx, ny, &x, &y);
+    char words[sizeof "-2147483648"];
+    std::snprintf(words, sizeof words, "%d", i);
+    return text(f, CODE_ENTITY, "TEXT") && text(f, CODE_LAYER, LAYER_NUMBERS)
+        && point(f, CODE_X, x, y) && real(f, CODE_RADIUS, p->e > 0.0 ? p->e * NUMBER_HEIGHT : 1.0)
+        && text(f, CODE_TEXT, words) && integer(f, CODE_ALIGN, ALIGN_CENTRE)
+        && point(f, CODE_X2, x, y) && integer(f, CODE_DASHES, ALIGN_MIDDLE);
+}
+
+// Every hole, on HOLES or, when it overlaps another, on OVERLAP; its
+// number; its centre mark, solid, along the work axes.
+bool holes(std::FILE* f, const report::layout* r, const placing* p)
+{
+    static bool overlapping[report::MAX_HOLES];
+    mark_overlaps(r, overlapping);
+    bool ok = true;
+    for (int i = 0; i < r->nholes; i++) {
+        double x;
+        double y;
+        report::to_work(p->work, r->x[i], r->y[i], &x, &y);
+        const double arm = r->d[i] * HALF + p->e * MARK_OVERHANG;
+        ok = ok && circle(f, overlapping[i] ? LAYER_OVERLAP : LAYER_HOLES, nullptr, x, y, r->d[i])
+            && number(f, r, p, i)
+            && line(f, LAYER_CENTER, CONTINUOUS, x - arm, y, x + arm, y)
+            && line(f, LAYER_CENTER, CONTINUOUS, x, y - arm, x, y + arm);
+    }
+    return ok;
+}
+
+bool entities(std::FILE* f, const report::layout* r, const placing* p)
+{
+    double cx;
+    double cy;
+    report::to_work(p->work, 0.0, 0.0, &cx, &cy);
+    const double reach = p->e * (1.0 + AXIS_OVERHANG);
+    return text(f, CODE_ENTITY, "SECTION") && text(f, CODE_NAME, "ENTITIES")
+        && holes(f, r, p)
+        && line(f, LAYER_CENTER, "CENTER", cx - reach, cy, cx + reach, cy)
+        && line(f, LAYER_CENTER, "CENTER", cx, cy - reach, cx, cy + reach)
+        && circle(f, LAYER_CENTER, nullptr, cx, cy, r->bcd)
+        && circle(f, LAYER_STOCK, nullptr, cx, cy, r->rec_stock)
+        && circle(f, LAYER_STOCK, "HIDDEN", cx, cy, r->min_stock)
         && text(f, CODE_ENTITY, "ENDSEC");
 }
 
 }  // namespace
 
-std::int8_t write_dxf(std::FILE* f, const report::layout* r)
+std::int8_t write_dxf(std::FILE* out, const report::layout* r, const report::frame* work)
 {
-    const bool ok = header(f, r) && tables(f) && entities(f, r) && text(f, CODE_ENTITY, "EOF");
+    const placing p = {work, part_extent(r)};
+    const bool ok = header(out, &p) && tables(out) && entities(out, r, &p) && text(out, CODE_ENTITY, "EOF");
     return ok ? DRAW_OK : DRAW_FAIL;
 }
 

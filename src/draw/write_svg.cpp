@@ -1,4 +1,5 @@
 #include <cmath>
+#include <string>
 
 #include "draw/draw.h"
 
@@ -25,7 +26,8 @@ constexpr double THIN_MM = 0.25;        // centre lines, theoretical stock
 constexpr double FINE_MM = 0.18;        // centre marks
 constexpr const char* CENTRE_DASHES = "8 1.5 1.5 1.5";     // long dash, dot: a centre line
 constexpr const char* HIDDEN_DASHES = "3 1.5";
-constexpr const char* CENTRE_COLOUR = "#b00000";
+constexpr const char* OVERLAP_COLOUR = "#e00000";   // red marks a hole that cuts into another
+constexpr double OVERLAP_MM = 0.7;                  // and its heavier line
 constexpr double CENTRE_OVERHANG_MM = 5.0;  // centre lines beyond the part
 constexpr double MARK_OVERHANG_MM = 1.5;    // a centre mark's arms beyond its hole
 constexpr double LABEL_GAP_MM = 4.0;        // from a hole's edge to the middle of its number
@@ -40,22 +42,45 @@ constexpr double HEAD_MM = 2.5;             // arrowhead length
 constexpr double HEAD_HALF_MM = 1.0;        // arrowhead half-width
 constexpr double AXIS_LABEL_MM = 2.0;       // from the arrow's tip to its letter
 
-// The title block, in the lower right corner of the frame.
+// The title block, in the lower right corner of the frame, as high as its
+// rows need.
 constexpr double TITLE_W_MM = 80.0;
-constexpr double TITLE_H_MM = 60.0;
 constexpr double TITLE_X_MM = PAGE_W_MM - MARGIN_MM - TITLE_W_MM;
-constexpr double TITLE_Y_MM = PAGE_H_MM - MARGIN_MM - TITLE_H_MM;
+constexpr double TITLE_BOTTOM_MM = PAGE_H_MM - MARGIN_MM;
 constexpr double TITLE_PAD_MM = 4.0;
 constexpr double TITLE_TEXT_MM = 5.0;       // the heading
-constexpr double TITLE_PITCH_MM = 7.0;      // from one row's baseline to the next
+constexpr double TITLE_PITCH_MM = 6.5;      // from one row's baseline to the next
+constexpr double TITLE_DESCENT_MM = 1.0;    // below the last baseline
+constexpr int MAX_ROWS = 12;
 
-// Page position of the report's point (x, y): the report's y points up, the
-// page's down.
+// Where the drawing puts the part: the ring turned as the work frame
+// turns it, about the middle of the part's square. The bolt circle's
+// centre stays in the middle, wherever the frame moves it; the title block
+// says where. The report's y points up, the page's down.
 struct view {
+    report::frame turn;     // the work frame's turn alone
     double s;               // millimetres per unit of the report
     double px(double x) const { return CX_MM + x * s; }
     double py(double y) const { return CY_MM - y * s; }
+    // page position of the report's point (x, y)
+    void at(double x, double y, double* page_x, double* page_y) const
+    {
+        double wx;
+        double wy;
+        report::to_work(&turn, x, y, &wx, &wy);
+        *page_x = px(wx);
+        *page_y = py(wy);
+    }
 };
+
+// Returns v as "%.4f" writes it.
+std::string fixed4(double v)
+{
+    const int n = std::snprintf(nullptr, 0, "%.4f", v);
+    std::string s(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+    std::snprintf(s.data(), s.size() + 1, "%.4f", v);
+    return s;
+}
 
 bool head(std::FILE* f)
 {
@@ -75,9 +100,9 @@ bool head(std::FILE* f)
 bool circles(std::FILE* f, const report::layout* r, const view* v, double extent_mm)
 {
     const double reach = extent_mm + CENTRE_OVERHANG_MM;
-    bool ok = std::fprintf(f, "<g class=\"centre-lines\" fill=\"none\" stroke=\"%s\""
+    bool ok = std::fprintf(f, "<g class=\"centre-lines\" fill=\"none\" stroke=\"black\""
                               " stroke-width=\"%g\" stroke-dasharray=\"%s\">\n",
-                           CENTRE_COLOUR, THIN_MM, CENTRE_DASHES) >= 0;
+                           THIN_MM, CENTRE_DASHES) >= 0;
     ok = ok && std::fprintf(f, "<path class=\"axes\" d=\"M %.3f %.3f H %.3f M %.3f %.3f V %.3f\"/>\n",
                             CX_MM - reach, CY_MM, CX_MM + reach, CX_MM, CY_MM - reach, CY_MM + reach) >= 0;
     ok = ok && std::fprintf(f, "<circle class=\"bolt-circle\" cx=\"%.3f\" cy=\"%.3f\" r=\"%.3f\"/>\n</g>\n",
@@ -92,34 +117,47 @@ bool circles(std::FILE* f, const report::layout* r, const view* v, double extent
     return ok;
 }
 
-// Every hole: its circle, its centre mark and its number beyond its edge,
-// away from the origin.
+// Every hole: its circle, red when it overlaps another, its centre mark
+// along the page's axes and its number beyond its edge, away from the
+// centre.
 bool holes(std::FILE* f, const report::layout* r, const view* v)
 {
+    static bool overlapping[report::MAX_HOLES];
+    mark_overlaps(r, overlapping);
     bool ok = std::fprintf(f, "<g class=\"holes\" fill=\"none\" stroke=\"black\" stroke-width=\"%g\">\n",
                            THICK_MM) >= 0;
     for (int i = 0; ok && i < r->nholes; i++) {
-        ok = std::fprintf(f, "<circle class=\"hole\" data-index=\"%d\" cx=\"%.3f\" cy=\"%.3f\" r=\"%.3f\"/>\n",
-                          i, v->px(r->x[i]), v->py(r->y[i]), r->d[i] * HALF * v->s) >= 0;
+        double x;
+        double y;
+        v->at(r->x[i], r->y[i], &x, &y);
+        if (overlapping[i])
+            ok = std::fprintf(f, "<circle class=\"hole overlap\" data-index=\"%d\" cx=\"%.3f\" cy=\"%.3f\""
+                                 " r=\"%.3f\" stroke=\"%s\" stroke-width=\"%g\"/>\n",
+                              i, x, y, r->d[i] * HALF * v->s, OVERLAP_COLOUR, OVERLAP_MM) >= 0;
+        else
+            ok = std::fprintf(f, "<circle class=\"hole\" data-index=\"%d\" cx=\"%.3f\" cy=\"%.3f\" r=\"%.3f\"/>\n",
+                              i, x, y, r->d[i] * HALF * v->s) >= 0;
     }
     ok = ok && std::fprintf(f, "</g>\n<g class=\"centre-marks\" fill=\"none\" stroke=\"black\""
                                " stroke-width=\"%g\">\n", FINE_MM) >= 0;
     for (int i = 0; ok && i < r->nholes; i++) {
         const double arm = r->d[i] * HALF * v->s + MARK_OVERHANG_MM;
-        const double x = v->px(r->x[i]);
-        const double y = v->py(r->y[i]);
+        double x;
+        double y;
+        v->at(r->x[i], r->y[i], &x, &y);
         ok = std::fprintf(f, "<path d=\"M %.3f %.3f H %.3f M %.3f %.3f V %.3f\"/>\n",
                           x - arm, y, x + arm, x, y - arm, y + arm) >= 0;
     }
     ok = ok && std::fprintf(f, "</g>\n<g class=\"hole-numbers\" font-family=\"sans-serif\" font-size=\"%g\""
                                " text-anchor=\"middle\" dominant-baseline=\"central\">\n", TEXT_MM) >= 0;
     for (int i = 0; ok && i < r->nholes; i++) {
-        const double len = std::hypot(r->x[i], r->y[i]);
-        const double ux = len > 0.0 ? r->x[i] / len : 0.0;  // a hole on the origin: number above it
-        const double uy = len > 0.0 ? r->y[i] / len : 1.0;
-        const double away = r->d[i] * HALF * v->s + LABEL_GAP_MM;
-        ok = std::fprintf(f, "<text x=\"%.3f\" y=\"%.3f\">%d</text>\n",
-                          v->px(r->x[i]) + ux * away, v->py(r->y[i]) - uy * away, i) >= 0;
+        double nx;
+        double ny;
+        number_place(r, i, LABEL_GAP_MM / v->s, &nx, &ny);
+        double x;
+        double y;
+        v->at(nx, ny, &x, &y);
+        ok = std::fprintf(f, "<text x=\"%.3f\" y=\"%.3f\">%d</text>\n", x, y, i) >= 0;
     }
     return ok && std::fprintf(f, "</g>\n") >= 0;
 }
@@ -144,34 +182,53 @@ bool axes(std::FILE* f)
         x0 + AXIS_MM + AXIS_LABEL_MM, y0, x0, y0 - AXIS_MM - AXIS_LABEL_MM) >= 0;
 }
 
-// The title block: what the report says of the whole part.
-bool title_block(std::FILE* f, const report::layout* r)
+// The title block: what the report says of the whole part, the least web
+// between neighbours, the work frame, and a warning when holes overlap.
+bool title_block(std::FILE* f, const report::layout* r, const report::frame* work)
 {
+    struct row { std::string label, value; };
+    row rows[MAX_ROWS];
+    int n = 0;
+    rows[n++] = {"Holes", std::to_string(r->nholes)};
+    rows[n++] = {"Bolt circle diameter", fixed4(r->bcd)};
+    rows[n++] = {"Hole-to-hole spacing", fixed4(r->spacing)};
+    const int w = report::least_web(r);
+    if (w < 0)
+        rows[n++] = {"Least web", "none, one hole"};
+    else
+        rows[n++] = {"Least web, holes " + std::to_string(w) + " and "
+                         + std::to_string(w + 1 < r->nholes ? w + 1 : 0),
+                     fixed4(report::web_after(r, w))};
+    rows[n++] = {"Stock diameter, minimum", fixed4(r->min_stock)};
+    rows[n++] = {"Stock diameter, recommended", fixed4(r->rec_stock)};
+    rows[n++] = {"Bolt circle centre", fixed4(work->cx) + ", " + fixed4(work->cy)};
+    rows[n++] = {"Start angle, degrees", fixed4(work->angle_deg)};
+    static bool overlapping[report::MAX_HOLES];
+    const bool overlap = mark_overlaps(r, overlapping) > 0;
+
+    // the heading, the rows, the warning, the note on units
+    const int lines = n + (overlap ? 1 : 0) + 1;
+    const double h = TITLE_PAD_MM + TITLE_TEXT_MM + lines * TITLE_PITCH_MM + TITLE_DESCENT_MM + TITLE_PAD_MM;
     const double x0 = TITLE_X_MM + TITLE_PAD_MM;
     const double x1 = TITLE_X_MM + TITLE_W_MM - TITLE_PAD_MM;     // values end here
-    double y = TITLE_Y_MM + TITLE_PAD_MM + TITLE_TEXT_MM;
+    double y = TITLE_BOTTOM_MM - h + TITLE_PAD_MM + TITLE_TEXT_MM;
     bool ok = std::fprintf(f,
         "<g class=\"title-block\" font-family=\"sans-serif\" font-size=\"%g\">\n"
         "<rect x=\"%g\" y=\"%g\" width=\"%g\" height=\"%g\" fill=\"none\" stroke=\"black\""
         " stroke-width=\"%g\"/>\n"
         "<text x=\"%g\" y=\"%g\" font-size=\"%g\" font-weight=\"bold\">BOLT CIRCLE LAYOUT</text>\n",
-        TEXT_MM, TITLE_X_MM, TITLE_Y_MM, TITLE_W_MM, TITLE_H_MM, THICK_MM,
+        TEXT_MM, TITLE_X_MM, TITLE_BOTTOM_MM - h, TITLE_W_MM, h, THICK_MM,
         x0, y, TITLE_TEXT_MM) >= 0;
-    const struct { const char* label; double value; } rows[] = {
-        {"Bolt circle diameter", r->bcd},
-        {"Hole-to-hole spacing", r->spacing},
-        {"Stock diameter, minimum", r->min_stock},
-        {"Stock diameter, recommended", r->rec_stock},
-    };
-    y += TITLE_PITCH_MM;
-    ok = ok && std::fprintf(f, "<text x=\"%g\" y=\"%g\">Holes</text>"
-                               "<text x=\"%g\" y=\"%g\" text-anchor=\"end\">%d</text>\n",
-                            x0, y, x1, y, r->nholes) >= 0;
-    for (const auto& row : rows) {
+    for (int k = 0; k < n; k++) {
         y += TITLE_PITCH_MM;
         ok = ok && std::fprintf(f, "<text x=\"%g\" y=\"%g\">%s</text>"
-                                   "<text x=\"%g\" y=\"%g\" text-anchor=\"end\">%.4f</text>\n",
-                                x0, y, row.label, x1, y, row.value) >= 0;
+                                   "<text x=\"%g\" y=\"%g\" text-anchor=\"end\">%s</text>\n",
+                                x0, y, rows[k].label.c_str(), x1, y, rows[k].value.c_str()) >= 0;
+    }
+    if (overlap) {
+        y += TITLE_PITCH_MM;
+        ok = ok && std::fprintf(f, "<text class=\"overlap-note\" x=\"%g\" y=\"%g\" fill=\"%s\""
+                                   " font-weight=\"bold\">HOLES OVERLAP</text>\n", x0, y, OVERLAP_COLOUR) >= 0;
     }
     y += TITLE_PITCH_MM;
     return ok && std::fprintf(f, "<text x=\"%g\" y=\"%g\" font-style=\"italic\">"
@@ -180,16 +237,16 @@ bool title_block(std::FILE* f, const report::layout* r)
 
 }  // namespace
 
-std::int8_t write_svg(std::FILE* f, const report::layout* r)
+std::int8_t write_svg(std::FILE* out, const report::layout* r, const report::frame* work)
 {
     const double e = part_extent(r);
-    const view v = {e > 0.0 ? FIT_MM / e : 1.0};
-    const bool ok = head(f)
-        && circles(f, r, &v, e * v.s)
-        && holes(f, r, &v)
-        && axes(f)
-        && title_block(f, r)
-        && std::fprintf(f, "</svg>\n") >= 0;
+    const view v = {{0.0, 0.0, work->angle_deg}, e > 0.0 ? FIT_MM / e : 1.0};
+    const bool ok = head(out)
+        && circles(out, r, &v, e * v.s)
+        && holes(out, r, &v)
+        && axes(out)
+        && title_block(out, r, work)
+        && std::fprintf(out, "</svg>\n") >= 0;
     return ok ? DRAW_OK : DRAW_FAIL;
 }
 

@@ -173,9 +173,9 @@ TEST_F(ZoltDraw, UsageErrors)
 TEST_F(ZoltDraw, HelpAndVersion)
 {
     const struct { std::vector<std::string> args; const char* out_begins; const char* why; } rows[] = {
-        {{"-h"}, "usage: zolt-draw [REPORT] [-o OUTPUT]\n", "short help"},
-        {{"--help"}, "usage: zolt-draw [REPORT] [-o OUTPUT]\n", "long help"},
-        {{"-h", "--bogus"}, "usage: zolt-draw [REPORT] [-o OUTPUT]\n", "left to right: help comes first"},
+        {{"-h"}, "usage: zolt-draw [REPORT] [-o OUTPUT] [--centre X,Y] [--start-angle A]\n", "short help"},
+        {{"--help"}, "usage: zolt-draw [REPORT] [-o OUTPUT] [--centre X,Y] [--start-angle A]\n", "long help"},
+        {{"-h", "--bogus"}, "usage: zolt-draw [REPORT] [-o OUTPUT] [--centre X,Y] [--start-angle A]\n", "left to right: help comes first"},
         {{"--version"}, "zolt-draw " ZOLT_DRAW_VERSION "\n", "the project's version"},
     };
     for (const auto& row : rows) {

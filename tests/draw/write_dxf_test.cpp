@@ -87,36 +87,56 @@ protected:
         r = {};
         EXPECT_EQ(report::read_report("ZOLT.OUT", &r), report::REPORT_OK);
         std::FILE* f = std::fopen("ZOLT.DXF", "w");
-        EXPECT_EQ(draw::write_dxf(f, &r), draw::DRAW_OK);
+        EXPECT_EQ(draw::write_dxf(f, &r, &report::REPORT_FRAME), draw::DRAW_OK);
         std::fclose(f);
         return read_file("ZOLT.DXF");
     }
 };
 
-TEST_F(WriteDxf, ExampleEntitiesExactly)
+std::vector<entity> of_type(const std::vector<entity>& es, const char* type)
+{
+    std::vector<entity> out;
+    for (const entity& e : es)
+        if (e.type == type)
+            out.push_back(e);
+    return out;
+}
+
+TEST_F(WriteDxf, ExampleCirclesExactly)
 {
     // the report's own coordinates; radii are half the diameters it writes
-    const struct { const char* type; const char* layer; const char* x; const char* y; const char* r; } want[] = {
-        {"CIRCLE", "HOLES", "50.0000", "0.0000", "5.00000"},
-        {"CIRCLE", "HOLES", "-26.4461", "42.4335", "10.00000"},
-        {"CIRCLE", "HOLES", "-22.0242", "-44.8880", "5.00000"},
-        {"CIRCLE", "CENTER", "0.0000", "0.0000", "50.00000"},        // bolt circle 100
-        {"CIRCLE", "STOCK", "0.0000", "0.0000", "151.33000"},        // recommended 302.66
-        {"CIRCLE", "STOCK", "0.0000", "0.0000", "60.00000"},         // theoretical 120
+    const struct { const char* layer; const char* x; const char* y; const char* r; } want[] = {
+        {"HOLES", "50.0000", "0.0000", "5.00000"},
+        {"HOLES", "-26.4461", "42.4335", "10.00000"},
+        {"HOLES", "-22.0242", "-44.8880", "5.00000"},
+        {"CENTER", "0.0000", "0.0000", "50.00000"},        // bolt circle 100
+        {"STOCK", "0.0000", "0.0000", "151.33000"},        // recommended 302.66
+        {"STOCK", "0.0000", "0.0000", "60.00000"},         // theoretical 120
     };
-    const std::vector<entity> es = entities_of(groups_of(drawn(EXAMPLE)));
+    const std::vector<entity> es = of_type(entities_of(groups_of(drawn(EXAMPLE))), "CIRCLE");
     ASSERT_EQ(es.size(), std::size(want)) << "three holes, the bolt circle, two stock circles";
     for (std::size_t i = 0; i < es.size(); i++) {
-        EXPECT_EQ(es[i].type, want[i].type) << "entity " << i;
-        ASSERT_NE(es[i].value(8), nullptr) << "entity " << i << " has a layer";
-        EXPECT_EQ(*es[i].value(8), want[i].layer) << "entity " << i;
+        ASSERT_NE(es[i].value(8), nullptr) << "circle " << i << " has a layer";
+        EXPECT_EQ(*es[i].value(8), want[i].layer) << "circle " << i;
         ASSERT_NE(es[i].value(10), nullptr);
         ASSERT_NE(es[i].value(20), nullptr);
         ASSERT_NE(es[i].value(40), nullptr);
-        EXPECT_EQ(*es[i].value(10), want[i].x) << "entity " << i;
-        EXPECT_EQ(*es[i].value(20), want[i].y) << "entity " << i;
-        EXPECT_EQ(*es[i].value(40), want[i].r) << "entity " << i;
+        EXPECT_EQ(*es[i].value(10), want[i].x) << "circle " << i;
+        EXPECT_EQ(*es[i].value(20), want[i].y) << "circle " << i;
+        EXPECT_EQ(*es[i].value(40), want[i].r) << "circle " << i;
     }
+}
+
+TEST_F(WriteDxf, CentreMarksAtTheReportsDigits)
+{
+    // hole 1 of 20 at (-26.4461, +42.4335): its marks cross there, digit for
+    // digit, in the report's own frame
+    const std::vector<entity> lines = of_type(entities_of(groups_of(drawn(EXAMPLE))), "LINE");
+    ASSERT_EQ(lines.size(), 3u * 2u + 2u) << "two per hole, two centre lines";
+    EXPECT_EQ(*lines[2].value(20), "42.4335") << "the mark along x";
+    EXPECT_EQ(*lines[2].value(21), "42.4335");
+    EXPECT_EQ(*lines[3].value(10), "-26.4461") << "the mark along y";
+    EXPECT_EQ(*lines[3].value(11), "-26.4461");
 }
 
 TEST_F(WriteDxf, HeaderAndLayers)
@@ -140,23 +160,22 @@ TEST_F(WriteDxf, HeaderAndLayers)
             sections.push_back(gs[i + 1].value);
     }
     EXPECT_EQ(version, "AC1009");
-    EXPECT_EQ(layers, (std::vector<std::string>{"HOLES", "CENTER", "STOCK"}));
+    EXPECT_EQ(layers, (std::vector<std::string>{"HOLES", "OVERLAP", "NUMBERS", "CENTER", "STOCK"}));
     EXPECT_EQ(sections, (std::vector<std::string>{"HEADER", "TABLES", "ENTITIES"}));
 }
 
-TEST_F(WriteDxf, OneEntityPerHole)
+TEST_F(WriteDxf, FourEntitiesPerHole)
 {
+    // its circle, its number, the two arms of its centre mark
     const struct { std::string report; std::size_t holes; const char* why; } rows[] = {
         {drawtest::report_of(1), 1, "the fewest"},
         {drawtest::report_of(100), 100, "the most"},
     };
     for (const auto& row : rows) {
         const std::vector<entity> es = entities_of(groups_of(drawn(row.report)));
-        std::size_t on_holes = 0;
-        for (const entity& e : es)
-            on_holes += e.value(8) != nullptr && *e.value(8) == "HOLES";
-        EXPECT_EQ(es.size(), row.holes + 3) << row.why;
-        EXPECT_EQ(on_holes, row.holes) << row.why;
+        EXPECT_EQ(es.size(), row.holes * 4 + 5) << row.why << ": two centre lines, three circles";
+        EXPECT_EQ(of_type(es, "TEXT").size(), row.holes) << row.why;
+        EXPECT_EQ(of_type(es, "CIRCLE").size(), row.holes + 3) << row.why;
     }
 }
 
@@ -164,11 +183,11 @@ TEST_F(WriteDxf, AHoleOfNoSizeIsAPoint)
 {
     const std::vector<entity> es = entities_of(groups_of(
         drawn(drawtest::with_line(EXAMPLE, 7, " 1, 0.0000, -26.4461, +42.4335, 121.9326"))));
-    ASSERT_EQ(es.size(), 6u);
-    EXPECT_EQ(es[1].type, "POINT");
-    EXPECT_EQ(*es[1].value(10), "-26.4461");
-    EXPECT_EQ(*es[1].value(20), "42.4335");
-    EXPECT_EQ(es[1].value(40), nullptr) << "a point has no radius";
+    const std::vector<entity> points = of_type(es, "POINT");
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(*points[0].value(10), "-26.4461");
+    EXPECT_EQ(*points[0].value(20), "42.4335");
+    EXPECT_EQ(points[0].value(40), nullptr) << "a point has no radius";
 }
 
 }  // namespace

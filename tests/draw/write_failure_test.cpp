@@ -16,9 +16,12 @@ TEST_F(WriteFailure, EveryWriteIsChecked)
 {
     write_file("ZOLT.OUT", drawtest::EXAMPLE);
     static report::layout r;
-        r = {};
+    r = {};
     ASSERT_EQ(report::read_report("ZOLT.OUT", &r), report::REPORT_OK);
-    const struct { std::int8_t (*write)(std::FILE*, const report::layout*); const char* why; } rows[] = {
+    const struct {
+        std::int8_t (*write)(std::FILE*, const report::layout*, const report::frame*);
+        const char* why;
+    } rows[] = {
         {draw::write_svg, "SVG"},
         {draw::write_dxf, "DXF"},
     };
@@ -26,7 +29,7 @@ TEST_F(WriteFailure, EveryWriteIsChecked)
         std::FILE* f = std::fopen("/dev/full", "w");
         ASSERT_NE(f, nullptr);
         std::setvbuf(f, nullptr, _IONBF, 0);
-        EXPECT_EQ(row.write(f, &r), draw::DRAW_FAIL) << row.why;
+        EXPECT_EQ(row.write(f, &r, &report::REPORT_FRAME), draw::DRAW_FAIL) << row.why;
         std::fclose(f);
     }
 }

@@ -84,7 +84,7 @@ protected:
         r = {};
         EXPECT_EQ(report::read_report("ZOLT.OUT", &r), report::REPORT_OK);
         std::FILE* f = std::fopen("ZOLT.SVG", "w");
-        EXPECT_EQ(draw::write_svg(f, &r), draw::DRAW_OK);
+        EXPECT_EQ(draw::write_svg(f, &r, &report::REPORT_FRAME), draw::DRAW_OK);
         std::fclose(f);
         const std::string text = read_file("ZOLT.SVG");
         if (svg != nullptr)
@@ -106,12 +106,16 @@ double num(const element& e, const char* attr)
     return v;
 }
 
+// Returns the elements of all that have cls among their classes.
 std::vector<element> of_class(const std::vector<element>& all, const char* cls)
 {
     std::vector<element> out;
     for (const element& e : all) {
         const auto it = e.attrs.find("class");
-        if (it != e.attrs.end() && it->second == cls)
+        if (it == e.attrs.end())
+            continue;
+        const std::string words = " " + it->second + " ";
+        if (words.find(std::string(" ") + cls + " ") != std::string::npos)
             out.push_back(e);
     }
     return out;

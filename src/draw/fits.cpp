@@ -1,0 +1,24 @@
+#include <cfloat>
+#include <cmath>
+
+#include "draw/draw.h"
+
+namespace draw {
+
+namespace {
+
+// The numbers, centre marks and centre lines stand out beyond the part by
+// less than its extent again.
+constexpr double REACH_PER_EXTENT = 2.0;
+
+}  // namespace
+
+bool fits(const report::layout* r, const report::frame* f)
+{
+    // turned, every point stays within its distance from the centre, so a
+    // reach that fits about the moved centre holds all of them
+    const double reach = part_extent(r) * REACH_PER_EXTENT;
+    return reach < DBL_MAX && std::fabs(f->cx) + reach < DBL_MAX && std::fabs(f->cy) + reach < DBL_MAX;
+}
+
+}  // namespace draw
