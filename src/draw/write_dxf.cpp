@@ -19,6 +19,7 @@ constexpr double NUMBER_HEIGHT = 0.04;      // a hole's number
 constexpr double NUMBER_GAP = 0.05;         // from a hole's edge to the middle of its number
 constexpr double MARK_OVERHANG = 0.02;      // a centre mark's arms beyond its hole
 constexpr double AXIS_OVERHANG = 0.06;      // the centre lines beyond the part
+constexpr double EXTENTS = 1.1;             // the drawing's extents, numbers and centre lines included
 constexpr int ALIGN_CENTRE = 1;             // TEXT: centred on its alignment point
 constexpr int ALIGN_MIDDLE = 2;             // and halfway up
 
@@ -117,8 +118,8 @@ bool point(std::FILE* f, int code, double x, double y)
 
 bool header(std::FILE* f, const placing* p)
 {
-    const double e = p->e;
-    const double ltscale = e > 0.0 ? e / LTYPE_REPEATS : 1.0;
+    const double e = p->e * EXTENTS;
+    const double ltscale = p->e > 0.0 ? p->e / LTYPE_REPEATS : 1.0;
     double cx;
     double cy;
     report::to_work(p->work, 0.0, 0.0, &cx, &cy);
