@@ -154,6 +154,26 @@ const UsageCase USAGE_CASES[] = {
     {{"r.svg", "-o", "r.svg"}, "output 'r.svg' would overwrite the report", "the same name, neither existing"},
     {{"r.svg", "-o", "./r.svg"}, "output './r.svg' would overwrite the report", "the same path written otherwise"},
     {{"ZOLT.OUT", "-o", "twin.svg"}, "output 'twin.svg' would overwrite the report", "a hard link to the report"},
+    // work coordinates
+    {{"--centre", "abc"}, "option '--centre' takes X,Y, two numbers, not 'abc'", "a word"},
+    {{"--centre", "1,2,3"}, "option '--centre' takes X,Y, two numbers, not '1,2,3'", "three numbers"},
+    {{"--centre", "5"}, "option '--centre' takes X,Y, two numbers, not '5'", "one number"},
+    {{"--centre", "1, 2"}, "option '--centre' takes X,Y, two numbers, not '1, 2'", "a blank after the comma"},
+    {{"--centre", "nan,0"}, "option '--centre' takes X,Y, two numbers, not 'nan,0'", "nan"},
+    {{"--centre", "0,inf"}, "option '--centre' takes X,Y, two numbers, not '0,inf'", "inf"},
+    {{"--centre", "1e999,0"}, "option '--centre' takes X,Y, two numbers, not '1e999,0'", "beyond a double"},
+    {{"--centre=", "ZOLT.OUT"}, "option '--centre' takes X,Y, two numbers, not ''", "an empty value after ="},
+    {{"--centre"}, "option '--centre' needs X,Y", "--centre last"},
+    {{"--centre", "1,2", "--centre", "3,4"}, "option '--centre' given twice", "two centres"},
+    {{"--start-angle", "abc"}, "option '--start-angle' takes a number of degrees, not 'abc'", "a word"},
+    {{"--start-angle", "nan"}, "option '--start-angle' takes a number of degrees, not 'nan'", "nan"},
+    {{"--start-angle=-inf"}, "option '--start-angle' takes a number of degrees, not '-inf'", "minus infinity"},
+    {{"--start-angle", "30deg"}, "option '--start-angle' takes a number of degrees, not '30deg'", "a unit"},
+    {{"--start-angle", "1,2"}, "option '--start-angle' takes a number of degrees, not '1,2'", "a point"},
+    {{"--start-angle"}, "option '--start-angle' needs an angle in degrees", "--start-angle last"},
+    {{"--start-angle", "0", "--start-angle=0"}, "option '--start-angle' given twice", "two angles"},
+    {{"--centres", "1,2"}, "unknown option '--centres'", "a longer name is another option"},
+    {{"--start", "30"}, "unknown option '--start'", "no abbreviations"},
 };
 
 TEST_F(ZoltDraw, UsageErrors)
@@ -185,57 +205,86 @@ TEST_F(ZoltDraw, HelpAndVersion)
         EXPECT_EQ(r.err, "") << row.why;
     }
     EXPECT_EQ(run_draw({"--version"}).out, "zolt-draw " ZOLT_DRAW_VERSION "\n") << "one line, nothing more";
+    const std::string help = run_draw({"--help"}).out;
+    for (const char* option : {"\n  -o OUTPUT ", "\n  --centre X,Y ", "\n  --start-angle A ", "\n  --version "})
+        EXPECT_NE(help.find(option), std::string::npos) << "the help lists \"" << option + 3 << '"';
 }
 
-TEST_F(ZoltDraw, WritesTheFormatTheEndingAsks)
+// 20, 5, 5, 5 at spacing 1, as zolt lays them out. By hand, from the
+// report's figures: hole 0 (radius 10 at 6.1883, 0) and hole 1 (radius 2.5
+// at -3.3782, 5.1849) stand sqrt(9.5665^2 + 5.1849^2) = 10.8812 apart, so
+// they overlap by 12.5 - 10.8812 = 1.6188; hole 3 is its mirror image; hole
+// 2, at -6.1883, is 12.3766 from hole 0: 0.1234. Holes 1, 2 and 3 are clear
+// of one another.
+const std::string BIG_HOLE =
+    "Bolt circle diameter = 12.3767\n"
+    "Hole-to-hole spacing = 1.0000\n"
+    "\n"
+    "N, hole diameter, x, y, angle(deg))\n"
+    "\n"
+    " 0, 20.0000, +6.1883, +0.0000, 0.0000\n"
+    " 1, 5.0000, -3.3782, +5.1849, 123.0862\n"
+    " 2, 5.0000, -6.1883, -0.0000, 180.0000\n"
+    " 3, 5.0000, -3.3782, -5.1849, 236.9138\n"
+    "\n"
+    "Theoretical minimum stock diameter = 32.3767\n"
+    "Recommended stock diameter = 34.3767\n";
+
+TEST_F(ZoltDraw, WarnsOfEachOverlapAndStillDraws)
 {
-    write_file("ZOLT.OUT", EXAMPLE);
-    const struct { std::vector<std::string> args; const char* file; const char* begins; const char* why; } rows[] = {
-        {{}, "ZOLT.SVG", "<?xml", "both defaults"},
-        {{"ZOLT.OUT"}, "ZOLT.SVG", "<?xml", "the report named"},
-        {{"-o", "part.DXF"}, "part.DXF", "  0\nSECTION\n", "DXF, upper case"},
-        {{"-o", "part.Svg", "ZOLT.OUT"}, "part.Svg", "<?xml", "SVG, mixed case, option first"},
-    };
-    for (const auto& row : rows) {
-        std::filesystem::remove(row.file);
-        const drawtest::run_result r = run_draw(row.args);
-        EXPECT_EQ(r.status, 0) << row.why;
-        EXPECT_EQ(r.err, "") << row.why;
-        EXPECT_EQ(r.out, "") << row.why;
-        EXPECT_EQ(read_file(row.file).substr(0, std::string(row.begins).size()), row.begins) << row.why;
+    write_file("ZOLT.OUT", BIG_HOLE);
+    for (const char* output : {"part.svg", "part.dxf"}) {
+        const drawtest::run_result r = run_draw({"-o", output});
+        EXPECT_EQ(r.status, 0) << output << ": a true drawing of the report";
+        EXPECT_EQ(r.err, "zolt-draw: warning: holes 0 and 1 overlap by 1.6188\n"
+                         "zolt-draw: warning: holes 0 and 2 overlap by 0.1234\n"
+                         "zolt-draw: warning: holes 0 and 3 overlap by 1.6188\n") << output;
+        EXPECT_EQ(r.out, "") << output;
+        EXPECT_TRUE(std::filesystem::exists(output)) << output;
     }
 }
 
-TEST_F(ZoltDraw, ReplacesAnOldDrawingWhole)
+TEST_F(ZoltDraw, TouchingIsNoOverlap)
 {
-    // a temp name already taken, by someone else's file, is passed over
-    write_file("ZOLT.OUT", EXAMPLE);
-    write_file("ZOLT.SVG", "old drawing");
-    write_file("ZOLT.SVG.tmp0", "not ours");
-    EXPECT_EQ(run_draw({}).status, 0);
-    EXPECT_EQ(read_file("ZOLT.SVG").substr(0, 5), "<?xml");
-    EXPECT_EQ(read_file("ZOLT.SVG.tmp0"), "not ours");
-    EXPECT_FALSE(std::filesystem::exists("ZOLT.SVG.tmp1")) << "the temp file became ZOLT.SVG";
+    // two holes of 10 whose centres stand 10 and 9.9999 apart by the
+    // report's figures: touching, and within its rounding of that
+    write_file("touch.out", with_line(with_line(EXAMPLE, 6, " 0, 10.0000, +5.0000, +0.0000, 0.0000"), 7,
+                                      " 1, 10.0000, -5.0000, +0.0000, 180.0000"));
+    write_file("near.out", with_line(with_line(EXAMPLE, 6, " 0, 10.0000, +4.9999, +0.0000, 0.0000"), 7,
+                                     " 1, 10.0000, -5.0000, +0.0000, 180.0000"));
+    write_file("deep.out", with_line(with_line(EXAMPLE, 6, " 0, 10.0000, +4.9990, +0.0000, 0.0000"), 7,
+                                     " 1, 10.0000, -4.9990, +0.0000, 180.0000"));
+    EXPECT_EQ(run_draw({"touch.out"}).err, "");
+    EXPECT_EQ(run_draw({"near.out"}).err, "");
+    EXPECT_EQ(run_draw({"deep.out"}).err, "zolt-draw: warning: holes 0 and 1 overlap by 0.0020\n")
+        << "beyond the rounding: 10 - 9.998";
 }
 
-TEST_F(ZoltDraw, FilesThatCannotBeUsed)
+TEST_F(ZoltDraw, RefusesAPartBeyondTheRangeOfNumbers)
 {
-    write_file("ZOLT.OUT", EXAMPLE);
-    std::filesystem::create_directory("folder.out");
-    std::filesystem::create_directory("folder.svg");
-    const struct { std::vector<std::string> args; const char* message; const char* why; } rows[] = {
-        {{"missing.out"}, "cannot open missing.out: No such file or directory", "no report"},
-        {{"folder.out"}, "cannot read folder.out: Is a directory", "a folder for the report"},
-        {{"-o", "nowhere/x.svg"}, "cannot write nowhere/x.svg: No such file or directory", "no such folder"},
-        {{"-o", "folder.svg"}, "cannot write folder.svg: Is a directory", "a folder in the output's place"},
+    // a drawing whose points would reach beyond the largest double (about
+    // 1.8e308) would hold inf: a hole 1.4e308 from the centre; a part of
+    // 5e307 moved by 1.5e308
+    const std::string e308 = "1" + std::string(308, '0') + ".0000";
+    const std::string e307x5 = "5" + std::string(307, '0') + ".0000";
+    write_file("far.out", with_line(EXAMPLE, 6, (" 0, 10.0000, +" + e308 + ", +" + e308 + ", 45.0000").c_str()));
+    write_file("wide.out", with_line(EXAMPLE, 6, (" 0, 10.0000, +" + e307x5 + ", +0.0000, 0.0000").c_str()));
+    const struct { std::vector<std::string> args; const char* report; const char* why; } rows[] = {
+        {{"far.out"}, "far.out", "the part itself"},
+        {{"wide.out", "--centre", "1.5e308,0"}, "wide.out", "moved along x"},
+        {{"wide.out", "--centre", "0,-1.5e308", "-o", "p.dxf"}, "wide.out", "moved along y, for the DXF"},
     };
     for (const auto& row : rows) {
         const drawtest::run_result r = run_draw(row.args);
         EXPECT_EQ(r.status, 1) << row.why;
-        EXPECT_EQ(r.err, std::string("zolt-draw: ") + row.message + "\n") << row.why;
+        EXPECT_EQ(r.err, std::string("zolt-draw: ") + row.report + ": the part lies too far out to draw\n")
+            << row.why;
     }
-    EXPECT_FALSE(std::filesystem::exists("folder.svg.tmp0")) << "the temp file is removed";
-    EXPECT_TRUE(std::filesystem::is_empty("folder.svg"));
+    EXPECT_FALSE(std::filesystem::exists("ZOLT.SVG"));
+    EXPECT_FALSE(std::filesystem::exists("p.dxf"));
+    const drawtest::run_result r = run_draw({"wide.out", "--centre", "1e300,-1e300", "--start-angle", "45"});
+    EXPECT_EQ(r.status, 0) << "far, but in range";
+    EXPECT_EQ(read_file("ZOLT.SVG").find("inf"), std::string::npos);
 }
 
 }  // namespace

@@ -87,6 +87,38 @@ TEST(ParseArgs, NamesAndFormat)
         EXPECT_STREQ(o.report, row.report) << row.why;
         EXPECT_STREQ(o.output, row.output) << row.why;
         EXPECT_EQ(o.format, row.format) << row.why;
+        EXPECT_EQ(o.work.cx, 0.0) << row.why << ": the report's own frame";
+        EXPECT_EQ(o.work.cy, 0.0) << row.why;
+        EXPECT_EQ(o.work.angle_deg, 0.0) << row.why;
+    }
+}
+
+TEST(ParseArgs, WorkFrame)
+{
+    const struct {
+        std::vector<const char*> args;
+        double cx, cy, angle_deg;
+        const char* report;
+        const char* why;
+    } rows[] = {
+        {{"--centre", "10,-2.5"}, 10.0, -2.5, 0.0, "ZOLT.OUT", "a centre"},
+        {{"--centre", "-5,3"}, -5.0, 3.0, 0.0, "ZOLT.OUT", "a value that begins with - is still the value"},
+        {{"--centre=1e2,.5"}, 100.0, 0.5, 0.0, "ZOLT.OUT", "the = form, an exponent, no leading digit"},
+        {{"--start-angle", "-30"}, 0.0, 0.0, -30.0, "ZOLT.OUT", "a clockwise start"},
+        {{"--start-angle=400", "r.out", "--centre", "+1,+2"}, 1.0, 2.0, 400.0, "r.out",
+         "more than a turn is kept as given; the report between options"},
+        {{"--", "--centre"}, 0.0, 0.0, 0.0, "--centre", "after -- it is a name"},
+    };
+    for (const auto& row : rows) {
+        std::vector<char*> argv = {const_cast<char*>("zolt-draw")};
+        for (const char* a : row.args)
+            argv.push_back(const_cast<char*>(a));
+        draw::options o{};
+        ASSERT_EQ(draw::parse_args(static_cast<int>(argv.size()), argv.data(), &o), draw::ARGS_RUN) << row.why;
+        EXPECT_EQ(o.work.cx, row.cx) << row.why;
+        EXPECT_EQ(o.work.cy, row.cy) << row.why;
+        EXPECT_EQ(o.work.angle_deg, row.angle_deg) << row.why;
+        EXPECT_STREQ(o.report, row.report) << row.why;
     }
 }
 

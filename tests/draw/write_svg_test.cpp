@@ -77,14 +77,15 @@ std::vector<element> parse_svg(const std::string& svg)
 class WriteSvg : public support::TempDirTest {
 protected:
     // Reads report, draws it, returns the drawing's elements.
-    std::vector<element> drawn(const std::string& report, std::string* svg = nullptr)
+    std::vector<element> drawn(const std::string& report, std::string* svg = nullptr,
+                               const report::frame* work = &report::REPORT_FRAME)
     {
         write_file("ZOLT.OUT", report);
         static report::layout r;
         r = {};
         EXPECT_EQ(report::read_report("ZOLT.OUT", &r), report::REPORT_OK);
         std::FILE* f = std::fopen("ZOLT.SVG", "w");
-        EXPECT_EQ(draw::write_svg(f, &r, &report::REPORT_FRAME), draw::DRAW_OK);
+        EXPECT_EQ(draw::write_svg(f, &r, work), draw::DRAW_OK);
         std::fclose(f);
         const std::string text = read_file("ZOLT.SVG");
         if (svg != nullptr)
@@ -212,6 +213,83 @@ TEST_F(WriteSvg, CirclesNumbersAndTitle)
             found = found || t == want;
         EXPECT_TRUE(found) << "title block lacks \"" << want << "\"";
     }
+}
+
+// The texts of the title block, in order.
+std::vector<std::string> title_of(const std::vector<element>& all)
+{
+    std::vector<std::string> title;
+    for (const element& e : all)
+        if (e.name == "text" && e.group == "title-block")
+            title.push_back(e.text);
+    return title;
+}
+
+// Returns the text after label in the title block, or "(none)".
+std::string title_value(const std::vector<std::string>& title, const char* label)
+{
+    for (std::size_t i = 0; i + 1 < title.size(); i++)
+        if (title[i] == label)
+            return title[i + 1];
+    return "(none)";
+}
+
+// 20, 5, 5, 5 at spacing 1 as zolt lays them out: hole 0 overlaps holes 1
+// and 3 by 1.6188 and hole 2 by 0.1234 (by hand in main_test.cpp); the
+// least web between neighbours is the overlap of 0 and 1, the first of two.
+const std::string BIG_HOLE =
+    "Bolt circle diameter = 12.3767\nHole-to-hole spacing = 1.0000\n\nN, hole diameter, x, y, angle(deg))\n\n"
+    " 0, 20.0000, +6.1883, +0.0000, 0.0000\n 1, 5.0000, -3.3782, +5.1849, 123.0862\n"
+    " 2, 5.0000, -6.1883, -0.0000, 180.0000\n 3, 5.0000, -3.3782, -5.1849, 236.9138\n\n"
+    "Theoretical minimum stock diameter = 32.3767\nRecommended stock diameter = 34.3767\n";
+
+TEST_F(WriteSvg, LeastWebAndOverlaps)
+{
+    // the example by hand: hole 1 (radius 10 at -26.4461, 42.4335) and hole
+    // 2 (radius 5 at -22.0242, -44.8880) stand sqrt(4.4219^2 + 87.3215^2) =
+    // 87.433389 apart, a web of 72.433389; holes 0 and 1 stand
+    // sqrt(76.4461^2 + 42.4335^2) = 87.433450 apart, a hair more; holes 2
+    // and 0 leave 74.8671
+    const std::vector<element> example = drawn(EXAMPLE);
+    EXPECT_EQ(title_value(title_of(example), "Least web, holes 1 and 2"), "72.4334");
+    EXPECT_TRUE(of_class(example, "overlap").empty());
+    EXPECT_TRUE(of_class(example, "overlap-note").empty());
+
+    const std::vector<element> big = drawn(BIG_HOLE);
+    EXPECT_EQ(title_value(title_of(big), "Least web, holes 0 and 1"), "-1.6188") << "a negative web overlaps";
+    const std::vector<element> red = of_class(big, "overlap");
+    ASSERT_EQ(red.size(), 4u) << "hole 0 overlaps all three others";
+    for (const element& e : red) {
+        EXPECT_EQ(e.attrs.at("stroke"), "#e00000");
+        EXPECT_EQ(e.group, "holes");
+    }
+    const std::vector<element> note = of_class(big, "overlap-note");
+    ASSERT_EQ(note.size(), 1u);
+    EXPECT_EQ(note[0].text, "HOLES OVERLAP");
+    EXPECT_EQ(note[0].group, "title-block");
+
+    const std::vector<element> one = drawn(drawtest::report_of(1));
+    EXPECT_EQ(title_value(title_of(one), "Least web"), "none, one hole");
+}
+
+TEST_F(WriteSvg, WorkFrameTurnsTheRingAndNamesTheCentre)
+{
+    // a quarter turn puts hole 0 of the example, at (50, 0), at (0, 50):
+    // straight above the centre, 50 s = 28.0843 mm up; the offset centre
+    // leaves the page's centre where it was and stands in the title block
+    const report::frame work = {-12.5, 3.0, 90.0};
+    const std::vector<element> all = drawn(EXAMPLE, nullptr, &work);
+    const std::vector<element> holes = of_class(all, "hole");
+    ASSERT_EQ(holes.size(), 3u);
+    EXPECT_NEAR(num(holes[0], "cx"), 105.0, 0.001);
+    EXPECT_NEAR(num(holes[0], "cy"), 105.0 - 28.0843, 0.001);
+    const std::vector<element> stock = of_class(all, "recommended-stock");
+    ASSERT_EQ(stock.size(), 1u);
+    EXPECT_EQ(stock[0].attrs.at("cx"), "105.000");
+    const std::vector<std::string> title = title_of(all);
+    EXPECT_EQ(title_value(title, "Bolt circle centre"), "-12.5000, 3.0000");
+    EXPECT_EQ(title_value(title, "Start angle, degrees"), "90.0000");
+    EXPECT_EQ(title_value(title_of(drawn(EXAMPLE)), "Bolt circle centre"), "0.0000, 0.0000");
 }
 
 TEST_F(WriteSvg, OddReportsStillMakeAPage)
