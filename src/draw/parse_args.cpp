@@ -1,5 +1,6 @@
 #include <cstdarg>
 #include <cstring>
+#include <string>
 
 #include "draw/draw.h"
 
@@ -27,6 +28,8 @@ constexpr const char* HELP =
     "2 usage error.\n";
 
 constexpr const char* CENTRE = "--centre";
+constexpr unsigned char FIRST_PRINTABLE = 0x20;     // below it, control characters
+constexpr unsigned char DEL = 0x7f;
 constexpr const char* START_ANGLE = "--start-angle";
 
 [[gnu::format(printf, 1, 2)]]
@@ -39,6 +42,30 @@ std::int8_t usage_error(const char* fmt, ...)
     va_end(ap);
     std::fputc('\n', stderr);
     return ARGS_BAD;
+}
+
+// Returns word as a message shows it, on one line: a control character
+// written as \n, \t, \r or \xHH; all else, UTF-8 included, as it is.
+std::string shown(const char* word)
+{
+    std::string s;
+    for (const char* p = word; *p != '\0'; p++) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '\n') {
+            s += "\\n";
+        } else if (c == '\t') {
+            s += "\\t";
+        } else if (c == '\r') {
+            s += "\\r";
+        } else if (c < FIRST_PRINTABLE || c == DEL) {
+            char hex[sizeof "\\xff"];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            s += hex;
+        } else {
+            s += *p;
+        }
+    }
+    return s;
 }
 
 bool is(const char* arg, const char* name)
@@ -62,6 +89,33 @@ bool long_option(int argc, char** argv, int* i, const char* name, const char** v
     else
         *value = nullptr;
     return true;
+}
+
+// Reads the value v of --centre into *work, unless it came before (*have)
+// or is no point. Returns ARGS_RUN, or ARGS_BAD after saying why.
+std::int8_t centre_value(const char* v, bool* have, report::frame* work)
+{
+    if (*have)
+        return usage_error("option '%s' given twice", CENTRE);
+    if (v == nullptr)
+        return usage_error("option '%s' needs X,Y", CENTRE);
+    if (!report::option_point(v, &work->cx, &work->cy))
+        return usage_error("option '%s' takes X,Y, two numbers, not '%s'", CENTRE, shown(v).c_str());
+    *have = true;
+    return ARGS_RUN;
+}
+
+// The same for --start-angle.
+std::int8_t angle_value(const char* v, bool* have, report::frame* work)
+{
+    if (*have)
+        return usage_error("option '%s' given twice", START_ANGLE);
+    if (v == nullptr)
+        return usage_error("option '%s' needs an angle in degrees", START_ANGLE);
+    if (!report::option_number(v, &work->angle_deg))
+        return usage_error("option '%s' takes a number of degrees, not '%s'", START_ANGLE, shown(v).c_str());
+    *have = true;
+    return ARGS_RUN;
 }
 
 }  // namespace
@@ -96,25 +150,15 @@ std::int8_t parse_args(int argc, char** argv, options* o)
             o->output = argv[++i];
             have_output = true;
         } else if (option && long_option(argc, argv, &i, CENTRE, &v)) {
-            if (have_centre)
-                return usage_error("option '%s' given twice", CENTRE);
-            if (v == nullptr)
-                return usage_error("option '%s' needs X,Y", CENTRE);
-            if (!report::option_point(v, &o->work.cx, &o->work.cy))
-                return usage_error("option '%s' takes X,Y, two numbers, not '%s'", CENTRE, v);
-            have_centre = true;
+            if (centre_value(v, &have_centre, &o->work) != ARGS_RUN)
+                return ARGS_BAD;
         } else if (option && long_option(argc, argv, &i, START_ANGLE, &v)) {
-            if (have_angle)
-                return usage_error("option '%s' given twice", START_ANGLE);
-            if (v == nullptr)
-                return usage_error("option '%s' needs an angle in degrees", START_ANGLE);
-            if (!report::option_number(v, &o->work.angle_deg))
-                return usage_error("option '%s' takes a number of degrees, not '%s'", START_ANGLE, v);
-            have_angle = true;
+            if (angle_value(v, &have_angle, &o->work) != ARGS_RUN)
+                return ARGS_BAD;
         } else if (option) {
-            return usage_error("unknown option '%s'", a);
+            return usage_error("unknown option '%s'", shown(a).c_str());
         } else if (have_report) {
-            return usage_error("unexpected argument '%s'", a);
+            return usage_error("unexpected argument '%s'", shown(a).c_str());
         } else {
             o->report = a;
             have_report = true;
@@ -122,9 +166,9 @@ std::int8_t parse_args(int argc, char** argv, options* o)
     }
     o->format = format_of(o->output);
     if (o->format == FORMAT_NONE)
-        return usage_error("output '%s' must end in .svg or .dxf", o->output);
+        return usage_error("output '%s' must end in .svg or .dxf", shown(o->output).c_str());
     if (report::same_file(o->report, o->output))
-        return usage_error("output '%s' would overwrite the report", o->output);
+        return usage_error("output '%s' would overwrite the report", shown(o->output).c_str());
     return ARGS_RUN;
 }
 

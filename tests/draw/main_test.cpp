@@ -174,6 +174,11 @@ const UsageCase USAGE_CASES[] = {
     {{"--start-angle", "0", "--start-angle=0"}, "option '--start-angle' given twice", "two angles"},
     {{"--centres", "1,2"}, "unknown option '--centres'", "a longer name is another option"},
     {{"--start", "30"}, "unknown option '--start'", "no abbreviations"},
+    // a message stays one line whatever a word holds
+    {{"--x\ny"}, "unknown option '--x\\ny'", "a line feed in an option"},
+    {{"a", "b\tc\rd\x01" "e\x7f"}, "unexpected argument 'b\\tc\\rd\\x01e\\x7f'", "other control characters"},
+    {{"-o", "pi\xc3\xa8" "ce"}, "output 'pi\xc3\xa8" "ce' must end in .svg or .dxf", "UTF-8 is shown as it is"},
+    {{"--centre", "1\n2"}, "option '--centre' takes X,Y, two numbers, not '1\\n2'", "in a value"},
 };
 
 TEST_F(ZoltDraw, UsageErrors)

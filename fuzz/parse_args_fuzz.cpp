@@ -1,0 +1,127 @@
+// zolt-draw's command line on arbitrary words (the input cut at each NUL):
+// parse_args answers ARGS_RUN, ARGS_DONE or ARGS_BAD; a usage error is one
+// whole line on standard error and nothing on standard output; help and
+// version print on standard output only; a run prints nothing and leaves
+// options a drawing can be made from: names taken from the command line or
+// the defaults, the format the output's ending asks for, and a finite work
+// frame that only the options that set it move from the report's own.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "draw/draw.h"
+#include "fuzz_support.h"
+
+namespace {
+
+constexpr std::size_t MAX_WORDS = 32;       // enough for every option twice
+constexpr const char* OUT_NAME = "stdout.txt";
+constexpr const char* ERR_NAME = "stderr.txt";
+
+void once()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    std::filesystem::current_path(scratch_dir());
+    if (std::freopen(OUT_NAME, "w+", stdout) == nullptr || std::freopen(ERR_NAME, "w+", stderr) == nullptr)
+        std::abort();
+}
+
+// Returns what f took since the rewind before the call.
+std::string said(std::FILE* f)
+{
+    std::fflush(f);
+    const long n = std::ftell(f);
+    std::rewind(f);
+    std::string text = rest_of(f);
+    text.resize(static_cast<std::size_t>(n));
+    return text;
+}
+
+bool one_of(const char* p, const std::vector<char*>& argv)
+{
+    for (std::size_t i = 1; i < argv.size(); i++)
+        if (p == argv[i])
+            return true;
+    return false;
+}
+
+// Returns true when some word before any "--" begins with name.
+bool given(const std::vector<char*>& argv, const char* name)
+{
+    for (std::size_t i = 1; i < argv.size() && std::strcmp(argv[i], "--") != 0; i++)
+        if (std::strncmp(argv[i], name, std::strlen(name)) == 0)
+            return true;
+    return false;
+}
+
+void check_run(const draw::options* o, const std::vector<char*>& argv)
+{
+    // a name is a word of the command line itself, or the default
+    if (!one_of(o->report, argv) && std::strcmp(o->report, report::REPORT_DEFAULT) != 0)
+        std::abort();
+    if (!one_of(o->output, argv) && std::strcmp(o->output, draw::OUTPUT_DEFAULT) != 0)
+        std::abort();
+    if (o->format == draw::FORMAT_NONE || o->format != draw::format_of(o->output))
+        std::abort();
+    if (!std::isfinite(o->work.cx) || !std::isfinite(o->work.cy) || !std::isfinite(o->work.angle_deg))
+        std::abort();
+    if (!given(argv, "--centre") && (o->work.cx != 0.0 || o->work.cy != 0.0))
+        std::abort();
+    if (!given(argv, "--start-angle") && o->work.angle_deg != 0.0)
+        std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
+{
+    once();
+    // the words, each a string of its own so that an overrun shows
+    std::vector<std::string> words(1);
+    for (std::size_t i = 0; i < size && words.size() <= MAX_WORDS; i++) {
+        if (bytes[i] == '\0')
+            words.emplace_back();
+        else
+            words.back() += static_cast<char>(bytes[i]);
+    }
+    if (words.size() > MAX_WORDS)
+        return -1;                  // not worth keeping
+    std::vector<char*> argv = {const_cast<char*>(draw::PROGNAME)};
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    const std::vector<char*> kept = argv;
+    argv.push_back(nullptr);        // as main gets it
+
+    std::rewind(stdout);
+    std::rewind(stderr);
+    draw::options o;
+    const std::int8_t got = draw::parse_args(static_cast<int>(kept.size()), argv.data(), &o);
+    const std::string out = said(stdout);
+    const std::string err = said(stderr);
+    for (std::size_t i = 0; i < kept.size(); i++)
+        if (argv[i] != kept[i])
+            std::abort();           // the command line is read, never changed
+    if (got == draw::ARGS_BAD) {
+        const std::string head = std::string(draw::PROGNAME) + ": ";
+        if (!out.empty() || err.compare(0, head.size(), head) != 0 || err.find('\n') != err.size() - 1)
+            std::abort();
+    } else if (got == draw::ARGS_DONE) {
+        if (!err.empty() || out.empty() || out.back() != '\n')
+            std::abort();
+    } else if (got == draw::ARGS_RUN) {
+        if (!out.empty() || !err.empty())
+            std::abort();
+        check_run(&o, kept);
+    } else {
+        std::abort();
+    }
+    return 0;
+}
