@@ -46,10 +46,11 @@ std::int8_t format_of(const char* name);
 // turned; finite, 0 or more.
 double part_extent(const report::layout* r);
 
-// Returns true when every point of the drawing of r in the work frame f is
-// a finite number: the part, its numbers and its centre lines, turned and
-// moved. Prints nothing.
-bool fits(const report::layout* r, const report::frame* f);
+// Returns true when every point of the drawing of r, read from the report
+// name, in the work frame f is a finite number: the part, its numbers and
+// its centre lines, turned and moved. Otherwise returns false after
+// printing one line on standard error.
+bool fits(const char* name, const report::layout* r, const report::frame* f);
 
 // Sets hole[i] for each hole i of r that overlaps another (beyond what the
 // report's rounding explains), clears the others. Returns the number of

@@ -30,10 +30,8 @@ int main(int argc, char** argv)
     static report::layout r;
     if (report::read_report(o.report, &r) != report::REPORT_OK)
         return EXIT_FAILURE;
-    if (!draw::fits(&r, &o.work)) {
-        std::fprintf(stderr, "%s: %s: the part lies too far out to draw\n", draw::PROGNAME, o.report);
+    if (!draw::fits(o.report, &r, &o.work))
         return EXIT_FAILURE;
-    }
     // a true drawing of the report, overlaps and all: they are marked, not refused
     draw::warn_overlaps(&r);
     if (draw::save_drawing(o.output, o.format, &r, &o.work) != draw::DRAW_OK)

@@ -270,8 +270,8 @@ TEST_F(ZoltDraw, RefusesAPartBeyondTheRangeOfNumbers)
     // a drawing whose points would reach beyond the largest double (about
     // 1.8e308) would hold inf: a hole 1.4e308 from the centre; a part of
     // 5e307 moved by 1.5e308
-    const std::string e308 = "1" + std::string(308, '0') + ".0000";
-    const std::string e307x5 = "5" + std::string(307, '0') + ".0000";
+    const std::string e308 = std::string(1, '1') + std::string(308, '0') + ".0000";
+    const std::string e307x5 = std::string(1, '5') + std::string(307, '0') + ".0000";
     write_file("far.out", with_line(EXAMPLE, 6, (" 0, 10.0000, +" + e308 + ", +" + e308 + ", 45.0000").c_str()));
     write_file("wide.out", with_line(EXAMPLE, 6, (" 0, 10.0000, +" + e307x5 + ", +0.0000, 0.0000").c_str()));
     const struct { std::vector<std::string> args; const char* report; const char* why; } rows[] = {
