@@ -1,0 +1,145 @@
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "gcode/gcode.h"
+
+namespace gcode {
+
+namespace {
+
+constexpr std::size_t MAX_LINE = 79;    // characters before the line end
+constexpr const char* PERCENT = "%\n";  // the program's first and last line
+constexpr const char* SETUP = "G17 G90 G94 G40 G49 G80\n";
+constexpr const char* UNIT_WORD[] = {"G20", "G21"};     // by UNITS_IN, UNITS_MM
+constexpr const char* UNIT_NAME[] = {"in", "mm"};
+constexpr const char* NAME_HEAD = "(report: ";
+constexpr const char* CUT_MARK = "...";                 // a name cut to fit its line
+constexpr char STAND_IN = '?';                          // for a byte no comment may hold
+constexpr char FIRST_PRINTABLE = ' ';
+constexpr char LAST_PRINTABLE = '~';
+constexpr double FULL_TURN_DEG = 360.0;
+
+// Returns v as the program writes it; v is one that the options or the
+// plan have checked.
+std::string word(double v)
+{
+    char t[NUMBER_CAP];
+    number_text(v, t);
+    return t;
+}
+
+const char* plural(int n)
+{
+    return n == 1 ? "" : "s";
+}
+
+// Returns name as a comment of room characters can hold it: a byte that is
+// not printable ASCII, or a parenthesis, which would end the comment or
+// nest one, stands as STAND_IN; a name too long keeps its end, the file's
+// own name.
+std::string comment_name(const char* name, std::size_t room)
+{
+    std::string s;
+    for (const char* c = name; *c != '\0'; c++)
+        s += *c < FIRST_PRINTABLE || *c > LAST_PRINTABLE || *c == '(' || *c == ')' ? STAND_IN : *c;
+    const std::size_t cut = std::strlen(CUT_MARK);
+    if (s.size() > room)
+        s = CUT_MARK + s.substr(s.size() - (room - cut));
+    return s;
+}
+
+// Writes head and " N" for each of the n holes, then ")", carried over to
+// lines that begin with more so that no line is longer than MAX_LINE.
+void hole_list(std::FILE* f, const std::string& head, const std::string& more, const int* holes, int n)
+{
+    std::string line = head;
+    for (int k = 0; k < n; k++) {
+        const std::string w = " " + std::to_string(holes[k]);
+        if (line.size() + w.size() + 1 > MAX_LINE) {
+            std::fprintf(f, "%s)\n", line.c_str());
+            line = more;
+        }
+        line += w;
+    }
+    std::fprintf(f, "%s)\n", line.c_str());
+}
+
+// The comment block: what is drilled, on what circle, with which tools.
+void header(std::FILE* f, const report::layout* r, const options* o, const plan* p)
+{
+    const std::size_t room = MAX_LINE - std::strlen(NAME_HEAD) - 1;
+    std::fprintf(f, "%s%s)\n", NAME_HEAD, comment_name(o->report, room).c_str());
+    std::fprintf(f, "(bolt circle diameter %s %s, %d hole%s)\n",
+                 word(r->bcd).c_str(), UNIT_NAME[o->units], r->nholes, plural(r->nholes));
+    const report::frame* w = &o->work;
+    if (w->angle_deg != 0.0 || w->cx != 0.0 || w->cy != 0.0) {
+        // the turn as an angle of the circle, 0 to 360
+        const double q = std::fmod(w->angle_deg, FULL_TURN_DEG);
+        std::string turn = word(q < 0.0 ? q + FULL_TURN_DEG : q);
+        if (turn == word(FULL_TURN_DEG))
+            turn = word(0.0);
+        std::fprintf(f, "(centre X%s Y%s, ring turned %s deg)\n",
+                     word(w->cx).c_str(), word(w->cy).c_str(), turn.c_str());
+    }
+    for (int k = 0; k < p->ntools; k++) {
+        const tool* t = &p->tools[k];
+        std::fprintf(f, "(T%ld drill %s: %d hole%s)\n", t->number, word(t->d).c_str(), t->count, plural(t->count));
+    }
+    int undrilled[report::MAX_HOLES];
+    int n = 0;
+    for (int i = 0; i < r->nholes; i++)
+        if (r->d[i] == 0.0)
+            undrilled[n++] = i;
+    if (n > 0)
+        hole_list(f, "(diameter 0, not drilled: hole" + std::string(plural(n)), "(not drilled:", undrilled, n);
+}
+
+// One tool: change to it, drill its holes in report order, back to the
+// clearance plane.
+void tool_holes(std::FILE* f, const options* o, const plan* p, const tool* t)
+{
+    const std::string tn = "T" + std::to_string(t->number);
+    hole_list(f, "(" + tn + " drill " + word(t->d) + ": hole" + plural(t->count), "(" + tn + " holes",
+              p->hole + t->first, t->count);
+    std::fprintf(f, "%s M6\n", tn.c_str());
+    std::fprintf(f, "G43 H%ld\n", t->number);
+    if (o->spindle > 0)
+        std::fprintf(f, "S%ld M3\n", o->spindle);
+    const std::string clearance = word(o->clearance);
+    std::fprintf(f, "G0 Z%s\n", clearance.c_str());
+    for (int k = 0; k < t->count; k++) {
+        const int i = p->hole[t->first + k];
+        const std::string xy = "X" + word(p->x[i]) + " Y" + word(p->y[i]);
+        if (k > 0) {
+            std::fprintf(f, "%s\n", xy.c_str());
+            continue;
+        }
+        std::fprintf(f, "G0 %s\n", xy.c_str());
+        const std::string cycle = o->peck > 0.0 ? "G83" : "G81";
+        const std::string peck = o->peck > 0.0 ? " Q" + word(o->peck) : "";
+        std::fprintf(f, "G98 %s Z%s R%s%s F%s\n", cycle.c_str(), word(-o->depth).c_str(),
+                     word(o->retract).c_str(), peck.c_str(), word(o->feed).c_str());
+    }
+    std::fputs("G80\n", f);
+    std::fprintf(f, "G0 Z%s\n", clearance.c_str());
+}
+
+}  // namespace
+
+std::int8_t write_program(std::FILE* f, const report::layout* r, const options* o, const plan* p)
+{
+    std::fputs(PERCENT, f);
+    header(f, r, o, p);
+    std::fputs(SETUP, f);
+    std::fprintf(f, "%s\n", UNIT_WORD[o->units]);
+    for (int k = 0; k < p->ntools; k++)
+        tool_holes(f, o, p, &p->tools[k]);
+    if (o->spindle > 0)
+        std::fputs("M5\n", f);
+    std::fputs("M30\n", f);
+    std::fputs(PERCENT, f);
+    return std::ferror(f) ? GCODE_FAIL : GCODE_OK;
+}
+
+}  // namespace gcode
