@@ -16,6 +16,7 @@ constexpr const char* UNIT_NAME[] = {"in", "mm"};
 constexpr const char* NAME_HEAD = "(report: ";
 constexpr const char* CUT_MARK = "...";                 // a name cut to fit its line
 constexpr char STAND_IN = '?';                          // for a byte no comment may hold
+constexpr const char* NOT_IN_COMMENT = "()%";
 constexpr char FIRST_PRINTABLE = ' ';
 constexpr char LAST_PRINTABLE = '~';
 constexpr double FULL_TURN_DEG = 360.0;
@@ -35,14 +36,14 @@ const char* plural(int n)
 }
 
 // Returns name as a comment of room characters can hold it: a byte that is
-// not printable ASCII, or a parenthesis, which would end the comment or
-// nest one, stands as STAND_IN; a name too long keeps its end, the file's
-// own name.
+// not printable ASCII, a parenthesis, which would end the comment or nest
+// one, or a '%', which ends a program sent to a control, stands as
+// STAND_IN; a name too long keeps its end, the file's own name.
 std::string comment_name(const char* name, std::size_t room)
 {
     std::string s;
     for (const char* c = name; *c != '\0'; c++)
-        s += *c < FIRST_PRINTABLE || *c > LAST_PRINTABLE || *c == '(' || *c == ')' ? STAND_IN : *c;
+        s += *c < FIRST_PRINTABLE || *c > LAST_PRINTABLE || std::strchr(NOT_IN_COMMENT, *c) != nullptr ? STAND_IN : *c;
     const std::size_t cut = std::strlen(CUT_MARK);
     if (s.size() > room)
         s = CUT_MARK + s.substr(s.size() - (room - cut));

@@ -275,8 +275,8 @@ std::vector<Case> cases()
     v.push_back({"a hole of diameter 0 is not drilled",
                  reporttest::with_line(gcodetest::EXAMPLE, 7, " 1, 0.0000, -26.4461, +42.4335, 121.9326"), "mm",
                  5.0, 100.0, 2.0, 25.0, {}});
-    c = {"a report whose long name has parentheses", gcodetest::EXAMPLE, "mm", 5.0, 100.0, 2.0, 25.0, {}};
-    c.report_name = "parts (old)/" + std::string(60, 'n') + " (copy).out";
+    c = {"a report whose long name has parentheses and a %", gcodetest::EXAMPLE, "mm", 5.0, 100.0, 2.0, 25.0, {}};
+    c.report_name = "parts (old)/" + std::string(60, 'n') + " (copy) 50%.out";
     v.push_back(c);
     return v;
 }
