@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -30,7 +31,8 @@ constexpr double MM_PER_IN = 25.4;          // rs274 reads a tool table in inche
 constexpr double TOOL_LENGTH_IN = 0.5;      // tool n of the table is this long, plus
 constexpr double TOOL_LENGTH_STEP_IN = 0.01;    // this for each number above the first
 constexpr std::size_t MAX_LINE = 79;        // characters before a line end
-constexpr long MAX_TOOLS = 100;             // one for each hole of the largest report
+constexpr long MAX_TOOLS = 100;
+constexpr const char* CANON_MARK = "N..... ";  // rs274 -g: "   12 N..... NAME(args)"             // one for each hole of the largest report
 
 struct Case {
     const char* why;
@@ -108,26 +110,57 @@ double tool_length(const Case& c, long n)
     return TOOL_LENGTH_IN + TOOL_LENGTH_STEP_IN * static_cast<double>(n - c.first_tool);
 }
 
-// Walks the canonical moves of rs274's output.
-walk walk_moves(const Case& c, const std::string& canon)
-{
-    walk w;
-    const double length_unit = std::string(c.units) == "mm" ? MM_PER_IN : 1.0;
-    double x = 0.0, y = 0.0, z = 0.0;     // rs274 starts at the origin
+// The machine as the canonical commands leave it.
+struct machine {
+    double x = 0.0, y = 0.0, z = 0.0;       // rs274 starts at the origin
+    bool moved = false;                     // where the machine starts is not ours
     long tool = 0, selected = 0;
     double offset = 0.0, feed = 0.0, speed = 0.0;
     bool spinning = false, in_visit = false;
-    bool moved = false;                     // where the machine starts is not ours
+};
+
+// A straight move to the numbers of v, a feed when cut.
+void move(const Case& c, const std::string& line, const std::vector<double>& v, bool cut, machine* m, walk* w)
+{
+    const double length_unit = std::string(c.units) == "mm" ? MM_PER_IN : 1.0;
+    const double nx = v.at(0), ny = v.at(1), nz = v.at(2);
+    const bool across = std::fabs(nx - m->x) > TOL / 2 || std::fabs(ny - m->y) > TOL / 2;
+    if (across && (cut || m->z < c.clearance - TOL || nz < c.clearance - TOL))
+        w->faults.push_back("moves across below the clearance plane: " + line);
+    if (std::fabs(m->offset - tool_length(c, m->tool) * length_unit) > TOL)
+        w->faults.push_back("moves without the length of tool " + std::to_string(m->tool) + ": " + line);
+    if (cut && !m->in_visit) {
+        w->visits.push_back({nx, ny, m->tool, nz, m->z, m->z - nz, m->feed, 0, m->spinning, m->speed});
+        m->in_visit = true;
+    }
+    if (cut) {
+        visit* h = &w->visits.back();
+        h->z = std::min(h->z, nz);
+        h->feeds++;
+        h->spinning = h->spinning && m->spinning;
+    }
+    if (across)
+        m->in_visit = false;        // pecks at one place are one visit
+    m->x = nx, m->y = ny, m->z = nz;
+    m->moved = true;
+}
+
+// Walks the canonical commands of rs274's output.
+walk walk_moves(const Case& c, const std::string& canon)
+{
+    walk w;
+    machine m;
     for (const std::string& line : support::lines_of(canon)) {
         if (line == "executing")
             continue;
-        const std::size_t mark = line.find("N..... ");
+        const std::size_t mark = line.find(CANON_MARK);
         const std::size_t open = line.find('(');
         if (mark == std::string::npos || open == std::string::npos || line.back() != ')') {
             w.faults.push_back("rs274 says: " + line);
             continue;
         }
-        const std::string name = line.substr(mark + 7, open - mark - 7);
+        const std::size_t from = mark + std::strlen(CANON_MARK);
+        const std::string name = line.substr(from, open - from);
         const std::string args = line.substr(open + 1, line.size() - open - 2);
         const std::vector<double> v = numbers_in(args);
         if (name != "ON_RESET")
@@ -135,47 +168,27 @@ walk walk_moves(const Case& c, const std::string& canon)
         if (name == "USE_LENGTH_UNITS") {
             w.units = args;
         } else if (name == "SELECT_TOOL") {
-            selected = static_cast<long>(v.at(0));     // T; CHANGE_TOOL names its place in the table
+            m.selected = static_cast<long>(v.at(0));   // T; CHANGE_TOOL names its place in the table
         } else if (name == "CHANGE_TOOL") {
-            tool = selected;
-            w.tools.push_back(tool);
-            offset = 0.0;
-            in_visit = false;
-            if (moved && z < c.clearance - TOL)
+            m.tool = m.selected;
+            w.tools.push_back(m.tool);
+            m.offset = 0.0;
+            m.in_visit = false;
+            if (m.moved && m.z < c.clearance - TOL)
                 w.faults.push_back("tool change below the clearance plane");
         } else if (name == "USE_TOOL_LENGTH_OFFSET") {
-            offset = v.at(2);
+            m.offset = v.at(2);
         } else if (name == "SET_FEED_RATE") {
-            feed = v.at(0);
+            m.feed = v.at(0);
         } else if (name == "SET_SPINDLE_SPEED") {
-            speed = v.at(1);
+            m.speed = v.at(1);
         } else if (name == "START_SPINDLE_CLOCKWISE") {
-            spinning = true;
+            m.spinning = true;
             w.spindle_starts++;
         } else if (name == "STOP_SPINDLE_TURNING") {
-            spinning = false;
+            m.spinning = false;
         } else if (name == "STRAIGHT_TRAVERSE" || name == "STRAIGHT_FEED") {
-            const double nx = v.at(0), ny = v.at(1), nz = v.at(2);
-            const bool across = std::fabs(nx - x) > TOL / 2 || std::fabs(ny - y) > TOL / 2;
-            const bool cut = name == "STRAIGHT_FEED";
-            if (across && (cut || z < c.clearance - TOL || nz < c.clearance - TOL))
-                w.faults.push_back("moves across below the clearance plane: " + line);
-            if (std::fabs(offset - tool_length(c, tool) * length_unit) > TOL)
-                w.faults.push_back("moves without the length of tool " + std::to_string(tool) + ": " + line);
-            if (cut && !in_visit) {
-                w.visits.push_back({nx, ny, tool, nz, z, z - nz, feed, 0, spinning, speed});
-                in_visit = true;
-            }
-            if (cut) {
-                visit* h = &w.visits.back();
-                h->z = std::min(h->z, nz);
-                h->feeds++;
-                h->spinning = h->spinning && spinning;
-            }
-            if (across)
-                in_visit = false;       // pecks at one place are one visit
-            x = nx, y = ny, z = nz;
-            moved = true;
+            move(c, line, v, name == "STRAIGHT_FEED", &m, &w);
         } else if (name.ends_with("_FEED") || name.ends_with("_TRAVERSE") || name.ends_with("PROBE")
                    || name.ends_with("_TAP")) {
             w.faults.push_back("an unexpected move: " + line);
@@ -219,10 +232,19 @@ void work_point(const Case& c, double x, double y, double* wx, double* wy)
     *wy = c.cy + r * std::sin(a);
 }
 
+// Returns v with four decimals.
+std::string word(double v)
+{
+    char t[32];
+    std::snprintf(t, sizeof t, "%.4f", v);
+    return t;
+}
+
 void check_text(const Case& c, const std::string& program)
 {
     EXPECT_EQ(program.substr(0, 2), "%\n") << c.why;
-    EXPECT_TRUE(program.ends_with("\nM30\n%\n")) << c.why;
+    EXPECT_TRUE(program.ends_with(c.spindle > 0 ? "\nM5\nM30\n%\n" : "\nG0 Z" + word(c.clearance) + "\nM30\n%\n"))
+        << c.why << ": the spindle stopped, if there is one, then M30 and %";
     for (const std::string& line : support::lines_of(program)) {
         EXPECT_LE(line.size(), MAX_LINE) << c.why << ": " << line;
         EXPECT_EQ(line.find("-0.0000"), std::string::npos) << c.why << ": " << line;
@@ -281,6 +303,61 @@ std::vector<Case> cases()
     return v;
 }
 
+// Checks that the tools come one per distinct diameter, ascending and
+// numbered on, and that every hole is drilled once, at its place, with its
+// tool and the cycle asked for.
+void check_holes(const Case& c, const walk& w)
+{
+    // the tools: one per distinct diameter, ascending, numbered on
+    const std::vector<hole> holes = holes_of(c.report);
+    std::set<double> sizes;
+    for (const hole& h : holes)
+        if (h.d > 0.0)
+            sizes.insert(h.d);
+    std::map<double, long> tool_of;
+    std::vector<long> expected_tools;
+    for (double d : sizes) {
+        tool_of[d] = c.first_tool + static_cast<long>(tool_of.size());
+        expected_tools.push_back(tool_of[d]);
+    }
+    EXPECT_EQ(w.tools, expected_tools) << c.why;
+    EXPECT_EQ(w.spindle_starts, c.spindle > 0 ? static_cast<int>(sizes.size()) : 0) << c.why;
+
+    // every hole once, at its place, with its tool and the cycle asked for
+    std::vector<int> times(holes.size(), 0);
+    for (const visit& h : w.visits) {
+        int found = -1;
+        for (std::size_t i = 0; i < holes.size(); i++) {
+            double wx, wy;
+            work_point(c, holes[i].x, holes[i].y, &wx, &wy);
+            if (holes[i].d > 0.0 && std::fabs(h.x - wx) <= TOL && std::fabs(h.y - wy) <= TOL)
+                found = static_cast<int>(i);
+        }
+        if (found < 0) {
+            ADD_FAILURE() << c.why << ": drilled at " << h.x << ", " << h.y << ", where no hole is";
+            continue;
+        }
+        times[found]++;
+        const std::string at = std::string(c.why) + ": hole " + std::to_string(found);
+        EXPECT_EQ(h.tool, tool_of[holes[found].d]) << at;
+        EXPECT_NEAR(h.z, -c.depth, TOL) << at;
+        EXPECT_NEAR(h.r, c.retract, TOL) << at;
+        EXPECT_NEAR(h.f, c.feed, TOL) << at;
+        if (c.peck > 0.0) {
+            EXPECT_NEAR(h.q, std::min(c.peck, c.retract + c.depth), TOL) << at;
+            EXPECT_GE(h.feeds, 1) << at;
+        } else {
+            EXPECT_EQ(h.feeds, 1) << at << ": G81 feeds once";
+        }
+        EXPECT_EQ(h.spinning, c.spindle > 0) << at;
+        if (c.spindle > 0) {
+            EXPECT_EQ(h.speed, static_cast<double>(c.spindle)) << at;
+        }
+    }
+    for (std::size_t i = 0; i < holes.size(); i++)
+        EXPECT_EQ(times[i], holes[i].d > 0.0 ? 1 : 0) << c.why << ": hole " << i;
+}
+
 class Rs274 : public support::TempDirTest {};
 
 TEST_F(Rs274, DrillsEveryHoleOnceWithItsTool)
@@ -295,59 +372,12 @@ TEST_F(Rs274, DrillsEveryHoleOnceWithItsTool)
         for (const std::string& fault : w.faults)
             ADD_FAILURE() << c.why << ": " << fault;
         EXPECT_EQ(w.units, std::string(c.units) == "mm" ? "CANON_UNITS_MM" : "CANON_UNITS_INCHES") << c.why;
-        // M30: the pallet shuttle, then the end; the spindle stops before
+        // M30: the pallet shuttle, then the end
         ASSERT_GE(w.last.size(), 2u) << c.why;
         EXPECT_EQ(w.last[w.last.size() - 2], "PALLET_SHUTTLE") << c.why;
         EXPECT_EQ(w.last.back(), "PROGRAM_END") << c.why;
 
-        // the tools: one per distinct diameter, ascending, numbered on
-        const std::vector<hole> holes = holes_of(c.report);
-        std::set<double> sizes;
-        for (const hole& h : holes)
-            if (h.d > 0.0)
-                sizes.insert(h.d);
-        std::map<double, long> tool_of;
-        std::vector<long> expected_tools;
-        for (double d : sizes) {
-            tool_of[d] = c.first_tool + static_cast<long>(tool_of.size());
-            expected_tools.push_back(tool_of[d]);
-        }
-        EXPECT_EQ(w.tools, expected_tools) << c.why;
-        EXPECT_EQ(w.spindle_starts, c.spindle > 0 ? static_cast<int>(sizes.size()) : 0) << c.why;
-
-        // every hole once, at its place, with its tool and the cycle asked for
-        std::vector<int> times(holes.size(), 0);
-        for (const visit& h : w.visits) {
-            int found = -1;
-            for (std::size_t i = 0; i < holes.size(); i++) {
-                double wx, wy;
-                work_point(c, holes[i].x, holes[i].y, &wx, &wy);
-                if (holes[i].d > 0.0 && std::fabs(h.x - wx) <= TOL && std::fabs(h.y - wy) <= TOL)
-                    found = static_cast<int>(i);
-            }
-            if (found < 0) {
-                ADD_FAILURE() << c.why << ": drilled at " << h.x << ", " << h.y << ", where no hole is";
-                continue;
-            }
-            times[found]++;
-            const std::string at = std::string(c.why) + ": hole " + std::to_string(found);
-            EXPECT_EQ(h.tool, tool_of[holes[found].d]) << at;
-            EXPECT_NEAR(h.z, -c.depth, TOL) << at;
-            EXPECT_NEAR(h.r, c.retract, TOL) << at;
-            EXPECT_NEAR(h.f, c.feed, TOL) << at;
-            if (c.peck > 0.0) {
-                EXPECT_NEAR(h.q, std::min(c.peck, c.retract + c.depth), TOL) << at;
-                EXPECT_GE(h.feeds, 1) << at;
-            } else {
-                EXPECT_EQ(h.feeds, 1) << at << ": G81 feeds once";
-            }
-            EXPECT_EQ(h.spinning, c.spindle > 0) << at;
-            if (c.spindle > 0) {
-                EXPECT_EQ(h.speed, static_cast<double>(c.spindle)) << at;
-            }
-        }
-        for (std::size_t i = 0; i < holes.size(); i++)
-            EXPECT_EQ(times[i], holes[i].d > 0.0 ? 1 : 0) << c.why << ": hole " << i;
+        check_holes(c, w);
     }
 }
 
