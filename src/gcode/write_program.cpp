@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdarg>
 #include <cstring>
 #include <string>
 
@@ -30,6 +31,21 @@ std::string word(double v)
     return t;
 }
 
+// Returns the text that fmt makes of the values: measured, then printed.
+[[gnu::format(printf, 1, 2)]]
+std::string text_of(const char* fmt, ...)
+{
+    va_list ap;
+    va_start(ap, fmt);
+    const int n = std::vsnprintf(nullptr, 0, fmt, ap);
+    va_end(ap);
+    std::string s(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+    va_start(ap, fmt);
+    std::vsnprintf(s.data(), s.size() + 1, fmt, ap);
+    va_end(ap);
+    return s;
+}
+
 const char* plural(int n)
 {
     return n == 1 ? "" : "s";
@@ -44,9 +60,8 @@ std::string comment_name(const char* name, std::size_t room)
     std::string s;
     for (const char* c = name; *c != '\0'; c++)
         s += *c < FIRST_PRINTABLE || *c > LAST_PRINTABLE || std::strchr(NOT_IN_COMMENT, *c) != nullptr ? STAND_IN : *c;
-    const std::size_t cut = std::strlen(CUT_MARK);
     if (s.size() > room)
-        s = CUT_MARK + s.substr(s.size() - (room - cut));
+        s.replace(0, s.size() - (room - std::strlen(CUT_MARK)), CUT_MARK);
     return s;
 }
 
@@ -56,7 +71,7 @@ void hole_list(std::FILE* f, const std::string& head, const std::string& more, c
 {
     std::string line = head;
     for (int k = 0; k < n; k++) {
-        const std::string w = " " + std::to_string(holes[k]);
+        const std::string w = text_of(" %d", holes[k]);
         if (line.size() + w.size() + 1 > MAX_LINE) {
             std::fprintf(f, "%s)\n", line.c_str());
             line = more;
@@ -93,17 +108,16 @@ void header(std::FILE* f, const report::layout* r, const options* o, const plan*
         if (r->d[i] == 0.0)
             undrilled[n++] = i;
     if (n > 0)
-        hole_list(f, "(diameter 0, not drilled: hole" + std::string(plural(n)), "(not drilled:", undrilled, n);
+        hole_list(f, text_of("(diameter 0, not drilled: hole%s", plural(n)), "(not drilled:", undrilled, n);
 }
 
 // One tool: change to it, drill its holes in report order, back to the
 // clearance plane.
 void tool_holes(std::FILE* f, const options* o, const plan* p, const tool* t)
 {
-    const std::string tn = "T" + std::to_string(t->number);
-    hole_list(f, "(" + tn + " drill " + word(t->d) + ": hole" + plural(t->count), "(" + tn + " holes",
-              p->hole + t->first, t->count);
-    std::fprintf(f, "%s M6\n", tn.c_str());
+    hole_list(f, text_of("(T%ld drill %s: hole%s", t->number, word(t->d).c_str(), plural(t->count)),
+              text_of("(T%ld holes", t->number), p->hole + t->first, t->count);
+    std::fprintf(f, "T%ld M6\n", t->number);
     std::fprintf(f, "G43 H%ld\n", t->number);
     if (o->spindle > 0)
         std::fprintf(f, "S%ld M3\n", o->spindle);
@@ -111,15 +125,15 @@ void tool_holes(std::FILE* f, const options* o, const plan* p, const tool* t)
     std::fprintf(f, "G0 Z%s\n", clearance.c_str());
     for (int k = 0; k < t->count; k++) {
         const int i = p->hole[t->first + k];
-        const std::string xy = "X" + word(p->x[i]) + " Y" + word(p->y[i]);
+        const std::string x = word(p->x[i]);
+        const std::string y = word(p->y[i]);
         if (k > 0) {
-            std::fprintf(f, "%s\n", xy.c_str());
+            std::fprintf(f, "X%s Y%s\n", x.c_str(), y.c_str());
             continue;
         }
-        std::fprintf(f, "G0 %s\n", xy.c_str());
-        const std::string cycle = o->peck > 0.0 ? "G83" : "G81";
-        const std::string peck = o->peck > 0.0 ? " Q" + word(o->peck) : "";
-        std::fprintf(f, "G98 %s Z%s R%s%s F%s\n", cycle.c_str(), word(-o->depth).c_str(),
+        std::fprintf(f, "G0 X%s Y%s\n", x.c_str(), y.c_str());
+        const std::string peck = o->peck > 0.0 ? text_of(" Q%s", word(o->peck).c_str()) : "";
+        std::fprintf(f, "G98 %s Z%s R%s%s F%s\n", o->peck > 0.0 ? "G83" : "G81", word(-o->depth).c_str(),
                      word(o->retract).c_str(), peck.c_str(), word(o->feed).c_str());
     }
     std::fputs("G80\n", f);
