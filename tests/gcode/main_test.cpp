@@ -181,6 +181,27 @@ TEST_F(ZoltGcode, HelpAndVersion)
         EXPECT_LT(line.size(), 80u) << line;
 }
 
+TEST_F(ZoltGcode, CommentsSayWhatIsDrilledWhere)
+{
+    const std::string zero = with_line(EXAMPLE, 7, " 1, 0.0000, -26.4461, +42.4335, 121.9326");
+    const struct { std::string report; std::vector<std::string> more; const char* line; const char* why; } rows[] = {
+        {EXAMPLE, {"--centre", "100,-50", "--start-angle", "-330"},
+         "(centre X100.0000 Y-50.0000, ring turned 30.0000 deg)", "the work frame, the turn within a circle"},
+        {EXAMPLE, {"--start-angle", "-0.00001"}, "(centre X0.0000 Y0.0000, ring turned 0.0000 deg)",
+         "a turn a hair short of a circle is written 0, not 360"},
+        {zero, {}, "(diameter 0, not drilled: hole 1)", "the hole left out"},
+        {zero, {}, "(bolt circle diameter 100.0000 mm, 3 holes)", "the report's count, the hole left out too"},
+        {zero, {}, "(T1 drill 10.0000: 2 holes)", "the one tool left"},
+    };
+    for (const auto& row : rows) {
+        write_file("ZOLT.OUT", row.report);
+        const gcodetest::run_result r = run_gcode(needed(row.more));
+        ASSERT_EQ(r.status, 0) << row.why << ": " << r.err;
+        const std::vector<std::string> lines = support::lines_of(read_file("ZOLT.NGC"));
+        EXPECT_NE(std::find(lines.begin(), lines.end(), row.line), lines.end()) << row.why;
+    }
+}
+
 struct RefusalCase {
     std::string report;         // the bytes of ZOLT.OUT
     std::vector<std::string> more;
