@@ -7,17 +7,30 @@
 #include <filesystem>
 #include <string>
 
-// Returns a folder made for this process under the temp folder, the same one
-// on every call.
-inline const std::string& scratch_dir()
+// The scratch folder's path; a plain array, so that it outlives every
+// destructor and the exit handler that removes the folder can still read it.
+inline char scratch_path[4096];
+
+inline void remove_scratch_dir()
 {
-    static const std::string dir = [] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "zolt-fuzz-XXXXXX").string();
-        if (mkdtemp(tmpl.data()) == nullptr)
+    std::error_code ec;
+    std::filesystem::remove_all(scratch_path, ec);
+}
+
+// Returns a folder made for this process under the temp folder, the same one
+// on every call; it goes when the process exits.
+inline std::string scratch_dir()
+{
+    if (scratch_path[0] == '\0') {
+        const std::string tmpl = (std::filesystem::temp_directory_path() / "zolt-fuzz-XXXXXX").string();
+        if (tmpl.size() >= sizeof scratch_path)
             std::abort();
-        return tmpl;
-    }();
-    return dir;
+        tmpl.copy(scratch_path, tmpl.size());
+        if (mkdtemp(scratch_path) == nullptr)
+            std::abort();
+        std::atexit(remove_scratch_dir);
+    }
+    return scratch_path;
 }
 
 // Returns what is left to read in f.

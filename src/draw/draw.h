@@ -16,9 +16,9 @@ constexpr std::int8_t DRAW_OK   = 0;
 constexpr std::int8_t DRAW_FAIL = 1;
 
 // What the command line asks for.
-constexpr std::int8_t ARGS_RUN  = 0;    // draw: the options are set
-constexpr std::int8_t ARGS_DONE = 1;    // help or version printed: end with status 0
-constexpr std::int8_t ARGS_BAD  = 2;    // a usage error printed: end with status 2
+constexpr std::int8_t ARGS_RUN  = report::ARGS_RUN;   // draw: the options are set
+constexpr std::int8_t ARGS_DONE = report::ARGS_DONE;  // help or version printed: end with status 0
+constexpr std::int8_t ARGS_BAD  = report::ARGS_BAD;   // a usage error printed: end with status 2
 
 // Output formats, told by the ending of the output's name.
 constexpr std::int8_t FORMAT_NONE = -1;

@@ -1,4 +1,3 @@
-#include <cstdarg>
 #include <cstring>
 #include <string>
 
@@ -28,67 +27,11 @@ constexpr const char* HELP =
     "2 usage error.\n";
 
 constexpr const char* CENTRE = "--centre";
-constexpr unsigned char FIRST_PRINTABLE = 0x20;     // below it, control characters
-constexpr unsigned char DEL = 0x7f;
 constexpr const char* START_ANGLE = "--start-angle";
-
-[[gnu::format(printf, 1, 2)]]
-std::int8_t usage_error(const char* fmt, ...)
-{
-    std::fprintf(stderr, "%s: ", PROGNAME);
-    va_list ap;
-    va_start(ap, fmt);
-    std::vfprintf(stderr, fmt, ap);
-    va_end(ap);
-    std::fputc('\n', stderr);
-    return ARGS_BAD;
-}
-
-// Returns word as a message shows it, on one line: a control character
-// written as \n, \t, \r or \xHH; all else, UTF-8 included, as it is.
-std::string shown(const char* word)
-{
-    std::string s;
-    for (const char* p = word; *p != '\0'; p++) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        if (c == '\n') {
-            s += "\\n";
-        } else if (c == '\t') {
-            s += "\\t";
-        } else if (c == '\r') {
-            s += "\\r";
-        } else if (c < FIRST_PRINTABLE || c == DEL) {
-            char hex[sizeof "\\xff"];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            s += hex;
-        } else {
-            s += *p;
-        }
-    }
-    return s;
-}
 
 bool is(const char* arg, const char* name)
 {
     return std::strcmp(arg, name) == 0;
-}
-
-// Returns true when argv[*i] is the long option name, alone or as
-// "name=VALUE". Sets *value to its value: the text after '=', or the next
-// word, and then steps *i over it; null when there is none.
-bool long_option(int argc, char** argv, int* i, const char* name, const char** value)
-{
-    const char* a = argv[*i];
-    const std::size_t n = std::strlen(name);
-    if (std::strncmp(a, name, n) != 0 || (a[n] != '\0' && a[n] != '='))
-        return false;
-    if (a[n] == '=')
-        *value = a + n + 1;
-    else if (*i + 1 < argc)
-        *value = argv[++*i];
-    else
-        *value = nullptr;
-    return true;
 }
 
 // Reads the value v of --centre into *work, unless it came before (*have)
@@ -96,11 +39,11 @@ bool long_option(int argc, char** argv, int* i, const char* name, const char** v
 std::int8_t centre_value(const char* v, bool* have, report::frame* work)
 {
     if (*have)
-        return usage_error("option '%s' given twice", CENTRE);
+        return report::usage_error("option '%s' given twice", CENTRE);
     if (v == nullptr)
-        return usage_error("option '%s' needs X,Y", CENTRE);
+        return report::usage_error("option '%s' needs X,Y", CENTRE);
     if (!report::option_point(v, &work->cx, &work->cy))
-        return usage_error("option '%s' takes X,Y, two numbers, not '%s'", CENTRE, shown(v).c_str());
+        return report::usage_error("option '%s' takes X,Y, two numbers, not '%s'", CENTRE, report::shown(v).c_str());
     *have = true;
     return ARGS_RUN;
 }
@@ -109,11 +52,11 @@ std::int8_t centre_value(const char* v, bool* have, report::frame* work)
 std::int8_t angle_value(const char* v, bool* have, report::frame* work)
 {
     if (*have)
-        return usage_error("option '%s' given twice", START_ANGLE);
+        return report::usage_error("option '%s' given twice", START_ANGLE);
     if (v == nullptr)
-        return usage_error("option '%s' needs an angle in degrees", START_ANGLE);
+        return report::usage_error("option '%s' needs an angle in degrees", START_ANGLE);
     if (!report::option_number(v, &work->angle_deg))
-        return usage_error("option '%s' takes a number of degrees, not '%s'", START_ANGLE, shown(v).c_str());
+        return report::usage_error("option '%s' takes a number of degrees, not '%s'", START_ANGLE, report::shown(v).c_str());
     *have = true;
     return ARGS_RUN;
 }
@@ -144,21 +87,21 @@ std::int8_t parse_args(int argc, char** argv, options* o)
             return ARGS_DONE;
         } else if (option && is(a, "-o")) {
             if (have_output)
-                return usage_error("option '-o' given twice");
+                return report::usage_error("option '-o' given twice");
             if (i + 1 == argc)
-                return usage_error("option '-o' needs a file name");
+                return report::usage_error("option '-o' needs a file name");
             o->output = argv[++i];
             have_output = true;
-        } else if (option && long_option(argc, argv, &i, CENTRE, &v)) {
+        } else if (option && report::long_option(argc, argv, &i, CENTRE, &v)) {
             if (centre_value(v, &have_centre, &o->work) != ARGS_RUN)
                 return ARGS_BAD;
-        } else if (option && long_option(argc, argv, &i, START_ANGLE, &v)) {
+        } else if (option && report::long_option(argc, argv, &i, START_ANGLE, &v)) {
             if (angle_value(v, &have_angle, &o->work) != ARGS_RUN)
                 return ARGS_BAD;
         } else if (option) {
-            return usage_error("unknown option '%s'", shown(a).c_str());
+            return report::usage_error("unknown option '%s'", report::shown(a).c_str());
         } else if (have_report) {
-            return usage_error("unexpected argument '%s'", shown(a).c_str());
+            return report::usage_error("unexpected argument '%s'", report::shown(a).c_str());
         } else {
             o->report = a;
             have_report = true;
@@ -166,9 +109,9 @@ std::int8_t parse_args(int argc, char** argv, options* o)
     }
     o->format = format_of(o->output);
     if (o->format == FORMAT_NONE)
-        return usage_error("output '%s' must end in .svg or .dxf", shown(o->output).c_str());
+        return report::usage_error("output '%s' must end in .svg or .dxf", report::shown(o->output).c_str());
     if (report::same_file(o->report, o->output))
-        return usage_error("output '%s' would overwrite the report", shown(o->output).c_str());
+        return report::usage_error("output '%s' would overwrite the report", report::shown(o->output).c_str());
     return ARGS_RUN;
 }
 

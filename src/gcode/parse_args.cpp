@@ -1,5 +1,4 @@
 #include <cmath>
-#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 
@@ -73,44 +72,15 @@ constexpr valued_option VALUED_OPTIONS[VALUED] = {
 };
 constexpr int REQUIRED[] = {UNITS, DEPTH, FEED};
 
-[[gnu::format(printf, 1, 2)]]
-std::int8_t usage_error(const char* fmt, ...)
-{
-    std::fprintf(stderr, "%s: ", PROGNAME);
-    va_list ap;
-    va_start(ap, fmt);
-    std::vfprintf(stderr, fmt, ap);
-    va_end(ap);
-    std::fputc('\n', stderr);
-    return ARGS_BAD;
-}
-
 bool is(const char* arg, const char* name)
 {
     return std::strcmp(arg, name) == 0;
 }
 
-// Returns true when argv[*i] is the long option name, alone or as
-// "name=VALUE". Sets *value to its value: the text after '=', or the next
-// word, and then steps *i over it; null when there is none.
-bool long_option(int argc, char** argv, int* i, const char* name, const char** value)
-{
-    const char* a = argv[*i];
-    const std::size_t n = std::strlen(name);
-    if (std::strncmp(a, name, n) != 0 || (a[n] != '\0' && a[n] != '='))
-        return false;
-    if (a[n] == '=')
-        *value = a + n + 1;
-    else if (*i + 1 < argc)
-        *value = argv[++*i];
-    else
-        *value = nullptr;
-    return true;
-}
-
 std::int8_t bad_value(int k, const char* text)
 {
-    return usage_error("option '%s' takes %s, not '%s'", VALUED_OPTIONS[k].name, VALUED_OPTIONS[k].takes, text);
+    return report::usage_error("option '%s' takes %s, not '%s'", VALUED_OPTIONS[k].name, VALUED_OPTIONS[k].takes,
+                               report::shown(text).c_str());
 }
 
 // Reads text as a length or a feed into *v, rounded to what the program
@@ -140,7 +110,7 @@ std::int8_t take_values(const char* const* texts, options* o)
 {
     for (int k : REQUIRED)
         if (texts[k] == nullptr)
-            return usage_error("option '%s' is required", VALUED_OPTIONS[k].name);
+            return report::usage_error("option '%s' is required", VALUED_OPTIONS[k].name);
     if (is(texts[UNITS], UNITS_IN_TEXT))
         o->units = UNITS_IN;
     else if (is(texts[UNITS], UNITS_MM_TEXT))
@@ -162,13 +132,13 @@ std::int8_t take_values(const char* const* texts, options* o)
         if (!report::option_point(texts[CENTRE], &o->work.cx, &o->work.cy))
             return bad_value(CENTRE, texts[CENTRE]);
         if (!number_text(o->work.cx, t) || !number_text(o->work.cy, t))
-            return usage_error("option '%s' takes X and Y from -9999.9999 to 9999.9999, not '%s'",
-                               VALUED_OPTIONS[CENTRE].name, texts[CENTRE]);
+            return report::usage_error("option '%s' takes X and Y from -9999.9999 to 9999.9999, not '%s'",
+                               VALUED_OPTIONS[CENTRE].name, report::shown(texts[CENTRE]).c_str());
     }
     if (texts[START_ANGLE] != nullptr && !report::option_number(texts[START_ANGLE], &o->work.angle_deg))
         return bad_value(START_ANGLE, texts[START_ANGLE]);
     if (o->clearance < o->retract)
-        return usage_error("clearance %.4f is below the retract plane %.4f", o->clearance, o->retract);
+        return report::usage_error("clearance %.4f is below the retract plane %.4f", o->clearance, o->retract);
     return ARGS_RUN;
 }
 
@@ -187,13 +157,13 @@ std::int8_t parse_args(int argc, char** argv, options* o)
         const bool option = !options_end && a[0] == '-' && a[1] != '\0';
         int k = 0;
         const char* v = nullptr;
-        while (option && k < VALUED && !long_option(argc, argv, &i, VALUED_OPTIONS[k].name, &v))
+        while (option && k < VALUED && !report::long_option(argc, argv, &i, VALUED_OPTIONS[k].name, &v))
             k++;
         if (option && k < VALUED) {
             if (texts[k] != nullptr)
-                return usage_error("option '%s' given twice", VALUED_OPTIONS[k].name);
+                return report::usage_error("option '%s' given twice", VALUED_OPTIONS[k].name);
             if (v == nullptr)
-                return usage_error("option '%s' needs %s", VALUED_OPTIONS[k].name, VALUED_OPTIONS[k].needs);
+                return report::usage_error("option '%s' needs %s", VALUED_OPTIONS[k].name, VALUED_OPTIONS[k].needs);
             texts[k] = v;
         } else if (option && is(a, "--")) {
             options_end = true;
@@ -207,15 +177,15 @@ std::int8_t parse_args(int argc, char** argv, options* o)
             o->allow_overlap = true;
         } else if (option && is(a, "-o")) {
             if (have_output)
-                return usage_error("option '-o' given twice");
+                return report::usage_error("option '-o' given twice");
             if (i + 1 == argc)
-                return usage_error("option '-o' needs a file name");
+                return report::usage_error("option '-o' needs a file name");
             o->output = argv[++i];
             have_output = true;
         } else if (option) {
-            return usage_error("unknown option '%s'", a);
+            return report::usage_error("unknown option '%s'", report::shown(a).c_str());
         } else if (have_report) {
-            return usage_error("unexpected argument '%s'", a);
+            return report::usage_error("unexpected argument '%s'", report::shown(a).c_str());
         } else {
             o->report = a;
             have_report = true;
@@ -224,7 +194,7 @@ std::int8_t parse_args(int argc, char** argv, options* o)
     if (take_values(texts, o) != ARGS_RUN)
         return ARGS_BAD;
     if (!is(o->output, report::STDOUT_NAME) && report::same_file(o->report, o->output))
-        return usage_error("output '%s' would overwrite the report", o->output);
+        return report::usage_error("output '%s' would overwrite the report", report::shown(o->output).c_str());
     return ARGS_RUN;
 }
 

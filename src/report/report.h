@@ -101,6 +101,25 @@ bool option_number(const char* text, double* v);
 // Reads "X,Y" into *x and *y, each an option_number. Returns false otherwise.
 bool option_point(const char* text, double* x, double* y);
 
+// The command-line habits of the companion tools.
+constexpr std::int8_t ARGS_RUN  = 0;    // go on: the options are set
+constexpr std::int8_t ARGS_DONE = 1;    // help or version printed: end with status 0
+constexpr std::int8_t ARGS_BAD  = 2;    // a usage error printed: end with status 2
+
+// Prints "PROGNAME: " and the message, one line, on standard error. Returns
+// ARGS_BAD.
+[[gnu::format(printf, 1, 2)]]
+std::int8_t usage_error(const char* fmt, ...);
+
+// Returns word as a message shows it, on one line: a control character
+// written as \n, \t, \r or \xHH; all else, UTF-8 included, as it is.
+std::string shown(const char* word);
+
+// Returns true when argv[*i] is the long option name, alone or as
+// "name=VALUE". Sets *value to its value: the text after '=', or the next
+// word, and then steps *i over it; null when there is none.
+bool long_option(int argc, char** argv, int* i, const char* name, const char** value);
+
 // Returns true when a and b name the same file: one file under two names
 // when both exist, or the same path once made absolute and normal.
 bool same_file(const char* a, const char* b);

@@ -29,6 +29,7 @@ void once()
     if (done)
         return;
     done = true;
+    report::progname = draw::PROGNAME;
     std::filesystem::current_path(scratch_dir());
     if (std::freopen(OUT_NAME, "w+", stdout) == nullptr || std::freopen(ERR_NAME, "w+", stderr) == nullptr)
         std::abort();
