@@ -20,7 +20,7 @@ constexpr std::int8_t ARGS_RUN  = report::ARGS_RUN;   // draw: the options are s
 constexpr std::int8_t ARGS_DONE = report::ARGS_DONE;  // help or version printed: end with status 0
 constexpr std::int8_t ARGS_BAD  = report::ARGS_BAD;   // a usage error printed: end with status 2
 
-// Output formats, told by the ending of the output's name.
+// Output formats, told by --format or by the ending of the output's name.
 constexpr std::int8_t FORMAT_NONE = -1;
 constexpr std::int8_t FORMAT_SVG  = 0;
 constexpr std::int8_t FORMAT_DXF  = 1;

@@ -8,12 +8,16 @@ namespace draw {
 namespace {
 
 constexpr const char* HELP =
-    "usage: zolt-draw [REPORT] [-o OUTPUT] [--centre X,Y] [--start-angle A]\n"
+    "usage: zolt-draw [REPORT] [-o OUTPUT] [--format svg|dxf] [--centre X,Y]\n"
+    "                 [--start-angle A]\n"
     "Draws the hole layout of a zolt report as an SVG page or a DXF file.\n"
     "\n"
     "  REPORT            the report to read (default ZOLT.OUT)\n"
     "  -o OUTPUT         the drawing to write (default ZOLT.SVG); its ending,\n"
-    "                    .svg or .dxf in any case, chooses the format\n"
+    "                    .svg or .dxf in any case, chooses the format;\n"
+    "                    - for standard output\n"
+    "  --format svg|dxf  the format, whatever the ending (for - SVG unless\n"
+    "                    given)\n"
     "  --centre X,Y      the bolt circle's centre in the part's coordinates\n"
     "                    (default 0,0)\n"
     "  --start-angle A   turn the ring A degrees counter-clockwise, so that\n"
@@ -28,6 +32,9 @@ constexpr const char* HELP =
 
 constexpr const char* CENTRE = "--centre";
 constexpr const char* START_ANGLE = "--start-angle";
+constexpr const char* FORMAT = "--format";
+constexpr const char* SVG_NAME = "svg";
+constexpr const char* DXF_NAME = "dxf";
 
 bool is(const char* arg, const char* name)
 {
@@ -61,6 +68,22 @@ std::int8_t angle_value(const char* v, bool* have, report::frame* work)
     return ARGS_RUN;
 }
 
+// The same for --format.
+std::int8_t format_value(const char* v, std::int8_t* format)
+{
+    if (*format != FORMAT_NONE)
+        return report::usage_error("option '%s' given twice", FORMAT);
+    if (v == nullptr)
+        return report::usage_error("option '%s' needs svg or dxf", FORMAT);
+    if (is(v, SVG_NAME))
+        *format = FORMAT_SVG;
+    else if (is(v, DXF_NAME))
+        *format = FORMAT_DXF;
+    else
+        return report::usage_error("option '%s' takes svg or dxf, not '%s'", FORMAT, report::shown(v).c_str());
+    return ARGS_RUN;
+}
+
 }  // namespace
 
 std::int8_t parse_args(int argc, char** argv, options* o)
@@ -68,6 +91,7 @@ std::int8_t parse_args(int argc, char** argv, options* o)
     o->report = report::REPORT_DEFAULT;
     o->output = OUTPUT_DEFAULT;
     o->work = report::REPORT_FRAME;
+    o->format = FORMAT_NONE;
     bool have_report = false;
     bool have_output = false;
     bool have_centre = false;
@@ -98,6 +122,9 @@ std::int8_t parse_args(int argc, char** argv, options* o)
         } else if (option && report::long_option(argc, argv, &i, START_ANGLE, &v)) {
             if (angle_value(v, &have_angle, &o->work) != ARGS_RUN)
                 return ARGS_BAD;
+        } else if (option && report::long_option(argc, argv, &i, FORMAT, &v)) {
+            if (format_value(v, &o->format) != ARGS_RUN)
+                return ARGS_BAD;
         } else if (option) {
             return report::usage_error("unknown option '%s'", report::shown(a).c_str());
         } else if (have_report) {
@@ -107,10 +134,12 @@ std::int8_t parse_args(int argc, char** argv, options* o)
             have_report = true;
         }
     }
-    o->format = format_of(o->output);
+    const bool to_stdout = is(o->output, report::STDOUT_NAME);
+    if (o->format == FORMAT_NONE)
+        o->format = to_stdout ? FORMAT_SVG : format_of(o->output);
     if (o->format == FORMAT_NONE)
         return report::usage_error("output '%s' must end in .svg or .dxf", report::shown(o->output).c_str());
-    if (report::same_file(o->report, o->output))
+    if (!to_stdout && report::same_file(o->report, o->output))
         return report::usage_error("output '%s' would overwrite the report", report::shown(o->output).c_str());
     return ARGS_RUN;
 }

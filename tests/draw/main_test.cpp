@@ -173,6 +173,10 @@ const UsageCase USAGE_CASES[] = {
     {{"--start-angle"}, "option '--start-angle' needs an angle in degrees", "--start-angle last"},
     {{"--start-angle", "0", "--start-angle=0"}, "option '--start-angle' given twice", "two angles"},
     {{"--centres", "1,2"}, "unknown option '--centres'", "a longer name is another option"},
+    {{"--format", "png"}, "option '--format' takes svg or dxf, not 'png'", "a picture format"},
+    {{"--format", "SVG"}, "option '--format' takes svg or dxf, not 'SVG'", "the names are lower case"},
+    {{"--format"}, "option '--format' needs svg or dxf", "--format last"},
+    {{"--format=svg", "--format", "dxf"}, "option '--format' given twice", "two formats"},
     {{"--start", "30"}, "unknown option '--start'", "no abbreviations"},
     // a message stays one line whatever a word holds
     {{"--x\ny"}, "unknown option '--x\\ny'", "a line feed in an option"},
@@ -195,12 +199,33 @@ TEST_F(ZoltDraw, UsageErrors)
     EXPECT_FALSE(std::filesystem::exists("ZOLT.SVG"));
 }
 
+TEST_F(ZoltDraw, StandardOutputTakesTheDrawingWhole)
+{
+    // "-o -" writes what the file would hold, and makes no file
+    write_file("ZOLT.OUT", EXAMPLE);
+    const struct { std::vector<std::string> args; const char* file; const char* why; } rows[] = {
+        {{"-o", "-"}, "part.svg", "SVG unless told"},
+        {{"-o", "-", "--format", "dxf"}, "part.dxf", "the format named"},
+        {{"--format=svg", "-o", "-"}, "part.svg", "the = form"},
+    };
+    for (const auto& row : rows) {
+        ASSERT_EQ(run_draw({"-o", row.file}).status, 0) << row.why;
+        const drawtest::run_result r = run_draw(row.args);
+        EXPECT_EQ(r.status, 0) << row.why;
+        EXPECT_EQ(r.err, "") << row.why;
+        EXPECT_EQ(r.out, read_file(row.file)) << row.why;
+        std::filesystem::remove(row.file);
+        EXPECT_FALSE(std::filesystem::exists("-")) << row.why;
+        EXPECT_FALSE(std::filesystem::exists("ZOLT.SVG")) << row.why;
+    }
+}
+
 TEST_F(ZoltDraw, HelpAndVersion)
 {
     const struct { std::vector<std::string> args; const char* out_begins; const char* why; } rows[] = {
-        {{"-h"}, "usage: zolt-draw [REPORT] [-o OUTPUT] [--centre X,Y] [--start-angle A]\n", "short help"},
-        {{"--help"}, "usage: zolt-draw [REPORT] [-o OUTPUT] [--centre X,Y] [--start-angle A]\n", "long help"},
-        {{"-h", "--bogus"}, "usage: zolt-draw [REPORT] [-o OUTPUT] [--centre X,Y] [--start-angle A]\n", "left to right: help comes first"},
+        {{"-h"}, "usage: zolt-draw [REPORT] [-o OUTPUT] [--format svg|dxf] [--centre X,Y]\n", "short help"},
+        {{"--help"}, "usage: zolt-draw [REPORT] [-o OUTPUT] [--format svg|dxf] [--centre X,Y]\n", "long help"},
+        {{"-h", "--bogus"}, "usage: zolt-draw [REPORT] [-o OUTPUT] [--format svg|dxf] [--centre X,Y]\n", "left to right: help comes first"},
         {{"--version"}, "zolt-draw " ZOLT_DRAW_VERSION "\n", "the project's version"},
     };
     for (const auto& row : rows) {
@@ -211,7 +236,7 @@ TEST_F(ZoltDraw, HelpAndVersion)
     }
     EXPECT_EQ(run_draw({"--version"}).out, "zolt-draw " ZOLT_DRAW_VERSION "\n") << "one line, nothing more";
     const std::string help = run_draw({"--help"}).out;
-    for (const char* option : {"\n  -o OUTPUT ", "\n  --centre X,Y ", "\n  --start-angle A ", "\n  --version "})
+    for (const char* option : {"\n  -o OUTPUT ", "\n  --format svg|dxf ", "\n  --centre X,Y ", "\n  --start-angle A ", "\n  --version "})
         EXPECT_NE(help.find(option), std::string::npos) << "the help lists \"" << option + 3 << '"';
 }
 

@@ -77,6 +77,10 @@ TEST(ParseArgs, NamesAndFormat)
         {{"-o", "p.DXF", "r.out"}, "r.out", "p.DXF", draw::FORMAT_DXF, "the option first"},
         {{"--", "-o"}, "-o", "ZOLT.SVG", draw::FORMAT_SVG, "after -- a name may begin with -"},
         {{"-"}, "-", "ZOLT.SVG", draw::FORMAT_SVG, "a lone - is a name"},
+        {{"-o", "-"}, "ZOLT.OUT", "-", draw::FORMAT_SVG, "standard output takes SVG unless told"},
+        {{"-o", "-", "--format", "dxf"}, "ZOLT.OUT", "-", draw::FORMAT_DXF, "or the format named"},
+        {{"--format=dxf", "-o", "p.svg"}, "ZOLT.OUT", "p.svg", draw::FORMAT_DXF, "the format named beats the ending"},
+        {{"--format", "svg", "-o", "part"}, "ZOLT.OUT", "part", draw::FORMAT_SVG, "a name without an ending"},
     };
     for (const auto& row : rows) {
         std::vector<char*> argv = {const_cast<char*>("zolt-draw")};
