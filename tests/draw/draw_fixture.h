@@ -14,14 +14,14 @@ using reporttest::report_of;
 using reporttest::with_line;
 using reporttest::with_line_before;
 
-struct run_result {
-    int status;         // the exit status, or -1 when the program did not exit
-    std::string out;    // standard output
-    std::string err;    // standard error
-};
+using reporttest::BIG_HOLE;
+using reporttest::run_result;
 
 // Runs the built zolt-draw in the current directory with args, each a word
 // without a single quote.
-run_result run_draw(const std::vector<std::string>& args);
+inline run_result run_draw(const std::vector<std::string>& args)
+{
+    return reporttest::run_program(ZOLT_DRAW_BIN, args);
+}
 
 }  // namespace drawtest

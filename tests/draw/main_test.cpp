@@ -240,25 +240,7 @@ TEST_F(ZoltDraw, HelpAndVersion)
         EXPECT_NE(help.find(option), std::string::npos) << "the help lists \"" << option + 3 << '"';
 }
 
-// 20, 5, 5, 5 at spacing 1, as zolt lays them out. By hand, from the
-// report's figures: hole 0 (radius 10 at 6.1883, 0) and hole 1 (radius 2.5
-// at -3.3782, 5.1849) stand sqrt(9.5665^2 + 5.1849^2) = 10.8812 apart, so
-// they overlap by 12.5 - 10.8812 = 1.6188; hole 3 is its mirror image; hole
-// 2, at -6.1883, is 12.3766 from hole 0: 0.1234. Holes 1, 2 and 3 are clear
-// of one another.
-const std::string BIG_HOLE =
-    "Bolt circle diameter = 12.3767\n"
-    "Hole-to-hole spacing = 1.0000\n"
-    "\n"
-    "N, hole diameter, x, y, angle(deg))\n"
-    "\n"
-    " 0, 20.0000, +6.1883, +0.0000, 0.0000\n"
-    " 1, 5.0000, -3.3782, +5.1849, 123.0862\n"
-    " 2, 5.0000, -6.1883, -0.0000, 180.0000\n"
-    " 3, 5.0000, -3.3782, -5.1849, 236.9138\n"
-    "\n"
-    "Theoretical minimum stock diameter = 32.3767\n"
-    "Recommended stock diameter = 34.3767\n";
+using drawtest::BIG_HOLE;
 
 TEST_F(ZoltDraw, WarnsOfEachOverlapAndStillDraws)
 {

@@ -16,7 +16,7 @@
 namespace {
 
 using gcodetest::EXAMPLE;
-using gcodetest::OVERLAPPING;
+using gcodetest::BIG_HOLE;
 using gcodetest::run_gcode;
 using reporttest::with_line;
 
@@ -211,28 +211,28 @@ struct RefusalCase {
     const char* why;
 };
 
-// In OVERLAPPING, hole 0 (radius 10 at 6.1883, 0) and hole 1 (radius 2.5 at
+// In BIG_HOLE, hole 0 (radius 10 at 6.1883, 0) and hole 1 (radius 2.5 at
 // -3.3782, 5.1849) lie sqrt(9.5665^2 + 5.1849^2) = 10.8812 apart: an overlap
 // of 12.5 - 10.8812 = 1.6188; hole 3 is hole 1's mirror image. Hole 2, at
 // -6.1883, 0, lies 12.3766 from hole 0 across the ring: 0.1234.
 const RefusalCase REFUSAL_CASES[] = {
-    {OVERLAPPING, {}, 1,
+    {BIG_HOLE, {}, 1,
      "zolt-gcode: warning: holes 0 and 1 overlap by 1.6188\n"
      "zolt-gcode: warning: holes 0 and 2 overlap by 0.1234\n"
      "zolt-gcode: warning: holes 0 and 3 overlap by 1.6188\n"
      "zolt-gcode: not written: holes overlap (--allow-overlap drills them anyway)\n",
      false, "holes that overlap are not drilled"},
-    {OVERLAPPING, {"--allow-overlap"}, 0,
+    {BIG_HOLE, {"--allow-overlap"}, 0,
      "zolt-gcode: warning: holes 0 and 1 overlap by 1.6188\n"
      "zolt-gcode: warning: holes 0 and 2 overlap by 0.1234\n"
      "zolt-gcode: warning: holes 0 and 3 overlap by 1.6188\n",
      true, "unless the user allows it, and is still told"},
     {with_line(EXAMPLE, 7, " 1, 0.0000, -26.4461, +42.4335, 121.9326"), {}, 0,
      "zolt-gcode: warning: hole 1 has diameter 0 and is not drilled\n", true, "a hole of diameter 0"},
-    {with_line(OVERLAPPING, 6, " 0, 0.0000, +6.1883, +0.0000, 0.0000"), {}, 0,
+    {with_line(BIG_HOLE, 6, " 0, 0.0000, +6.1883, +0.0000, 0.0000"), {}, 0,
      "zolt-gcode: warning: hole 0 has diameter 0 and is not drilled\n", true,
      "a hole that is not drilled overlaps nothing"},
-    {with_line(OVERLAPPING, 8, " 2, 0.0000, -3.3782, +5.1849, 123.0862"), {}, 1,
+    {with_line(BIG_HOLE, 8, " 2, 0.0000, -3.3782, +5.1849, 123.0862"), {}, 1,
      "zolt-gcode: warning: hole 2 has diameter 0 and is not drilled\n"
      "zolt-gcode: warning: holes 0 and 1 overlap by 1.6188\n"
      "zolt-gcode: warning: holes 0 and 3 overlap by 1.6188\n"
@@ -278,7 +278,7 @@ TEST_F(ZoltGcode, Refusals)
 TEST_F(ZoltGcode, LeavesAnOldProgramAloneOnFailure)
 {
     write_file("ZOLT.NGC", "old program");
-    write_file("ZOLT.OUT", OVERLAPPING);
+    write_file("ZOLT.OUT", BIG_HOLE);
     EXPECT_EQ(run_gcode(needed()).status, 1);
     EXPECT_EQ(read_file("ZOLT.NGC"), "old program");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 2)

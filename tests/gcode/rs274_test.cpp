@@ -290,7 +290,7 @@ std::vector<Case> cases()
     c = {"a quarter turn", gcodetest::EXAMPLE, "mm", 5.0, 100.0, 2.0, 25.0, {"--start-angle", "90"}};
     c.angle_deg = 90.0;
     v.push_back(c);
-    v.push_back({"overlapping holes, allowed", gcodetest::OVERLAPPING, "mm", 3.0, 60.0, 2.0, 25.0,
+    v.push_back({"overlapping holes, allowed", gcodetest::BIG_HOLE, "mm", 3.0, 60.0, 2.0, 25.0,
                  {"--allow-overlap"}});
     v.push_back({"100 holes, five tools, their hole lists carried over", reporttest::report_of(100), "mm", 2.0,
                  50.0, 2.0, 25.0, {"--allow-overlap"}});

@@ -45,20 +45,11 @@ const std::vector<PartCase> PART_CASES = {
      0, 0.0498, {}},
     // 20, 5, 5, 5 at spacing 1 on the minimum circle: the 20 reaches across
     // all three; hypot(6.1883 + 3.3782, 5.1849) = 10.8812 against 12.5
-    {"a hole as wide as the circle",
-     report_with("12.3767", {" 0, 20.0000, +6.1883, +0.0000, 0.0000", " 1, 5.0000, -3.3782, +5.1849, 123.0862",
-                             " 2, 5.0000, -6.1883, -0.0000, 180.0000", " 3, 5.0000, -3.3782, -5.1849, 236.9138"}),
+    {"a hole as wide as the circle", reporttest::BIG_HOLE,
      0, -1.6188, {{0, 1, 1.6188}, {0, 2, 0.1234}, {0, 3, 1.6188}}},
     // the sample at its defaults: webs of about 0.09 where the arc is 0.1;
     // the least, between holes 6 and 7: hypot(0.6920, 0.1105) - 0.6094
-    {"the sample", std::string(
-             "Bolt circle diameter = 1.5450\nHole-to-hole spacing = 0.1000\n\n"
-             "N, hole diameter, x, y, angle(deg))\n\n"
-             " 0, 0.5312, +0.7725, +0.0000, 0.0000\n 1, 0.5312, +0.5205, +0.5708, 47.6370\n"
-             " 2, 0.2500, +0.0744, +0.7689, 84.4762\n 3, 0.5312, -0.4015, +0.6600, 121.3154\n"
-             " 4, 0.5312, -0.7582, +0.1480, 168.9523\n 5, 0.3750, -0.6654, -0.3924, 210.5265\n"
-             " 6, 0.5312, -0.2374, -0.7351, 252.1007\n 7, 0.6875, +0.4546, -0.6246, 306.0504\n\n"
-             "Theoretical minimum stock diameter = 2.2325\nRecommended stock diameter = 2.4325\n"),
+    {"the sample", reporttest::SAMPLE,
      6, 0.0914, {}},
     // 10, 20, 10 on 100: from hole 1 to hole 2, hypot(4.4219, 87.3215) - 15
     {"holes of 10, 20 and 10 on a circle of 100", reporttest::EXAMPLE, 1, 72.4334, {}},
