@@ -3,7 +3,8 @@
 // whole line on standard error and nothing on standard output; help and
 // version print on standard output only; a run prints nothing and leaves
 // options a drawing can be made from: names taken from the command line or
-// the defaults, the format the output's ending asks for, and a finite work
+// the defaults, the format --format names or else the output asks for (SVG
+// for standard output, otherwise its ending), and a finite work
 // frame that only the options that set it move from the report's own.
 #include <cmath>
 #include <cstdint>
@@ -70,7 +71,11 @@ void check_run(const draw::options* o, const std::vector<char*>& argv)
         std::abort();
     if (!one_of(o->output, argv) && std::strcmp(o->output, draw::OUTPUT_DEFAULT) != 0)
         std::abort();
-    if (o->format == draw::FORMAT_NONE || o->format != draw::format_of(o->output))
+    // the format: named by --format, else SVG for standard output, else the ending's
+    if (o->format != draw::FORMAT_SVG && o->format != draw::FORMAT_DXF)
+        std::abort();
+    const bool to_stdout = std::strcmp(o->output, report::STDOUT_NAME) == 0;
+    if (!given(argv, "--format") && o->format != (to_stdout ? draw::FORMAT_SVG : draw::format_of(o->output)))
         std::abort();
     if (!std::isfinite(o->work.cx) || !std::isfinite(o->work.cy) || !std::isfinite(o->work.angle_deg))
         std::abort();
