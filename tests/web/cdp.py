@@ -1,0 +1,183 @@
+"""Headless Chromium driven through the DevTools protocol over a pipe.
+
+Chromium reads commands from its descriptor 3 and writes replies and events
+to its descriptor 4, one JSON message each, ended by a NUL byte. No port is
+opened and nothing outside the standard library is needed.
+"""
+import base64
+import fcntl
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+
+TIMEOUT_S = 60.0            # for any one reply or awaited event
+FIRST_FREE_FD = 10          # above the two descriptors Chromium expects
+CHROMIUM_FLAGS = [
+    "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+    "--disable-background-networking", "--disable-component-update",
+    "--disable-sync", "--hide-scrollbars", "--remote-debugging-pipe",
+]
+
+
+class CdpError(Exception):
+    pass
+
+
+def chromium_binary():
+    for name in ("chromium", "chromium-browser", "google-chrome"):
+        path = shutil.which(name)
+        if path:
+            return path
+    raise CdpError("no chromium on the PATH")
+
+
+class Browser:
+    """One Chromium process with a fresh profile of its own."""
+
+    def __init__(self):
+        self.profile = tempfile.mkdtemp(prefix="zolt-web-profile-")
+        flags = CHROMIUM_FLAGS + ["--user-data-dir=" + self.profile]
+        if os.getuid() == 0:
+            flags.append("--no-sandbox")    # Chromium's sandbox refuses to run as root
+        # The child's ends sit above 3 and 4 until the child moves them there,
+        # so that neither move can overwrite the other.
+        to_child_r, self._to_child = os.pipe()
+        self._from_child, from_child_w = os.pipe()
+        child_in = fcntl.fcntl(to_child_r, fcntl.F_DUPFD_CLOEXEC, FIRST_FREE_FD)
+        child_out = fcntl.fcntl(from_child_w, fcntl.F_DUPFD_CLOEXEC, FIRST_FREE_FD)
+        os.close(to_child_r)
+        os.close(from_child_w)
+
+        def descriptors():
+            os.dup2(child_in, 3)     # inheritable: Chromium reads its commands here
+            os.dup2(child_out, 4)    # and writes its replies here
+
+        # Python's own descriptors do not survive exec, so only 3 and 4 pass.
+        self.proc = subprocess.Popen(
+            [chromium_binary()] + flags + ["about:blank"],
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL, close_fds=False, preexec_fn=descriptors)
+        os.close(child_in)
+        os.close(child_out)
+        self._buf = b""
+        self._next_id = 0
+        self._events = []
+
+    def close(self):
+        try:
+            self.call("Browser.close")
+        except (CdpError, OSError):
+            pass
+        try:
+            self.proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+        os.close(self._to_child)
+        os.close(self._from_child)
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+    def _read_message(self, deadline):
+        while b"\0" not in self._buf:
+            if time.monotonic() > deadline:
+                raise CdpError("Chromium did not answer in time")
+            chunk = os.read(self._from_child, 1 << 16)
+            if not chunk:
+                raise CdpError("Chromium closed its pipe")
+            self._buf += chunk
+        msg, self._buf = self._buf.split(b"\0", 1)
+        return json.loads(msg)
+
+    def call(self, method, params=None, session=None):
+        """Sends one command and returns its result; events met on the way
+        are kept for wait_event."""
+        self._next_id += 1
+        msg = {"id": self._next_id, "method": method, "params": params or {}}
+        if session:
+            msg["sessionId"] = session
+        os.write(self._to_child, json.dumps(msg).encode() + b"\0")
+        deadline = time.monotonic() + TIMEOUT_S
+        while True:
+            reply = self._read_message(deadline)
+            if reply.get("id") == self._next_id:
+                if "error" in reply:
+                    raise CdpError("%s: %s" % (method, reply["error"]))
+                return reply.get("result", {})
+            self._events.append(reply)
+
+    def wait_event(self, method, match=lambda params: True):
+        deadline = time.monotonic() + TIMEOUT_S
+        while True:
+            for i, e in enumerate(self._events):
+                if e.get("method") == method and match(e.get("params", {})):
+                    return self._events.pop(i)["params"]
+            self._events.append(self._read_message(deadline))
+
+    def drop_events(self):
+        self._events.clear()
+
+    def events(self, method):
+        return [e["params"] for e in self._events if e.get("method") == method]
+
+
+class Page:
+    """A tab of the browser, attached in flat mode."""
+
+    def __init__(self, browser, width, height, mobile=False):
+        self.b = browser
+        target = browser.call("Target.createTarget", {"url": "about:blank"})["targetId"]
+        self.session = browser.call("Target.attachToTarget",
+                                    {"targetId": target, "flatten": True})["sessionId"]
+        self.call("Page.enable")
+        self.call("Runtime.enable")
+        self.call("Network.enable")
+        self.call("Emulation.setDeviceMetricsOverride",
+                  {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": mobile})
+
+    def call(self, method, params=None):
+        return self.b.call(method, params, self.session)
+
+    def open(self, url):
+        self.b.drop_events()
+        self.call("Page.navigate", {"url": url})
+        self.b.wait_event("Page.loadEventFired")
+
+    def eval(self, expression):
+        """The value of a JavaScript expression, awaited if it is a promise."""
+        r = self.call("Runtime.evaluate", {"expression": expression, "awaitPromise": True,
+                                           "returnByValue": True})
+        if "exceptionDetails" in r:
+            raise CdpError("page threw: %s" % json.dumps(r["exceptionDetails"])[:2000])
+        return r["result"].get("value")
+
+    def wait_for(self, expression, what):
+        deadline = time.monotonic() + TIMEOUT_S
+        while not self.eval(expression):
+            if time.monotonic() > deadline:
+                raise CdpError("timed out waiting for " + what)
+            time.sleep(0.02)
+
+    def key(self, key, code, keycode, text=None):
+        """Presses and releases one key, as the keyboard gives it."""
+        down = {"type": "keyDown", "key": key, "code": code, "windowsVirtualKeyCode": keycode}
+        if text is not None:
+            down["text"] = text
+        self.call("Input.dispatchKeyEvent", down)
+        self.call("Input.dispatchKeyEvent",
+                  {"type": "keyUp", "key": key, "code": code, "windowsVirtualKeyCode": keycode})
+
+    def type_text(self, text):
+        self.call("Input.insertText", {"text": text})
+
+    def screenshot(self, path):
+        data = self.call("Page.captureScreenshot", {"format": "png", "captureBeyondViewport": True,
+                                                    "clip": self.full_page_clip()})["data"]
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(data))
+
+    def full_page_clip(self):
+        size = self.eval("[document.documentElement.scrollWidth, document.documentElement.scrollHeight]")
+        return {"x": 0, "y": 0, "width": size[0], "height": size[1], "scale": 1}

@@ -1,0 +1,62 @@
+# Writes the page: index.html with style.css, app.js, the sample data file and
+# every built program's script inlined, so that the one file carries all.
+#   cmake -DOUT=zolt.html -DWEB=<web folder> -DSAMPLE=<ZOLT.DAT>
+#         -DPROGRAMS="zolt;zolt-draw" -DSCRIPTS="<zolt.js>;<zolt-draw.js>"
+#         -P assemble.cmake
+# index.html names each program's script as <script src="NAME.js"></script>;
+# the tag of a program that was not built is dropped, and the page hides what
+# needs it.
+
+cmake_minimum_required(VERSION 3.25)
+
+# Replaces the one occurrence of `tag` in `page` with `text`; fails when the
+# tag is missing, so that a renamed tag cannot leave the page half built.
+function(put tag text)
+  string(FIND "${page}" "${tag}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "index.html has no ${tag}")
+  endif()
+  string(REPLACE "${tag}" "${text}" page "${page}")
+  set(page "${page}" PARENT_SCOPE)
+endfunction()
+
+# Text inside <script> or <style> ends at the first "</script" or "</style"
+# whatever the script means by it, and "<!--" changes how the rest is read.
+function(check_raw name text)
+  string(TOLOWER "${text}" lower)
+  foreach(bad "</script" "</style" "<!--" "<script")
+    string(FIND "${lower}" "${bad}" at)
+    if(NOT at EQUAL -1)
+      message(FATAL_ERROR "${name} holds \"${bad}\" and cannot be inlined")
+    endif()
+  endforeach()
+endfunction()
+
+file(READ ${WEB}/index.html page)
+file(READ ${WEB}/style.css style)
+file(READ ${WEB}/app.js app)
+file(READ ${SAMPLE} sample)
+check_raw(style.css "${style}")
+check_raw(app.js "${app}")
+put("<link rel=\"stylesheet\" href=\"style.css\">" "<style>\n${style}</style>")
+put("<script src=\"app.js\"></script>" "<script>\n${app}</script>")
+
+# the sample goes into the editor as text: & and < are escaped
+string(REPLACE "&" "&amp;" sample "${sample}")
+string(REPLACE "<" "&lt;" sample "${sample}")
+put("{{ZOLT.DAT}}" "${sample}")
+
+foreach(name zolt zolt-draw zolt-gcode)
+  list(FIND PROGRAMS ${name} i)
+  set(text "")
+  if(NOT i EQUAL -1)
+    list(GET SCRIPTS ${i} script)
+    file(READ ${script} js)
+    check_raw(${script} "${js}")
+    set(text "<script>\n${js}</script>")
+  endif()
+  put("<script src=\"${name}.js\"></script>" "${text}")
+endforeach()
+
+file(WRITE ${OUT}.tmp "${page}")
+file(RENAME ${OUT}.tmp ${OUT})
