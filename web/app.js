@@ -20,7 +20,7 @@ const REPORT_NAME = 'ZOLT.OUT';
 const SVG_NAME = 'ZOLT.SVG';
 const DXF_NAME = 'ZOLT.DXF';
 const GCODE_NAME = 'ZOLT.NGC';
-const MINIMUM_LINE = /^Minimum bolt circle diameter = .*$/m;
+const MINIMUM_LINE = /Minimum bolt circle diameter = [^\n]*/;  // after the prompt: no echo
 const SPACING_PROMPT = /Desired hole-to-hole spacing \[([^\]\n]*)\] \? /g;
 const DIAMETER_PROMPT = /Desired bolt circle diameter \[([^\]\n]*)\] \? /g;
 
@@ -243,6 +243,8 @@ function crash_text(program, r)
 
 // ---- the session: the data file and the answers given so far ----
 
+let pause = null;       // a run waits for typing to rest
+
 const state = {
     data: null,         // the bytes of ZOLT.DAT as zolt reads them
     diameters: [''],    // the diameters given in this run of zolt: all refused but the last
@@ -390,7 +392,7 @@ async function refresh()
         show_gcode(g, report);
     state.runs++;
     document.body.dataset.runs = String(state.runs);
-    document.body.dataset.state = 'ready';
+    document.body.dataset.state = pause === null ? 'ready' : 'typing';
 }
 
 // A new run of zolt from its start: the spacing or the data changed.
@@ -400,18 +402,25 @@ function restart()
     return refresh();
 }
 
-let pause = null;
 function restart_soon()
 {
     clearTimeout(pause);
-    pause = setTimeout(restart, TYPING_PAUSE_MS);
+    document.body.dataset.state = 'typing';
+    pause = setTimeout(() => {
+        pause = null;
+        restart();
+    }, TYPING_PAUSE_MS);
 }
 
 // The same answers again: only the G-code's options changed.
 function refresh_soon()
 {
     clearTimeout(pause);
-    pause = setTimeout(refresh, TYPING_PAUSE_MS);
+    document.body.dataset.state = 'typing';
+    pause = setTimeout(() => {
+        pause = null;
+        refresh();
+    }, TYPING_PAUSE_MS);
 }
 
 // An answer to the diameter question: after a refusal the next try in the
@@ -419,6 +428,11 @@ function refresh_soon()
 async function answer_diameter()
 {
     const value = $('diameter').value;
+    if (pause !== null) {           // the spacing or the data changed: a new run
+        clearTimeout(pause);
+        pause = null;
+        state.waiting = false;
+    }
     if (state.waiting)
         state.diameters.push(value);
     else
@@ -465,6 +479,7 @@ function start()
     $('spacing-form').addEventListener('submit', (e) => {
         e.preventDefault();
         clearTimeout(pause);
+        pause = null;
         restart();
     });
     $('diameter-form').addEventListener('submit', (e) => {

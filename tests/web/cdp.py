@@ -65,6 +65,7 @@ class Browser:
         self._buf = b""
         self._next_id = 0
         self._events = []
+        self.requests = []          # every URL any page asked for
 
     def close(self):
         try:
@@ -89,7 +90,10 @@ class Browser:
                 raise CdpError("Chromium closed its pipe")
             self._buf += chunk
         msg, self._buf = self._buf.split(b"\0", 1)
-        return json.loads(msg)
+        msg = json.loads(msg)
+        if msg.get("method") == "Network.requestWillBeSent":
+            self.requests.append(msg["params"]["request"]["url"])
+        return msg
 
     def call(self, method, params=None, session=None):
         """Sends one command and returns its result; events met on the way
