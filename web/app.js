@@ -10,6 +10,7 @@
 
 const WORK_DIR = '/work';           // the programs' current folder
 const IO_MAJOR = 64;                // device numbers Emscripten's own devices leave free
+const UMASK = 0o022;                // what a shell gives a user; Emscripten starts at 0777
 const TYPING_PAUSE_MS = 150;        // a run starts once typing rests this long
 const BELL = 7;
 const NEWLINE = 10;
@@ -109,6 +110,7 @@ async function run_program(program, args, inputs, answers, outputs)
         return { status, crash: e, stdout: out.bytes(), stderr: err.bytes(), reads, waitAt, files };
     }
     const FS = m.FS;
+    m._umask(UMASK);
     FS.mkdir(WORK_DIR);
     FS.chdir(WORK_DIR);
     for (const name of Object.keys(inputs))
@@ -236,9 +238,17 @@ function show_lines(node, bytes)
     show_console(node, bytes, null);
 }
 
+// An exception in words; Emscripten's file system errors carry only a number.
+function describe(e)
+{
+    if (e && e.errno !== undefined)
+        return 'file system error ' + e.errno;
+    return String(e && (e.stack || e.message) || e);
+}
+
 function crash_text(program, r)
 {
-    return program + ' stopped: ' + String(r.crash && r.crash.message || r.crash);
+    return program + ' stopped: ' + describe(r.crash);
 }
 
 // ---- the session: the data file and the answers given so far ----
@@ -368,6 +378,17 @@ function show_gcode(g, report)
 // Runs zolt with the data file and the answers, then the drawing and the
 // G-code from its report, and shows it all once the newest run is done.
 async function refresh()
+{
+    try {
+        await show_run();
+    } catch (e) {
+        // a fault of the page itself, not of the programs: say so
+        $('run-status').textContent = 'The page failed: ' + describe(e);
+        document.body.dataset.state = 'failed';
+    }
+}
+
+async function show_run()
 {
     const generation = ++state.generation;
     document.body.dataset.state = 'running';

@@ -150,8 +150,10 @@ class PageTest(unittest.TestCase):
 
     def settle(self, page, runs_before):
         """Waits until a run newer than runs_before has shown its results."""
-        page.wait_for("document.body.dataset.state === 'ready' && Number(document.body.dataset.runs) > %d"
-                      % runs_before, "the page's run")
+        page.wait_for("document.body.dataset.state === 'failed' || document.body.dataset.state === 'ready'"
+                      " && Number(document.body.dataset.runs) > %d" % runs_before, "the page's run")
+        if page.eval("document.body.dataset.state") == "failed":
+            self.fail(self.text(page, "run-status"))
 
     def text(self, page, element_id):
         return page.eval("document.getElementById('%s').textContent" % element_id)
