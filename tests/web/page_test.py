@@ -35,6 +35,7 @@ WHITE_MIN = 245         # every channel at least this: the paper
 RED_MIN, RED_OTHER_MAX = 150, 100
 OUTLINE_SLACK_PX = 2.5  # how far from its circle a hole's outline may be found
 OUTLINE_POINTS = 16     # points checked around each hole
+DOCS_COLOURS = 64       # in the README's screenshot
 
 
 class Case:
@@ -383,7 +384,8 @@ class PageTest(unittest.TestCase):
                   {"width": DESKTOP[0], "height": DESKTOP[1], "deviceScaleFactor": 1, "mobile": False})
         page.screenshot(shot)
         if os.environ.get("ZOLT_UPDATE_SCREENSHOT") == "1" and ARGS.docs_screenshot:
-            shutil.copyfile(shot, ARGS.docs_screenshot)
+            # a palette of a few colours keeps the README's picture small
+            Image.open(shot).convert("RGB").quantize(colors=DOCS_COLOURS).save(ARGS.docs_screenshot, optimize=True)
         # nothing but the page itself was loaded: no network
         for url in self.browser.requests:
             self.assertRegex(url, r"^(file|data|blob):", "a request left the page")
