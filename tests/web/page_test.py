@@ -10,6 +10,7 @@ With ZOLT_UPDATE_SCREENSHOT=1 the screenshot of the opening page is also
 written to --docs-screenshot (the README's picture).
 """
 import argparse
+import math
 import os
 import re
 import shutil
@@ -74,7 +75,7 @@ def cases():
              golden="three_holes_bcd_100"),
         Case("refused_then_accepted", "three refused diameters, each with its bell, then one taken",
              golden="refused_answers"),
-        Case("overlap", "20/5/5/5 at spacing 1: the big hole overlaps its neighbours",
+        Case("overlap", "20/5/5/5 at spacing 1: zolt's warning and bell, zolt-draw's warnings",
              data="STARTOFDATA\n20\n5\n5\n5\n", answers=["1", ""]),
         Case("value_out_of_range", "a data file error, shown next to the editor",
              golden="value_out_of_range"),
@@ -323,7 +324,9 @@ class PageTest(unittest.TestCase):
                 page.screenshot(shot)
                 rect = page.eval("(() => { const r = document.getElementById('drawing').getBoundingClientRect();"
                                  " return [r.left + scrollX, r.top + scrollY, r.width, r.height]; })()")
-                self.check_pixels(shot, rect, native)
+                overlapping = self.check_pixels(shot, rect, native)
+                if case.name == "overlap":
+                    self.assertGreater(overlapping, 0, "red holes were looked for")
 
     def check_pixels(self, shot, rect, native):
         svg = ET.fromstring(native.svg)
@@ -349,9 +352,8 @@ class PageTest(unittest.TestCase):
         dark = lambda p: max(p) <= DARK_MAX
         red = lambda p: p[0] >= RED_MIN and p[1] <= RED_OTHER_MAX and p[2] <= RED_OTHER_MAX
         ns = {"s": "http://www.w3.org/2000/svg"}
-        holes = [c for c in svg.iterfind(".//s:circle", ns) if c.get("class") == "hole"]
+        holes = [c for c in svg.iterfind(".//s:circle", ns) if "hole" in c.get("class", "").split()]
         self.assertGreater(len(holes), 0)
-        import math
         for c in holes:
             i = int(c.get("data-index"))
             cx = rect[0] + float(c.get("cx")) * scale
@@ -369,6 +371,7 @@ class PageTest(unittest.TestCase):
             x = rect[0] + rect[2] * fx
             for y in (rect[1] + margin, rect[1] + rect[3] - margin):
                 self.assertGreaterEqual(min(px[int(x), int(y)]), WHITE_MIN, "paper at (%d, %d)" % (x, y))
+        return len(overlapping)
 
     def test_opening_page(self):
         page = self.open_page()
