@@ -295,9 +295,12 @@ class PageTest(unittest.TestCase):
                     self.assertEqual(got_name, name)
                     self.assertEqual(got, expected, name)
                 if ARGS.gcode:
-                    self.check_gcode(page, native, folder)
+                    drilled = self.check_gcode(page, native, folder)
+                    self.assertEqual(drilled, case.name != "overlap", "zolt-gcode refuses overlapping holes")
 
     def check_gcode(self, page, native, folder):
+        """Asks the page for G-code; its messages and download must be the
+        native zolt-gcode's. Returns whether a program was written."""
         options = [("gcode-units", "mm"), ("gcode-depth", "5"), ("gcode-feed", "100")]
         before = self.runs(page)
         page.eval("document.getElementById('gcode-units').value = 'mm';"
@@ -306,12 +309,14 @@ class PageTest(unittest.TestCase):
             self.replace_text(page, element_id, value)
         self.settle(page, before)
         expected, err = native.gcode(["--units", "mm", "--depth", "5", "--feed", "100"])
+        self.assertEqual(self.bytes_of(page, "gcode-messages"), err, "zolt-gcode's messages")
         if expected is None:
-            self.assertIn(err.decode("latin-1").strip(), self.text(page, "gcode-messages"))
-            return
+            self.assertFalse(page.eval("document.getElementById('get-gcode').hasAttribute('href')"))
+            return False
         name, got = self.download(page, "get-gcode", folder)
         self.assertEqual(name, "ZOLT.NGC")
         self.assertEqual(got, expected)
+        return True
 
     def test_drawing_on_screen(self):
         page = self.open_page()
