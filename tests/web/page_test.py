@@ -263,23 +263,54 @@ class PageTest(unittest.TestCase):
             self.assertEqual(mark, '"BEL"')
             self.assertGreater(width, 0)
 
-    def test_refusal_shown_at_the_diameter(self):
+    def test_readme_run(self):
+        """The README's run of the sample, typed into the fields: 0.125, then
+        1.6, refused, then 1.75."""
         page = self.open_page()
-        self.replace_text(page, "diameter", "1")
-        self.press_enter(page)
-        self.assertEqual(self.bytes_of(page, "refusal"),
-                         b"bcd must be >= 1.5450\nTry again, dummy.\n\aDesired bolt circle diameter [1.54498075] ? ")
-        self.assertEqual(self.text(page, "run-status"),
-                         "zolt refused the diameter and asks again: type the next answer.")
-        self.assertEqual(page.eval("document.getElementById('diameter').value"), "")
-        self.assertEqual(self.text(page, "report"), "")
-        # the transcript stops where zolt waits for the next answer
-        shown = self.bytes_of(page, "transcript")
-        self.assertTrue(shown.endswith(b"\aDesired bolt circle diameter [1.54498075] ? "), shown)
+        # the minimum follows the spacing as it is typed, without Enter
+        before = self.runs(page)
+        self.replace_text(page, "spacing", "0.125")
+        self.settle(page, before)
+        self.assertEqual(self.text(page, "minimum"), "Minimum bolt circle diameter = 1.6065")
+        self.assertEqual(page.eval("document.getElementById('diameter').placeholder"), "1.606475535")
         self.replace_text(page, "diameter", "1.6")
         self.press_enter(page)
+        self.assertEqual(self.bytes_of(page, "refusal"),
+                         b"bcd must be >= 1.6065\nTry again, dummy.\n\aDesired bolt circle diameter [1.606475535] ? ")
+        self.assertEqual(self.text(page, "run-status"),
+                         "zolt refused the diameter and asks again: type the next answer.")
+        self.assertEqual(page.eval("document.getElementById('diameter').value"), "", "ready for the next try")
+        self.assertEqual(self.text(page, "report"), "")
+        self.assertTrue(page.eval("document.getElementById('drawing').hidden"))
+        # the console stops where zolt waits for the next answer
+        shown = self.bytes_of(page, "transcript")
+        self.assertTrue(shown.endswith(b"\aDesired bolt circle diameter [1.606475535] ? "), shown)
+        self.replace_text(page, "diameter", "1.75")
+        self.press_enter(page)
         self.assertTrue(page.eval("document.getElementById('refusal').hidden"))
-        self.assertIn(b"For a bcd = 1.6000,", self.bytes_of(page, "transcript"))
+        shown = self.bytes_of(page, "transcript")
+        self.assertIn(b"Try again, dummy.\n\aDesired bolt circle diameter [1.606475535] ? "
+                      b"For a bcd = 1.7500, the hole-to-hole spacing will be 0.1830\n", shown)
+        self.assertTrue(self.bytes_of(page, "report").startswith(b"Bolt circle diameter = 1.7500\n"))
+        # what was typed stands after its prompt, drawn by the style alone
+        typed = page.eval("[...document.querySelectorAll('#transcript .answer-mark')]"
+                          ".map(a => getComputedStyle(a, '::after').content)")
+        self.assertEqual(typed, ['"%s\\a "' % a for a in ("0.125", "1.6", "1.75")])  # \a : a line end
+
+    def test_dropped_file(self):
+        """A file dropped on the editor goes to zolt byte for byte."""
+        case = Case("dropped", "", golden="value_out_of_range")
+        page = self.open_page()
+        before = self.runs(page)
+        page.eval("""(() => {
+            const t = new DataTransfer();
+            t.items.add(new File([new Uint8Array(%s)], 'PART.DAT'));
+            document.getElementById('data').dispatchEvent(
+                new DragEvent('drop', {dataTransfer: t, bubbles: true, cancelable: true}));
+        })()""" % list(case.data))
+        self.settle(page, before)
+        self.assertEqual(self.bytes_of(page, "data-errors"), case.golden_console)
+        self.assertIn("PART.DAT", self.text(page, "data-source"))
 
     def test_downloads_equal_native_outputs(self):
         page = self.open_page()
