@@ -77,28 +77,61 @@ function attach_streams(FS, ops)
     }
 }
 
+// The device a program reads its answers from: one array of bytes for each
+// line the user typed. A read takes at most the rest of one line, so that
+// the program has printed its next prompt before it gets the next answer,
+// and the reader learns where in the output `out` each answer was taken:
+// reads[i] is the output offset at which answer i was first read, waitAt
+// the offset at which the program asked for more than there was (-1 while
+// it has not).
+function answer_reader(answers, out)
+{
+    const r = { reads: [], waitAt: -1 };
+    let line = 0;
+    let pos = 0;
+    r.ops = {
+        read(stream, heap, offset, length) {
+            if (length === 0)                   // the C library asks so, around its buffer
+                return 0;
+            if (line >= answers.length) {       // end of input
+                if (r.waitAt < 0)
+                    r.waitAt = out.length;
+                return 0;
+            }
+            const a = answers[line];
+            if (pos === 0)
+                r.reads.push(out.length);
+            const n = Math.min(length, a.length - pos);
+            heap.set(a.subarray(pos, pos + n), offset);
+            pos += n;
+            if (pos === a.length) {
+                line++;
+                pos = 0;
+            }
+            return n;
+        },
+    };
+    return r;
+}
+
 // Runs one program once, in a fresh instance, in a folder that holds
-// `inputs` ({name: bytes}). `answers` are its standard input, one array of
-// bytes for each line the user typed; a read takes at most the rest of one
-// line, so that the page learns where in the output each answer was taken.
-// Resolves to:
+// `inputs` ({name: bytes}), with `answers` (see answer_reader) as its
+// standard input. Resolves to:
 //   status   the exit status, or null when the program did not end by itself
 //   crash    what stopped it then
 //   stdout, stderr   the bytes it wrote there
-//   reads    the stdout offset at which each answer was first read
-//   waitAt   the stdout offset at which it asked for more than there was, or -1
+//   reads, waitAt    where it took its answers (see answer_reader)
 //   files    {name: bytes} of each name in `outputs` that it left behind
 async function run_program(program, args, inputs, answers, outputs)
 {
     const out = sink();
     const err = sink();
-    const reads = [];
-    let line = 0;
-    let pos = 0;
-    let waitAt = -1;
+    const stdin = answer_reader(answers, out);
     let status = null;
     let crash = null;
     const files = {};
+    const result = () => ({ status, crash, stdout: out.bytes(), stderr: err.bytes(),
+                            reads: stdin.reads, waitAt: stdin.waitAt, files });
     let m;
     try {
         m = await window[FACTORY[program]]({
@@ -107,7 +140,8 @@ async function run_program(program, args, inputs, answers, outputs)
             onExit(code) { status = code; },
         });
     } catch (e) {
-        return { status, crash: e, stdout: out.bytes(), stderr: err.bytes(), reads, waitAt, files };
+        crash = e;
+        return result();
     }
     const FS = m.FS;
     m._umask(UMASK);
@@ -116,28 +150,7 @@ async function run_program(program, args, inputs, answers, outputs)
     for (const name of Object.keys(inputs))
         FS.writeFile(name, inputs[name]);
     attach_streams(FS, [
-        {
-            read(stream, heap, offset, length) {
-                if (length === 0)                   // the C library asks so, around its buffer
-                    return 0;
-                if (line >= answers.length) {       // end of input
-                    if (waitAt < 0)
-                        waitAt = out.length;
-                    return 0;
-                }
-                const a = answers[line];
-                if (pos === 0)
-                    reads.push(out.length);
-                const n = Math.min(length, a.length - pos);
-                heap.set(a.subarray(pos, pos + n), offset);
-                pos += n;
-                if (pos === a.length) {
-                    line++;
-                    pos = 0;
-                }
-                return n;
-            },
-        },
+        stdin.ops,
         { write: (stream, heap, offset, n) => out.write(heap, offset, n) },
         { write: (stream, heap, offset, n) => err.write(heap, offset, n) },
     ]);
@@ -150,7 +163,7 @@ async function run_program(program, args, inputs, answers, outputs)
         if (FS.analyzePath(WORK_DIR + '/' + name).exists)
             files[name] = FS.readFile(WORK_DIR + '/' + name);
     }
-    return { status, crash, stdout: out.bytes(), stderr: err.bytes(), reads, waitAt, files };
+    return result();
 }
 
 // Bytes as text, one character per byte, so that the text holds every byte.

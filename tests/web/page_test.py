@@ -223,6 +223,8 @@ class PageTest(unittest.TestCase):
     # ---- the tests ----
 
     def test_page_equals_native_zolt(self):
+        # The rows run one after another in one page: a program whose
+        # variables outlived its run would show in the rows after it.
         page = self.open_page()
         for case in cases():
             with self.subTest(case=case.name, why=case.why):
