@@ -36,17 +36,6 @@ void once()
         std::abort();
 }
 
-// Returns what f took since the rewind before the call.
-std::string said(std::FILE* f)
-{
-    std::fflush(f);
-    const long n = std::ftell(f);
-    std::rewind(f);
-    std::string text = rest_of(f);
-    text.resize(static_cast<std::size_t>(n));
-    return text;
-}
-
 bool one_of(const char* p, const std::vector<char*>& argv)
 {
     for (std::size_t i = 1; i < argv.size(); i++)

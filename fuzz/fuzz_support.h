@@ -1,5 +1,5 @@
-// What the fuzz targets share: a scratch folder of their own and reading a
-// stream to its end.
+// What the fuzz targets share: a scratch folder of their own, reading a
+// stream to its end, and what a captured stream took.
 #pragma once
 
 #include <cstdio>
@@ -40,5 +40,18 @@ inline std::string rest_of(std::FILE* f)
     char buf[4096];
     for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
         text.append(buf, n);
+    return text;
+}
+
+// Returns what f took since it was last rewound, and rewinds it again; for
+// a standard stream reopened "w+" on a scratch file.
+inline std::string said(std::FILE* f)
+{
+    std::fflush(f);
+    const long n = std::ftell(f);
+    std::rewind(f);
+    std::string text = rest_of(f);
+    std::rewind(f);
+    text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     return text;
 }

@@ -55,16 +55,6 @@ void once()
         std::abort();
 }
 
-std::string said(std::FILE* f)
-{
-    std::fflush(f);
-    const long n = std::ftell(f);
-    std::rewind(f);
-    std::string text = rest_of(f);
-    std::rewind(f);
-    return text.substr(0, static_cast<std::size_t>(n));
-}
-
 bool one_line(const std::string& text)
 {
     return text.rfind("zolt-gcode: ", 0) == 0 && text.find('\n') == text.size() - 1;

@@ -64,21 +64,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     std::rewind(stderr);
     static report::layout r;
     const std::int8_t status = report::read_report(report::REPORT_DEFAULT, &r);
-    std::fflush(stderr);
-    const long said = std::ftell(stderr);
+    const std::string err = said(stderr);
     if (status == report::REPORT_OK) {
-        if (said != 0)
+        if (!err.empty())
             std::abort();
         check_layout(&r);
-    } else {
-        if (status != report::REPORT_FAIL || said <= 0)
-            std::abort();
-        // one line, whole
-        std::rewind(stderr);
-        const std::string text = rest_of(stderr);
-        const std::string said_text = text.substr(0, static_cast<std::size_t>(said));
-        if (said_text.find('\n') != said_text.size() - 1)
-            std::abort();
+    } else if (status != report::REPORT_FAIL || err.empty() || err.find('\n') != err.size() - 1) {
+        std::abort();               // a refusal says why in one whole line
     }
     return 0;
 }
