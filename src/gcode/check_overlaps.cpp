@@ -11,7 +11,7 @@ std::int8_t check_overlaps(const report::layout* r, const options* o)
         const geometry::hole_pair* q = &pairs[k];
         if (r->d[q->i] == 0.0 || r->d[q->j] == 0.0)
             continue;                   // a hole that is not drilled meets nothing
-        std::fprintf(stderr, "%s: warning: holes %d and %d overlap by %.4f\n", PROGNAME, q->i, q->j, q->by);
+        report::warn_overlap(q);
         drilled++;
     }
     if (drilled > 0 && !o->allow_overlap) {

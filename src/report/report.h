@@ -80,6 +80,10 @@ int least_web(const layout* r);
 // Returns how many.
 int overlaps(const layout* r, geometry::hole_pair* out);
 
+// Prints the warning line for the overlapping pair q on standard error:
+// "PROGNAME: warning: holes i and j overlap by x".
+void warn_overlap(const geometry::hole_pair* q);
+
 // Work coordinates: where the part's origin puts the bolt circle's centre,
 // and how far the whole ring is turned counter-clockwise.
 struct frame {
