@@ -36,7 +36,7 @@ constexpr const char* REPORT_TEXT =
     "Theoretical minimum stock diameter = 120.0000\n"
     "Recommended stock diameter = 302.6600\n";
 
-report::layout r;
+geometry::layout r;
 
 void once()
 {

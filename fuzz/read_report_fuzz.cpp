@@ -28,7 +28,7 @@ void once()
         std::abort();
 }
 
-void check_layout(const report::layout* r)
+void check_layout(const geometry::layout* r)
 {
     if (r->nholes < 1 || r->nholes > report::MAX_HOLES)
         std::abort();
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         std::abort();
 
     std::rewind(stderr);
-    static report::layout r;
+    static geometry::layout r;
     const std::int8_t status = report::read_report(report::REPORT_DEFAULT, &r);
     const std::string err = said(stderr);
     if (status == report::REPORT_OK) {

@@ -44,38 +44,38 @@ std::int8_t format_of(const char* name);
 // Returns the radius of the circle about the bolt circle's centre that holds
 // every circle of the report, so that it holds the part however it is
 // turned; finite, 0 or more.
-double part_extent(const report::layout* r);
+double part_extent(const geometry::layout* r);
 
 // Returns true when every point of the drawing of r, read from the report
 // name, in the work frame f is a finite number: the part, its numbers and
 // its centre lines, turned and moved. Otherwise returns false after
 // printing one line on standard error.
-bool fits(const char* name, const report::layout* r, const report::frame* f);
+bool fits(const char* name, const geometry::layout* r, const report::frame* f);
 
 // Sets hole[i] for each hole i of r that overlaps another (beyond what the
 // report's rounding explains), clears the others. Returns the number of
 // overlapping pairs.
-int mark_overlaps(const report::layout* r, bool* hole);
+int mark_overlaps(const geometry::layout* r, bool* hole);
 
 // Prints one line on standard error for each pair of holes of r that
 // overlap. Returns how many it printed.
-int warn_overlaps(const report::layout* r);
+int warn_overlaps(const geometry::layout* r);
 
 // Sets *x, *y to where hole i's number stands, in the report's coordinates:
 // gap beyond the hole's edge, away from the bolt circle's centre (above a
 // hole on the centre).
-void number_place(const report::layout* r, int i, double gap, double* x, double* y);
+void number_place(const geometry::layout* r, int i, double gap, double* x, double* y);
 
 // Write the whole drawing of r, in the work frame f, to f. Return DRAW_OK,
 // or DRAW_FAIL when a write failed; they print nothing.
-std::int8_t write_svg(std::FILE* out, const report::layout* r, const report::frame* f);
-std::int8_t write_dxf(std::FILE* out, const report::layout* r, const report::frame* f);
+std::int8_t write_svg(std::FILE* out, const geometry::layout* r, const report::frame* f);
+std::int8_t write_dxf(std::FILE* out, const geometry::layout* r, const report::frame* f);
 
 // Writes the drawing of r in format, in the work frame f, to the file name,
 // through a temp file beside it that replaces name only when all of it was
 // written. Returns DRAW_OK, or DRAW_FAIL after printing one line on standard
 // error.
-std::int8_t save_drawing(const char* name, std::int8_t format, const report::layout* r,
+std::int8_t save_drawing(const char* name, std::int8_t format, const geometry::layout* r,
                          const report::frame* f);
 
 }  // namespace draw

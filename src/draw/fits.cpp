@@ -13,7 +13,7 @@ constexpr double REACH_PER_EXTENT = 2.0;
 
 }  // namespace
 
-bool fits(const char* name, const report::layout* r, const report::frame* f)
+bool fits(const char* name, const geometry::layout* r, const report::frame* f)
 {
     // turned, every point stays within its distance from the centre, so a
     // reach that fits about the moved centre holds all of them

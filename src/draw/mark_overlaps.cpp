@@ -2,7 +2,7 @@
 
 namespace draw {
 
-int mark_overlaps(const report::layout* r, bool* hole)
+int mark_overlaps(const geometry::layout* r, bool* hole)
 {
     static geometry::hole_pair pairs[geometry::MAX_PAIRS];
     const int n = report::overlaps(r, pairs);

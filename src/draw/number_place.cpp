@@ -10,7 +10,7 @@ constexpr double HALF = 0.5;    // diameter to radius
 
 }  // namespace
 
-void number_place(const report::layout* r, int i, double gap, double* x, double* y)
+void number_place(const geometry::layout* r, int i, double gap, double* x, double* y)
 {
     const double len = std::hypot(r->x[i], r->y[i]);
     const double ux = len > 0.0 ? r->x[i] / len : 0.0;

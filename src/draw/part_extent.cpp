@@ -12,7 +12,7 @@ constexpr double HALF = 0.5;    // diameter to radius
 
 }  // namespace
 
-double part_extent(const report::layout* r)
+double part_extent(const geometry::layout* r)
 {
     double e = std::max({r->bcd, r->min_stock, r->rec_stock}) * HALF;
     for (int i = 0; i < r->nholes; i++)

@@ -2,7 +2,7 @@
 
 namespace draw {
 
-std::int8_t save_drawing(const char* name, std::int8_t format, const report::layout* r,
+std::int8_t save_drawing(const char* name, std::int8_t format, const geometry::layout* r,
                          const report::frame* f)
 {
     report::output o;

@@ -2,7 +2,7 @@
 
 namespace draw {
 
-int warn_overlaps(const report::layout* r)
+int warn_overlaps(const geometry::layout* r)
 {
     static geometry::hole_pair pairs[geometry::MAX_PAIRS];
     const int n = report::overlaps(r, pairs);

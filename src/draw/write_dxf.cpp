@@ -174,7 +174,7 @@ bool line(std::FILE* f, const char* layer_name, const char* ltype, double x0, do
 }
 
 // Hole i's number, centred on its place.
-bool number(std::FILE* f, const report::layout* r, const placing* p, int i)
+bool number(std::FILE* f, const geometry::layout* r, const placing* p, int i)
 {
     double nx;
     double ny;
@@ -192,7 +192,7 @@ bool number(std::FILE* f, const report::layout* r, const placing* p, int i)
 
 // Every hole, on HOLES or, when it overlaps another, on OVERLAP; its
 // number; its centre mark, solid, along the work axes.
-bool holes(std::FILE* f, const report::layout* r, const placing* p)
+bool holes(std::FILE* f, const geometry::layout* r, const placing* p)
 {
     static bool overlapping[report::MAX_HOLES];
     mark_overlaps(r, overlapping);
@@ -210,7 +210,7 @@ bool holes(std::FILE* f, const report::layout* r, const placing* p)
     return ok;
 }
 
-bool entities(std::FILE* f, const report::layout* r, const placing* p)
+bool entities(std::FILE* f, const geometry::layout* r, const placing* p)
 {
     double cx;
     double cy;
@@ -228,7 +228,7 @@ bool entities(std::FILE* f, const report::layout* r, const placing* p)
 
 }  // namespace
 
-std::int8_t write_dxf(std::FILE* out, const report::layout* r, const report::frame* work)
+std::int8_t write_dxf(std::FILE* out, const geometry::layout* r, const report::frame* work)
 {
     const placing p = {work, part_extent(r)};
     const bool ok = header(out, &p) && tables(out) && entities(out, r, &p) && text(out, CODE_ENTITY, "EOF");

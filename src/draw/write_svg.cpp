@@ -97,7 +97,7 @@ bool head(std::FILE* f)
 }
 
 // The centre lines through the origin, the bolt circle and both stock circles.
-bool circles(std::FILE* f, const report::layout* r, const view* v, double extent_mm)
+bool circles(std::FILE* f, const geometry::layout* r, const view* v, double extent_mm)
 {
     const double reach = extent_mm + CENTRE_OVERHANG_MM;
     bool ok = std::fprintf(f, "<g class=\"centre-lines\" fill=\"none\" stroke=\"black\""
@@ -120,7 +120,7 @@ bool circles(std::FILE* f, const report::layout* r, const view* v, double extent
 // Every hole: its circle, red when it overlaps another, its centre mark
 // along the page's axes and its number beyond its edge, away from the
 // centre.
-bool holes(std::FILE* f, const report::layout* r, const view* v)
+bool holes(std::FILE* f, const geometry::layout* r, const view* v)
 {
     static bool overlapping[report::MAX_HOLES];
     mark_overlaps(r, overlapping);
@@ -184,7 +184,7 @@ bool axes(std::FILE* f)
 
 // The title block: what the report says of the whole part, the least web
 // between neighbours, the work frame, and a warning when holes overlap.
-bool title_block(std::FILE* f, const report::layout* r, const report::frame* work)
+bool title_block(std::FILE* f, const geometry::layout* r, const report::frame* work)
 {
     struct row { std::string label, value; };
     row rows[MAX_ROWS];
@@ -237,7 +237,7 @@ bool title_block(std::FILE* f, const report::layout* r, const report::frame* wor
 
 }  // namespace
 
-std::int8_t write_svg(std::FILE* out, const report::layout* r, const report::frame* work)
+std::int8_t write_svg(std::FILE* out, const geometry::layout* r, const report::frame* work)
 {
     const double e = part_extent(r);
     const view v = {{0.0, 0.0, work->angle_deg}, e > 0.0 ? FIT_MM / e : 1.0};

@@ -2,7 +2,7 @@
 
 namespace gcode {
 
-std::int8_t check_overlaps(const report::layout* r, const options* o)
+std::int8_t check_overlaps(const geometry::layout* r, const options* o)
 {
     static geometry::hole_pair pairs[geometry::MAX_PAIRS];
     const int n = report::overlaps(r, pairs);

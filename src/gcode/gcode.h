@@ -78,20 +78,20 @@ struct plan {
 // is not drilled. Returns GCODE_OK, or GCODE_FAIL after printing one line
 // on standard error: no hole to drill, a hole or a tool number beyond what
 // the program can hold.
-std::int8_t plan_holes(const report::layout* r, const options* o, plan* p);
+std::int8_t plan_holes(const geometry::layout* r, const options* o, plan* p);
 
 // Prints a warning for each pair of drilled holes of r that overlap.
 // Returns GCODE_OK when none do or o allows it, or GCODE_FAIL after one more
 // line that refuses to drill them.
-std::int8_t check_overlaps(const report::layout* r, const options* o);
+std::int8_t check_overlaps(const geometry::layout* r, const options* o);
 
 // Writes the whole program for the plan to f. Returns GCODE_OK, or
 // GCODE_FAIL when a write failed; prints nothing.
-std::int8_t write_program(std::FILE* f, const report::layout* r, const options* o, const plan* p);
+std::int8_t write_program(std::FILE* f, const geometry::layout* r, const options* o, const plan* p);
 
 // Writes the program to o's output, through a scratch file beside it that
 // replaces it only when all of it was written. Returns GCODE_OK, or
 // GCODE_FAIL after printing one line on standard error.
-std::int8_t save_program(const report::layout* r, const options* o, const plan* p);
+std::int8_t save_program(const geometry::layout* r, const options* o, const plan* p);
 
 }  // namespace gcode

@@ -28,7 +28,7 @@ int main(int argc, char** argv)
         }
         return EXIT_SUCCESS;
     }
-    static report::layout r;
+    static geometry::layout r;
     if (report::read_report(o.report, &r) != report::REPORT_OK)
         return EXIT_FAILURE;
     static gcode::plan p;

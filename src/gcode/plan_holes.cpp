@@ -6,7 +6,7 @@ namespace {
 
 // Returns false after saying so when a figure of hole i, at its work
 // coordinates in p, is more than the program can write.
-bool fits(const report::layout* r, const plan* p, int i)
+bool fits(const geometry::layout* r, const plan* p, int i)
 {
     char t[NUMBER_CAP];
     if (!number_text(r->d[i], t)) {
@@ -23,7 +23,7 @@ bool fits(const report::layout* r, const plan* p, int i)
 }
 
 // Sorts p->hole[0..n) by diameter, equals in report order.
-void sort_by_diameter(const report::layout* r, plan* p, int n)
+void sort_by_diameter(const geometry::layout* r, plan* p, int n)
 {
     for (int k = 1; k < n; k++) {
         const int h = p->hole[k];
@@ -36,7 +36,7 @@ void sort_by_diameter(const report::layout* r, plan* p, int n)
 
 }  // namespace
 
-std::int8_t plan_holes(const report::layout* r, const options* o, plan* p)
+std::int8_t plan_holes(const geometry::layout* r, const options* o, plan* p)
 {
     char t[NUMBER_CAP];
     if (!number_text(r->bcd, t)) {

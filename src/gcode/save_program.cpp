@@ -2,7 +2,7 @@
 
 namespace gcode {
 
-std::int8_t save_program(const report::layout* r, const options* o, const plan* p)
+std::int8_t save_program(const geometry::layout* r, const options* o, const plan* p)
 {
     report::output out;
     if (report::open_output(o->output, &out) != report::REPORT_OK)

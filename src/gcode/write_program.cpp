@@ -82,7 +82,7 @@ void hole_list(std::FILE* f, const std::string& head, const std::string& more, c
 }
 
 // The comment block: what is drilled, on what circle, with which tools.
-void header(std::FILE* f, const report::layout* r, const options* o, const plan* p)
+void header(std::FILE* f, const geometry::layout* r, const options* o, const plan* p)
 {
     const std::size_t room = MAX_LINE - std::strlen(NAME_HEAD) - 1;
     std::fprintf(f, "%s%s)\n", NAME_HEAD, comment_name(o->report, room).c_str());
@@ -142,7 +142,7 @@ void tool_holes(std::FILE* f, const options* o, const plan* p, const tool* t)
 
 }  // namespace
 
-std::int8_t write_program(std::FILE* f, const report::layout* r, const options* o, const plan* p)
+std::int8_t write_program(std::FILE* f, const geometry::layout* r, const options* o, const plan* p)
 {
     std::fputs(PERCENT, f);
     header(f, r, o, p);

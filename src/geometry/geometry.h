@@ -36,6 +36,22 @@ extern double holey[data::MAX_HOLES];
 // that is a device.
 extern std::FILE* outfile;
 
+// A ring laid out at a chosen bolt circle: everything a report says. Lengths
+// in the unit of the data file, the origin at the centre of the bolt circle,
+// y up. The holes are parallel arrays, as the web and overlap arithmetic
+// takes them.
+struct layout {
+    double bcd;                             // bolt-circle diameter
+    double spacing;                         // hole-to-hole spacing, an arc length; may be negative
+    int nholes;                             // 1 to data::MAX_HOLES
+    double d[data::MAX_HOLES];              // hole diameters
+    double x[data::MAX_HOLES];              // centres
+    double y[data::MAX_HOLES];
+    double angle_deg[data::MAX_HOLES];      // from the positive x axis towards the positive y axis
+    double min_stock;                       // theoretical minimum stock diameter
+    double rec_stock;                       // recommended stock diameter
+};
+
 // The clamped ratio of a hole of diameter d on a circle of radius r: the
 // hole's radius over r, held within -1 to 1 for the arc sine.
 inline double clamped_ratio(double d, double r)

@@ -2,7 +2,7 @@
 
 namespace report {
 
-int least_web(const layout* r)
+int least_web(const geometry::layout* r)
 {
     if (r->nholes < 2)
         return -1;

@@ -5,7 +5,7 @@
 
 namespace report {
 
-double overlap_limit(const layout* r)
+double overlap_limit(const geometry::layout* r)
 {
     return std::max(ROUNDING, OVERLAP_PER_BCD * std::fabs(r->bcd));
 }

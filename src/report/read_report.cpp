@@ -141,7 +141,7 @@ const char* next_sep(const char* p, const char* end)
 }
 
 // Reads the line in src as the hole with index i into *h.
-bool hole_line(const source* src, int i, layout* r)
+bool hole_line(const source* src, int i, geometry::layout* r)
 {
     // cut the line at each ", "
     const char* from[HOLE_FIELDS];
@@ -177,7 +177,7 @@ bool hole_line(const source* src, int i, layout* r)
 }
 
 // Reads the hole lines and the empty line after them into r.
-bool hole_lines(source* src, layout* r)
+bool hole_lines(source* src, geometry::layout* r)
 {
     r->nholes = 0;
     for (;;) {
@@ -218,7 +218,7 @@ bool at_end(source* src)
 
 }  // namespace
 
-std::int8_t read_report(const char* name, layout* r)
+std::int8_t read_report(const char* name, geometry::layout* r)
 {
     std::FILE* f = std::fopen(name, "r");
     if (f == nullptr) {

@@ -28,21 +28,6 @@ constexpr std::int8_t NUM_INFINITE = 2;  // inf, nan, or digits beyond the range
 // The program's name, the first word of every message: set by its main.
 extern const char* progname;
 
-// Everything a report says, as it says it; lengths in the unit of the data
-// file, the origin at the centre of the bolt circle, y up. The holes are
-// parallel arrays, as the geometry's web and overlap arithmetic takes them.
-struct layout {
-    double bcd;                     // bolt-circle diameter
-    double spacing;                 // hole-to-hole spacing, an arc length; may be negative
-    int nholes;                     // 1 to MAX_HOLES
-    double d[MAX_HOLES];            // hole diameters
-    double x[MAX_HOLES];            // centres
-    double y[MAX_HOLES];
-    double angle_deg[MAX_HOLES];    // from the positive x axis towards the positive y axis
-    double min_stock;               // theoretical minimum stock diameter
-    double rec_stock;               // recommended stock diameter
-};
-
 // Scans a number in the form zolt writes with "%.4lf" or "%+.4lf": an
 // optional sign, digits, a point and exactly four digits. Reads from p up to
 // end at most; sets *stop to the first character after the number and *v
@@ -53,7 +38,7 @@ std::int8_t scan_number(const char* p, const char* end, const char** stop, doubl
 // Reads the report named name into *r. Returns REPORT_OK, or REPORT_FAIL
 // after printing one line on standard error that names the file and, for
 // text that is not a report, the line.
-std::int8_t read_report(const char* name, layout* r);
+std::int8_t read_report(const char* name, geometry::layout* r);
 
 // The part as drilled, from the report's own figures.
 
@@ -64,21 +49,21 @@ constexpr double OVERLAP_PER_BCD = 1e-9;    // and what doubles cannot tell apar
 
 // Returns the overlap above which two holes of r truly overlap: what the
 // report's rounding cannot account for.
-double overlap_limit(const layout* r);
+double overlap_limit(const geometry::layout* r);
 
 // Returns the straight web between hole i and the next around the ring (the
 // last and the first included): the distance between their centres less
 // both radii; negative when they overlap.
-double web_after(const layout* r, int i);
+double web_after(const geometry::layout* r, int i);
 
 // Returns the hole after which the least web of the ring lies, the first
 // of equals; -1 for a single hole, which has no neighbour.
-int least_web(const layout* r);
+int least_web(const geometry::layout* r);
 
 // Finds every pair of holes of r that overlap beyond overlap_limit, in the
 // order of geometry::find_overlaps, into out (room for geometry::MAX_PAIRS).
 // Returns how many.
-int overlaps(const layout* r, geometry::hole_pair* out);
+int overlaps(const geometry::layout* r, geometry::hole_pair* out);
 
 // Prints the warning line for the overlapping pair q on standard error:
 // "PROGNAME: warning: holes i and j overlap by x".

@@ -83,7 +83,7 @@ protected:
     std::string drawn(const std::string& report)
     {
         write_file("ZOLT.OUT", report);
-        static report::layout r;
+        static geometry::layout r;
         r = {};
         EXPECT_EQ(report::read_report("ZOLT.OUT", &r), report::REPORT_OK);
         std::FILE* f = std::fopen("ZOLT.DXF", "w");

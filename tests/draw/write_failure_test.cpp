@@ -15,11 +15,11 @@ class WriteFailure : public support::TempDirTest {};
 TEST_F(WriteFailure, EveryWriteIsChecked)
 {
     write_file("ZOLT.OUT", drawtest::EXAMPLE);
-    static report::layout r;
+    static geometry::layout r;
     r = {};
     ASSERT_EQ(report::read_report("ZOLT.OUT", &r), report::REPORT_OK);
     const struct {
-        std::int8_t (*write)(std::FILE*, const report::layout*, const report::frame*);
+        std::int8_t (*write)(std::FILE*, const geometry::layout*, const report::frame*);
         const char* why;
     } rows[] = {
         {draw::write_svg, "SVG"},

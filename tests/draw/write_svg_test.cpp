@@ -81,7 +81,7 @@ protected:
                                const report::frame* work = &report::REPORT_FRAME)
     {
         write_file("ZOLT.OUT", report);
-        static report::layout r;
+        static geometry::layout r;
         r = {};
         EXPECT_EQ(report::read_report("ZOLT.OUT", &r), report::REPORT_OK);
         std::FILE* f = std::fopen("ZOLT.SVG", "w");

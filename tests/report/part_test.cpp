@@ -80,7 +80,7 @@ TEST_F(Part, LeastWebsAndOverlaps)
 {
     for (const PartCase& c : PART_CASES) {
         write_file("ZOLT.OUT", c.text);
-        static report::layout r;
+        static geometry::layout r;
         ASSERT_EQ(report::read_report("ZOLT.OUT", &r), report::REPORT_OK) << c.why;
         const int least = report::least_web(&r);
         EXPECT_EQ(least, c.least) << c.why;
@@ -99,7 +99,7 @@ TEST_F(Part, LeastWebsAndOverlaps)
 TEST_F(Part, OneHoleHasNoWeb)
 {
     write_file("ZOLT.OUT", report_with("2.0000", {" 0, 5.0000, +1.0000, +0.0000, 0.0000"}));
-    static report::layout r;
+    static geometry::layout r;
     ASSERT_EQ(report::read_report("ZOLT.OUT", &r), report::REPORT_OK);
     EXPECT_EQ(report::least_web(&r), -1);
     static geometry::hole_pair pairs[geometry::MAX_PAIRS];
@@ -114,7 +114,7 @@ TEST_F(Part, TouchingHolesDoNotOverlapThroughRounding)
         " 0, 1.0000, +1.0000, +0.0000, 0.0000", " 1, 1.0000, +0.5000, +0.8660, 60.0000",
         " 2, 1.0000, -0.5000, +0.8660, 120.0000", " 3, 1.0000, -1.0000, +0.0000, 180.0000",
         " 4, 1.0000, -0.5000, -0.8660, 240.0000", " 5, 1.0000, +0.5000, -0.8660, 300.0000"}));
-    static report::layout r;
+    static geometry::layout r;
     ASSERT_EQ(report::read_report("ZOLT.OUT", &r), report::REPORT_OK);
     EXPECT_LT(report::web_after(&r, 0), 0.0);
     static geometry::hole_pair pairs[geometry::MAX_PAIRS];

@@ -33,7 +33,7 @@ TEST_F(ReadReport, TakesTheExampleAsWritten)
     };
     for (const auto& row : rows) {
         write_file("ZOLT.OUT", row.text);
-        static report::layout r;
+        static geometry::layout r;
         r = {};
         ASSERT_EQ(report::read_report("ZOLT.OUT", &r), report::REPORT_OK) << row.why;
         EXPECT_EQ(r.bcd, 100.0) << row.why;
@@ -58,7 +58,7 @@ TEST_F(ReadReport, TakesTheExampleAsWritten)
 TEST_F(ReadReport, TakesAHundredHoles)
 {
     write_file("ZOLT.OUT", reporttest::report_of(100));
-    static report::layout r;
+    static geometry::layout r;
         r = {};
     ASSERT_EQ(report::read_report("ZOLT.OUT", &r), report::REPORT_OK);
     ASSERT_EQ(r.nholes, 100);
@@ -76,7 +76,7 @@ TEST_F(ReadReport, NegativeZeroAndNegativeSpacing)
     std::string text = reporttest::with_line(EXAMPLE, 2, "Hole-to-hole spacing = -3.2500");
     text = reporttest::with_line(text, 6, " 0, 10.0000, +50.0000, -0.0000, 0.0000");
     write_file("ZOLT.OUT", text);
-    static report::layout r;
+    static geometry::layout r;
         r = {};
     ASSERT_EQ(report::read_report("ZOLT.OUT", &r), report::REPORT_OK);
     EXPECT_EQ(r.spacing, -3.25);
@@ -87,7 +87,7 @@ TEST_F(ReadReport, ZeroDiametersAreTaken)
 {
     // a word on a data line of ZOLT.DAT gives a hole of diameter 0
     write_file("ZOLT.OUT", reporttest::with_line(EXAMPLE, 7, " 1, 0.0000, -26.4461, +42.4335, 121.9326"));
-    static report::layout r;
+    static geometry::layout r;
         r = {};
     ASSERT_EQ(report::read_report("ZOLT.OUT", &r), report::REPORT_OK);
     EXPECT_EQ(r.d[1], 0.0);
