@@ -1,6 +1,6 @@
 // The data file reader on arbitrary bytes: whatever ZOLT.DAT holds, the
-// reader answers 0 or 1, keeps the table within its bounds and stores only
-// finite values.
+// reader says how it ended, keeps the table within its bounds, stores only
+// finite values and names a line for a value out of range.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -13,15 +13,13 @@
 
 namespace {
 
-// Works in a folder of its own; the reader's messages go nowhere.
+// Works in a folder of its own.
 void once()
 {
     static bool done = false;
     if (done)
         return;
     done = true;
-    if (std::freopen("/dev/null", "w", stdout) == nullptr)
-        std::abort();
     std::filesystem::current_path(scratch_dir());
 }
 
@@ -34,22 +32,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (f == nullptr || std::fwrite(bytes, 1, size, f) != size || std::fclose(f) != 0)
         std::abort();
 
-    const std::int8_t status = data::read_data();
-    if (status != data::READ_OK && status != data::READ_FAIL)
-        std::abort();
-    if (data::nholes < 0 || data::nholes > data::MAX_HOLES)
-        std::abort();
-    for (int i = 0; i < data::nholes; i++)
-        if (!std::isfinite(data::holedia[i]))
+    data::ring holes;
+    const data::read_result got = data::read_data(data::DATA_NAME, &holes);
+    switch (got.status) {
+    case data::read::ok:
+    case data::read::too_many:
+        if (holes.n < 0 || holes.n > data::MAX_HOLES)
             std::abort();
-    // success closes the file; only the too-many failure leaves it open
-    if (status == data::READ_OK && data::datafile != nullptr)
-        std::abort();
-    if (data::datafile != nullptr) {
-        if (data::nholes != data::MAX_HOLES)
+        if (got.status == data::read::too_many && holes.n != data::MAX_HOLES)
             std::abort();
-        std::fclose(data::datafile);
-        data::datafile = nullptr;
+        for (int i = 0; i < holes.n; i++)
+            if (!std::isfinite(holes.d[i]))
+                std::abort();
+        break;
+    case data::read::out_of_range:
+        if (got.line < 1)
+            std::abort();
+        break;
+    case data::read::cannot_open:
+    case data::read::cannot_read:
+        std::abort();               // a file just written can be read
     }
     return 0;
 }

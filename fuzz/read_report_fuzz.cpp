@@ -2,7 +2,8 @@
 // answers REPORT_OK or REPORT_FAIL, says why in exactly one line when it
 // refuses, and takes only a report it can vouch for: 1 to MAX_HOLES holes,
 // every figure finite, no diameter negative, and webs and overlaps that the
-// part-as-drilled routines compute without fault.
+// part-as-drilled routines compute without fault; written back, it reads
+// as the same layout.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -52,6 +53,26 @@ void check_layout(const geometry::layout* r)
             std::abort();
 }
 
+// The report written back from r reads as r again, bit for bit: the reader
+// and the writer agree on every label and number form.
+void check_round_trip(const geometry::layout* r)
+{
+    constexpr const char* AGAIN = "again.out";
+    std::FILE* f = std::fopen(AGAIN, "wb");
+    if (f == nullptr || !report::write_report(f, r) || std::fclose(f) != 0)
+        std::abort();
+    static geometry::layout back;
+    if (report::read_report(AGAIN, &back) != report::REPORT_OK)
+        std::abort();
+    bool same = back.nholes == r->nholes && back.bcd == r->bcd && back.spacing == r->spacing
+                && back.min_stock == r->min_stock && back.rec_stock == r->rec_stock;
+    for (int i = 0; same && i < r->nholes; i++)
+        same = back.d[i] == r->d[i] && back.x[i] == r->x[i] && back.y[i] == r->y[i]
+               && back.angle_deg[i] == r->angle_deg[i];
+    if (!same)
+        std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
@@ -69,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         if (!err.empty())
             std::abort();
         check_layout(&r);
+        check_round_trip(&r);
     } else if (status != report::REPORT_FAIL || err.empty() || err.find('\n') != err.size() - 1) {
         std::abort();               // a refusal says why in one whole line
     }

@@ -3,18 +3,18 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "app/app.h"
 #include "conio/conio.h"
 #include "data/data.h"
 #include "geometry/geometry.h"
+#include "report/report.h"
 
 namespace {
 
 constexpr const char* OUT_NAME = "ZOLT.OUT";
 constexpr const char* BELL = "\a";
-constexpr double MINHOLE_START = 1000000000.0;  // above any hole, length unit
-constexpr double MAXHOLE_START = 1e-9;          // below any hole, length unit
 constexpr double SPACING_DEFAULT = 0.1;         // length unit
 constexpr double SEARCH_LO = 0.01;              // smallest radius of the first scan
 constexpr double SEARCH_HI = 1000.0;            // largest radius of the first scan
@@ -23,41 +23,39 @@ constexpr double SEARCH_TOL_DEG = 0.0001;
 constexpr double DIAMETER_PER_RADIUS = 2.0;
 constexpr double OVERLAP_PER_BCD = 1e-9;        // less is rounding: holes that only touch
 
-double minhole;
-double minbcd;
-
-// Closes the run's files. A report not saved by then leaves the earlier one
-// as it was.
-void close_files()
+// Prints the line that says why the data file gave no table; returns false
+// when the reading went well.
+bool read_failed(data::read_result got)
 {
-    app::drop_report(&geometry::outfile);
-    if (data::datafile != nullptr) {
-        std::fclose(data::datafile);
-        data::datafile = nullptr;
+    switch (got.status) {
+    case data::read::ok:
+        return false;
+    case data::read::cannot_open:
+        std::printf("FAILED TO OPEN DATA FILE: %s\n", data::DATA_NAME);
+        break;
+    case data::read::cannot_read:
+        std::printf("FAILED TO READ DATA FILE: %s\n", data::DATA_NAME);
+        break;
+    case data::read::out_of_range:
+        std::printf("VALUE OUT OF RANGE IN DATA FILE: %s, LINE %ld\n", data::DATA_NAME, got.line);
+        break;
+    case data::read::too_many:
+        std::printf("More than maximum (%d) reals in data file\n", data::MAX_HOLES);
+        return true;                    // the one failure without a bell
     }
+    std::printf("%s", BELL);
+    return true;
 }
 
-void hole_statistics()
-{
-    minhole = MINHOLE_START;
-    geometry::maxhole = MAXHOLE_START;
-    for (int i = 0; i < data::nholes; i++) {
-        if (data::holedia[i] < minhole)
-            minhole = data::holedia[i];
-        if (data::holedia[i] > geometry::maxhole)
-            geometry::maxhole = data::holedia[i];
-    }
-    std::printf("Minimum hole size = %.4lf\n", minhole);
-    std::printf("Maximum hole size = %.4lf\n", geometry::maxhole);
-}
-
-// Asks for the bolt-circle diameter until the answer is at least minbcd.
-void choose_bcd()
+// Asks for the bolt-circle diameter until the answer is at least minbcd;
+// returns the answer.
+double choose_bcd(double minbcd)
 {
     for (;;) {
-        conio::vin("Desired bolt circle diameter", &geometry::bcd, "lf", minbcd, "");
-        if (geometry::bcd >= minbcd)
-            return;
+        double bcd = 0.0;
+        conio::vin("Desired bolt circle diameter", &bcd, "lf", minbcd, "");
+        if (bcd >= minbcd)
+            return bcd;
         std::printf("bcd must be >= %.4lf\n", minbcd);
         std::puts("Try again, dummy.");
         std::printf("%s", BELL);
@@ -65,13 +63,13 @@ void choose_bcd()
 }
 
 // Warns when any two holes of the layout overlap, naming the pair that
-// overlaps most. Reads the table and the centres that layout_report placed.
-void overlap_warning()
+// overlaps most.
+void overlap_warning(const geometry::layout* p)
 {
-    static geometry::hole_pair pairs[geometry::MAX_PAIRS];
-    const int n = geometry::find_overlaps(data::nholes, data::holedia, geometry::holex, geometry::holey,
-                                          OVERLAP_PER_BCD * std::fabs(geometry::bcd), pairs);
-    const int w = geometry::worst_overlap(pairs, n);
+    std::vector<geometry::hole_pair> pairs(geometry::MAX_PAIRS);
+    const int n = geometry::find_overlaps(p->nholes, p->d, p->x, p->y,
+                                          OVERLAP_PER_BCD * std::fabs(p->bcd), pairs.data());
+    const int w = geometry::worst_overlap(pairs.data(), n);
     if (w < 0)
         return;
     std::printf("WARNING: HOLES %d AND %d OVERLAP BY %.4lf AT THIS DIAMETER\n",
@@ -82,31 +80,44 @@ void overlap_warning()
 // One run from the data file to the report. Returns the exit status.
 int run()
 {
-    if (data::read_data() != data::READ_OK)
-        return EXIT_FAILURE;                    // read_data said why
-    geometry::outfile = app::open_report(OUT_NAME);
-    if (geometry::outfile == nullptr) {
+    data::ring holes;
+    if (read_failed(data::read_data(data::DATA_NAME, &holes)))
+        return EXIT_FAILURE;
+    std::FILE* out = app::open_report(OUT_NAME);
+    if (out == nullptr) {
         std::printf("FAILED TO OPEN OUTPUT FILE: %s\n", OUT_NAME);
         std::printf("%s", BELL);
         return EXIT_FAILURE;
     }
-    std::printf("%d hole diameters read from data file\n\n", data::nholes);
-    if (data::nholes == 0) {
+    std::printf("%d hole diameters read from data file\n\n", holes.n);
+    if (holes.n == 0) {
         std::printf("NO HOLE DIAMETERS IN DATA FILE: %s\n", data::DATA_NAME);
         std::printf("%s", BELL);
+        app::drop_report(&out);
         return EXIT_FAILURE;
     }
-    hole_statistics();
+    const geometry::sizes s = geometry::hole_sizes(&holes);
+    std::printf("Minimum hole size = %.4lf\n", s.min);
+    std::printf("Maximum hole size = %.4lf\n", s.max);
 
-    conio::vin("Desired hole-to-hole spacing", &geometry::spacing, "lf", SPACING_DEFAULT, "");
-    const double r = geometry::solve_radius(SEARCH_LO, SEARCH_HI, SEARCH_TARGET_DEG, SEARCH_TOL_DEG);
-    minbcd = r * DIAMETER_PER_RADIUS;
+    double spacing = 0.0;
+    conio::vin("Desired hole-to-hole spacing", &spacing, "lf", SPACING_DEFAULT, "");
+    const geometry::search_result found = geometry::solve_radius(&holes, spacing, SEARCH_LO, SEARCH_HI,
+                                                                 SEARCH_TARGET_DEG, SEARCH_TOL_DEG);
+    if (!found.converged)
+        std::printf("%s", BELL);
+    const double minbcd = found.r * DIAMETER_PER_RADIUS;
     std::printf("Minimum bolt circle diameter = %.4lf\n", minbcd);
-    choose_bcd();
+    const double bcd = choose_bcd(minbcd);
 
-    bool written = geometry::layout_report() == geometry::WRITE_OK;
-    overlap_warning();
-    written = written && app::save_report(&geometry::outfile);  // the new report takes the old one's place here
+    const geometry::layout laid = geometry::place(&holes, bcd);
+    std::printf("For a bcd = %.4lf, the hole-to-hole spacing will be %.4lf\n", laid.bcd, laid.spacing);
+    bool written = report::write_report(out, &laid);
+    overlap_warning(&laid);
+    if (written)
+        written = app::save_report(&out);   // the new report takes the old one's place here
+    else
+        app::drop_report(&out);
     if (!written) {
         std::printf("FAILED TO WRITE OUTPUT FILE: %s\n", OUT_NAME);
         std::printf("%s", BELL);
@@ -122,7 +133,6 @@ int main()
 {
     app::setup_screen();
     const int status = run();
-    close_files();
     std::fflush(stdout);
     return status;
 }

@@ -1,35 +1,52 @@
-// The hole table and its reader. The table is program-wide: read_data fills
-// it once, everything after only reads it.
+// ZOLT.DAT and the hole table it gives: the reader returns the table as a
+// value and says how the reading ended; it prints nothing.
 #pragma once
-
-#include <cstdint>
-#include <cstdio>
 
 namespace data {
 
 constexpr int MAX_HOLES = 100;                  // capacity of the hole table
 constexpr const char* DATA_NAME = "ZOLT.DAT";   // read from the current folder
 
-constexpr std::int8_t READ_OK   = 0;
-constexpr std::int8_t READ_FAIL = 1;
+// The hole table: diameters in their order around the circle, in the data
+// file's unit; the first n entries are set, n from 0 to MAX_HOLES.
+struct ring {
+    int n;
+    double d[MAX_HOLES];
+};
 
-// Hole diameters in their order around the circle, in the data file's unit;
-// the first nholes entries are set, the rest stay zero.
-extern double holedia[MAX_HOLES];
-extern std::int16_t nholes;
+// How a reading ended.
+enum class read {
+    ok,             // also when no value was found
+    cannot_open,
+    cannot_read,    // a read error
+    out_of_range,   // a value beyond the range of a double, at line
+    too_many,       // a data line met with MAX_HOLES values already read
+};
 
-// The data file while it is open; null otherwise. read_data closes it except
-// after the too-many-values failure, which leaves it to the run's close.
-extern std::FILE* datafile;
+struct read_result {
+    read status;
+    long line;      // the line of an out_of_range value, from 1; 0 otherwise
+};
 
-// Reads ZOLT.DAT into holedia and nholes. Returns READ_OK (also when no value
-// was found) or READ_FAIL after printing one line: the file cannot be opened
-// or read, holds a value beyond the range of a double, or holds more than
-// MAX_HOLES values.
-std::int8_t read_data();
+// Reads the data file name into *holes. On too_many, *holes keeps the first
+// MAX_HOLES values; on the other failures its contents are unspecified. The
+// file is closed on every path.
+read_result read_data(const char* name, ring* holes);
 
 // Removes leading and trailing white space (space, \t, \n, \v, \f, \r) in
 // place and returns s.
 char* trim(char* s);
+
+// Returns true for the six white-space characters of the C locale and
+// nothing else, whatever the signedness of char.
+inline bool is_white(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+inline bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 }  // namespace data

@@ -1,16 +1,13 @@
 #include "data/data.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 namespace data {
-
-double holedia[MAX_HOLES];
-std::int16_t nholes;
-std::FILE* datafile;
 
 namespace {
 
@@ -20,7 +17,6 @@ constexpr const char* START_MARK = "STARTOFDATA";
 constexpr const char* END_MARK = "ENDOFDATA";
 constexpr const char* FIELD_SEPS = ",\t;";
 constexpr char COMMENT = ';';
-constexpr const char* BELL = "\a";
 
 // Where the reading stands in the data file.
 struct source {
@@ -68,16 +64,6 @@ int next_piece(source* src, char* buf)
     }
     buf[n] = '\0';
     return n;
-}
-
-bool is_white(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
 }
 
 // Returns the length of the longest run of digits at p.
@@ -138,36 +124,19 @@ bool field_value(const char* line, double* value)
     return decimal_value(p, end, value);
 }
 
-std::int8_t fail_read()
+// Reads the data section of src into *holes.
+read_result read_holes(source* src, ring* holes)
 {
-    std::printf("FAILED TO READ DATA FILE: %s\n", DATA_NAME);
-    std::printf("%s", BELL);
-    std::fclose(datafile);
-    datafile = nullptr;
-    return READ_FAIL;
-}
-
-}  // namespace
-
-std::int8_t read_data()
-{
-    datafile = std::fopen(DATA_NAME, "r");
-    if (datafile == nullptr) {
-        std::printf("FAILED TO OPEN DATA FILE: %s\n", DATA_NAME);
-        std::printf("%s", BELL);
-        return READ_FAIL;
-    }
-    nholes = 0;
+    holes->n = 0;
     bool in_data = false;
-    source src = {datafile, 1, false};
     char piece[PIECE_MAX + 1];
     for (;;) {
-        const long line = src.line;
-        const int n = next_piece(&src, piece);
-        if (std::ferror(datafile))
-            return fail_read();
+        const long line = src->line;
+        const int n = next_piece(src, piece);
+        if (std::ferror(src->f))
+            return {read::cannot_read, 0};
         if (n == 0)
-            break;
+            return {read::ok, 0};
         trim(piece);
         if (std::strstr(piece, START_MARK) != nullptr) {
             in_data = true;
@@ -176,26 +145,29 @@ std::int8_t read_data()
         if (!in_data)
             continue;
         if (std::strstr(piece, END_MARK) != nullptr)
-            break;
+            return {read::ok, 0};
         if (piece[0] == '\0' || piece[0] == COMMENT)
             continue;
-        if (nholes >= MAX_HOLES) {
-            std::printf("More than maximum (%d) reals in data file\n", MAX_HOLES);
-            return READ_FAIL;       // the run's close takes the data file
-        }
+        if (holes->n >= MAX_HOLES)
+            return {read::too_many, 0};
         double value;
-        if (!field_value(piece, &value)) {
-            std::printf("VALUE OUT OF RANGE IN DATA FILE: %s, LINE %ld\n", DATA_NAME, line);
-            std::printf("%s", BELL);
-            std::fclose(datafile);
-            datafile = nullptr;
-            return READ_FAIL;
-        }
-        holedia[nholes++] = value;
+        if (!field_value(piece, &value))
+            return {read::out_of_range, line};
+        holes->d[holes->n++] = value;
     }
-    std::fclose(datafile);
-    datafile = nullptr;
-    return READ_OK;
+}
+
+}  // namespace
+
+read_result read_data(const char* name, ring* holes)
+{
+    std::FILE* f = std::fopen(name, "r");
+    if (f == nullptr)
+        return {read::cannot_open, 0};
+    source src = {f, 1, false};
+    const read_result result = read_holes(&src, holes);
+    std::fclose(f);
+    return result;
 }
 
 }  // namespace data

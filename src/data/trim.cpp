@@ -4,17 +4,6 @@
 
 namespace data {
 
-namespace {
-
-// Exactly the six white-space characters of the C locale; nothing with a code
-// of 128 or more, whatever the signedness of char.
-bool is_white(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-}  // namespace
-
 char* trim(char* s)
 {
     std::size_t n = std::strlen(s);

@@ -1,9 +1,7 @@
 // The ring of holes on a circle: its closing error, the search for the
-// smallest circle that holds it, and the layout report at a chosen circle.
+// smallest circle that holds it, the layout at a chosen circle, and the
+// overlap arithmetic. Pure functions over values; nothing here prints.
 #pragma once
-
-#include <cstdint>
-#include <cstdio>
 
 #include "data/data.h"
 
@@ -19,22 +17,6 @@ constexpr double FULL_CIRCLE_DEG = 360.0;
 
 constexpr int MAX_PASSES = 200;                     // the search gives up after pass 201
 constexpr int MAX_PAIRS = data::MAX_HOLES * (data::MAX_HOLES - 1) / 2;  // pairs of holes in a full table
-
-// Run values shared with the driver, in the data file's length unit.
-extern double spacing;  // desired spacing during the search; actual one after layout_report
-extern double bcd;      // the chosen bolt-circle diameter
-extern double radius;   // bcd * HALF, set by layout_report
-extern double maxhole;  // largest hole of the table, for the stock diameters
-
-// The hole centres as layout_report placed them, before any printing; the
-// first nholes entries are set.
-extern double holex[data::MAX_HOLES];
-extern double holey[data::MAX_HOLES];
-
-// The report stream, open from the driver's creating it to the end of the
-// run: the scratch file that will become ZOLT.OUT, or ZOLT.OUT itself when
-// that is a device.
-extern std::FILE* outfile;
 
 // A ring laid out at a chosen bolt circle: everything a report says. Lengths
 // in the unit of the data file, the origin at the centre of the bolt circle,
@@ -62,10 +44,18 @@ inline double clamped_ratio(double d, double r)
     return q > 0.0 ? 1.0 : -1.0;
 }
 
-// Returns the angle, in degrees, by which the holes and their gaps on a
-// circle of radius r (not 0) exceed the full circle: positive when the ring
-// does not fit. Reads holedia, nholes and spacing.
-double angle_excess(double r);
+// The smallest and the largest diameter of a ring, each tested strictly
+// against a start beyond any real hole: 1e9 and 1e-9 stand for a ring
+// without a smaller or a larger one.
+struct sizes {
+    double min, max;
+};
+sizes hole_sizes(const data::ring* holes);
+
+// Returns the angle, in degrees, by which the holes of the ring and their
+// gaps of arc length spacing, on a circle of radius r (not 0), exceed the
+// full circle: positive when the ring does not fit.
+double angle_excess(const data::ring* holes, double spacing, double r);
 
 // What a search did, pass by pass, for whoever wants to look.
 struct search_pass {
@@ -79,21 +69,22 @@ struct search_trace {
     search_pass pass[MAX_PASSES + 1];
 };
 
-// Returns the trial radius between lo and hi (lo < hi), refined pass by pass,
-// at which angle_excess comes within tol degrees of target. Prints a bell
-// and still returns the best radius when the search cannot get there. Fills
-// *trace when trace is not null.
-double solve_radius(double lo, double hi, double target, double tol,
-                    search_trace* trace = nullptr);
+// What a search found: the best trial radius, and whether its error came
+// within the tolerance. A search that did not converge still gives its best.
+struct search_result {
+    double r;
+    bool converged;
+};
 
-constexpr std::int8_t WRITE_OK   = 0;
-constexpr std::int8_t WRITE_FAIL = 1;
+// Searches radii from lo to hi (lo < hi), refined pass by pass, for the one
+// at which angle_excess of the ring with the given spacing comes within tol
+// degrees of target. Fills *trace when trace is not null.
+search_result solve_radius(const data::ring* holes, double spacing, double lo, double hi,
+                           double target, double tol, search_trace* trace = nullptr);
 
-// Lays out the holes on the circle of diameter bcd (nholes >= 1): sets radius
-// and spacing to the actual spacing, holex and holey to the centres, prints
-// the spacing line on the console and writes the whole report to outfile. Returns WRITE_FAIL when a write to
-// the report failed; prints nothing about it.
-std::int8_t layout_report();
+// Lays out the ring (holes->n >= 1) on the circle of diameter bcd: the
+// actual spacing, every centre and angle, both stock diameters.
+layout place(const data::ring* holes, double bcd);
 
 // Returns by how much holes i and j of diameters d[] and centres x[], y[]
 // overlap: the sum of their radii less the distance between their centres.

@@ -1,5 +1,4 @@
 #include <cmath>
-#include <cstdio>
 
 #include "geometry/geometry.h"
 
@@ -9,18 +8,11 @@ namespace {
 
 constexpr double STEP_FACTOR = 0.1;     // first step and each refinement, multiplied
 constexpr double NO_ERROR = 1e99;       // best error at the start of every pass
-constexpr const char* BELL = "\a";
-
-// Sounds the bell for a search that did not converge and returns its best point.
-double give_up(double best)
-{
-    std::printf("%s", BELL);
-    return best;
-}
 
 }  // namespace
 
-double solve_radius(double lo, double hi, double target, double tol, search_trace* trace)
+search_result solve_radius(const data::ring* holes, double spacing, double lo, double hi,
+                           double target, double tol, search_trace* trace)
 {
     double step = (hi - lo) * STEP_FACTOR;
     int passes = 0;
@@ -34,7 +26,7 @@ double solve_radius(double lo, double hi, double target, double tol, search_trac
         int points = 0;
         for (double t = lo; t <= hi;) {
             if (t != 0.0) {             // angle_excess has no value at 0
-                const double err = std::fabs(angle_excess(t) - target);
+                const double err = std::fabs(angle_excess(holes, spacing, t) - target);
                 points++;
                 if (err < best_err) {   // ties keep the earlier, smaller radius
                     best = t;
@@ -60,11 +52,11 @@ double solve_radius(double lo, double hi, double target, double tol, search_trac
         // judge: the pass limit first, then the tolerance; a scan that can
         // no longer move will not get any closer
         if (passes > MAX_PASSES)
-            return give_up(best);
+            return {best, false};
         if (best_err <= tol)
-            return best;
+            return {best, true};
         if (stuck)
-            return give_up(best);
+            return {best, false};
 
         // refine around the best point with the old step, then shrink it
         lo = best - step;

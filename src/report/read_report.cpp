@@ -2,7 +2,9 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstring>
+#include <string>
 
+#include "report/labels.h"
 #include "report/report.h"
 
 namespace report {
@@ -14,15 +16,7 @@ namespace {
 // The longest line zolt writes is a hole line of five numbers at the widest
 // that "%.4lf" prints a double (about 316 characters each).
 constexpr std::size_t LINE_CAP = 2048;
-constexpr const char* BCD_LABEL = "Bolt circle diameter = ";
-constexpr const char* SPACING_LABEL = "Hole-to-hole spacing = ";
-constexpr const char* HEADER = "N, hole diameter, x, y, angle(deg))";
-constexpr const char* HEADER_QUOTED = "\"N, hole diameter, x, y, angle(deg))\"";
-constexpr const char* MIN_STOCK_LABEL = "Theoretical minimum stock diameter = ";
-constexpr const char* REC_STOCK_LABEL = "Recommended stock diameter = ";
 constexpr const char* EMPTY = "";
-constexpr const char* FIELD_SEP = ", ";         // between the numbers of a hole line
-constexpr std::size_t FIELD_SEP_LEN = 2;
 constexpr int HOLE_FIELDS = 5;                  // index, diameter, x, y, angle
 constexpr std::size_t INDEX_CAP = 3;            // "%2d" of 0 to 99, and its NUL
 
@@ -134,8 +128,8 @@ bool labelled_line(source* src, const char* label, const char* what, bool diamet
 // Returns the first FIELD_SEP in [p, end), or end.
 const char* next_sep(const char* p, const char* end)
 {
-    for (; end - p >= static_cast<std::ptrdiff_t>(FIELD_SEP_LEN); p++)
-        if (std::memcmp(p, FIELD_SEP, FIELD_SEP_LEN) == 0)
+    for (; end - p >= static_cast<std::ptrdiff_t>(std::strlen(FIELD_SEP)); p++)
+        if (std::memcmp(p, FIELD_SEP, std::strlen(FIELD_SEP)) == 0)
             return p;
     return end;
 }
@@ -156,7 +150,7 @@ bool hole_line(const source* src, int i, geometry::layout* r)
         }
         if (sep == end)
             break;
-        p = sep + FIELD_SEP_LEN;
+        p = sep + std::strlen(FIELD_SEP);
     }
     if (n + 1 != HOLE_FIELDS) {
         complain(src, "expected %d numbers", HOLE_FIELDS);
@@ -234,7 +228,7 @@ std::int8_t read_report(const char* name, geometry::layout* r)
         labelled_line(&src, BCD_LABEL, "the bolt circle diameter", true, &r->bcd)
         && labelled_line(&src, SPACING_LABEL, "the spacing", false, &r->spacing)
         && fixed_line(&src, EMPTY, "an empty line")
-        && fixed_line(&src, HEADER, HEADER_QUOTED)
+        && fixed_line(&src, HEADER, ("\"" + std::string(HEADER) + "\"").c_str())
         && fixed_line(&src, EMPTY, "an empty line")
         && hole_lines(&src, r)
         && labelled_line(&src, MIN_STOCK_LABEL, "the theoretical minimum stock diameter", true, &r->min_stock)

@@ -40,6 +40,10 @@ std::int8_t scan_number(const char* p, const char* end, const char** stop, doubl
 // text that is not a report, the line.
 std::int8_t read_report(const char* name, geometry::layout* r);
 
+// Writes the report of layout p to f, every figure with four decimals.
+// Returns false when a write failed; prints nothing.
+bool write_report(std::FILE* f, const geometry::layout* p);
+
 // The part as drilled, from the report's own figures.
 
 // Four decimals move each figure by up to 0.00005: an overlap computed from

@@ -2,13 +2,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "report/labels.h"
 #include "report/report.h"
 
 namespace report {
 
 namespace {
 
-constexpr long DECIMALS = 4;                    // digits after the point, as "%.4lf" writes them
 constexpr const char* NONFINITE[] = {"inf", "nan"};  // what printf writes for the others
 
 bool is_digit(char c)

@@ -1,4 +1,4 @@
-// Sets the hole table and the run values that the geometry reads.
+// Rings for the geometry's tests: a hole table and the spacing asked for.
 #pragma once
 
 #include <initializer_list>
@@ -6,18 +6,30 @@
 #include "data/data.h"
 #include "geometry/geometry.h"
 
-inline void set_ring(std::initializer_list<double> diameters, double spacing)
+struct trial {
+    data::ring holes;
+    double spacing;
+};
+
+inline trial ring_of(std::initializer_list<double> diameters, double spacing)
 {
-    data::nholes = 0;
+    trial t = {};
     for (double d : diameters)
-        data::holedia[data::nholes++] = d;
-    geometry::spacing = spacing;
+        t.holes.d[t.holes.n++] = d;
+    t.spacing = spacing;
+    return t;
 }
 
-inline void set_equal_ring(int n, double diameter, double spacing)
+inline trial equal_ring(int n, double diameter, double spacing)
 {
-    data::nholes = 0;
+    trial t = {};
     for (int i = 0; i < n; i++)
-        data::holedia[data::nholes++] = diameter;
-    geometry::spacing = spacing;
+        t.holes.d[t.holes.n++] = diameter;
+    t.spacing = spacing;
+    return t;
+}
+
+inline double excess(const trial& t, double r)
+{
+    return geometry::angle_excess(&t.holes, t.spacing, r);
 }

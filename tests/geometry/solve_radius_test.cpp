@@ -5,29 +5,28 @@
 #include <gtest/gtest.h>
 
 #include "geometry_fixture.h"
-#include "support.h"
 
 namespace {
 
 using geometry::search_trace;
-using geometry::solve_radius;
-using support::capture_stdout;
 
 // The driver's search.
 constexpr double LO = 0.01, HI = 1000.0, TARGET = 0.0, TOL = 0.0001;
 
 struct Search {
     double r;
+    bool converged;
     search_trace trace;
-    std::string console;    // a bell or nothing
 };
 
 // search_trace is large: keep it off the test's stack.
-Search* run_search(double lo = LO, double hi = HI, double target = TARGET, double tol = TOL)
+Search* run_search(const trial& t, double lo = LO, double hi = HI, double target = TARGET, double tol = TOL)
 {
     static Search s;
     s = {};
-    s.console = capture_stdout([&] { s.r = solve_radius(lo, hi, target, tol, &s.trace); });
+    const geometry::search_result got = geometry::solve_radius(&t.holes, t.spacing, lo, hi, target, tol, &s.trace);
+    s.r = got.r;
+    s.converged = got.converged;
     return &s;
 }
 
@@ -66,12 +65,12 @@ const PassRow EIGHT_HOLE_PASSES[] = {
 
 TEST(SolveRadius, EightHolesPassByPass)
 {
-    set_equal_ring(8, 0.5, 0.1);
-    const Search* s = run_search();
+    const trial t = equal_ring(8, 0.5, 0.1);
+    const Search* s = run_search(t);
     EXPECT_EQ(s->r, 0.7755198447250041);
     EXPECT_EQ(s->trace.passes, 10);
     EXPECT_EQ(s->trace.evals, 196);
-    EXPECT_EQ(s->console, "");
+    EXPECT_TRUE(s->converged);
     EXPECT_EQ(s->trace.pass[0].step, 99.99900000000001);
     for (int i = 0; i < 10; i++) {
         const PassRow& row = EIGHT_HOLE_PASSES[i];
@@ -110,12 +109,12 @@ const Converging CONVERGING[] = {
 TEST(SolveRadius, ConvergingRings)
 {
     for (const Converging& c : CONVERGING) {
-        set_ring(c.holes, c.spacing);
-        const Search* s = run_search();
+        const trial t = ring_of(c.holes, c.spacing);
+        const Search* s = run_search(t);
         EXPECT_EQ(s->r, c.r) << c.why;
         EXPECT_EQ(s->trace.passes, c.passes) << c.why;
         EXPECT_EQ(s->trace.evals, c.evals) << c.why;
-        EXPECT_EQ(s->console, "") << c.why;
+        EXPECT_TRUE(s->converged) << c.why;
     }
 }
 
@@ -123,8 +122,8 @@ TEST(SolveRadius, TrialRadiiAdvanceByRepeatedAddition)
 {
     // the first pass's last point is 0.01 plus nine additions of
     // 99.99900000000001, not 0.01 + 9 * step; the ring closes near 1100
-    set_equal_ring(8, 0.5, 0.1);
-    const Search* s = run_search(LO, HI, -359.75, 1.0);
+    const trial t = equal_ring(8, 0.5, 0.1);
+    const Search* s = run_search(t, LO, HI, -359.75, 1.0);
     EXPECT_EQ(s->trace.passes, 1);
     EXPECT_EQ(s->trace.pass[0].points, 10);
     EXPECT_EQ(s->r, 900.0010000000002);
@@ -147,12 +146,12 @@ const Failing FAILING[] = {
     {{1.0, 1.0, 1.0}, 1e98, 1000.0010, 1000.0012, 17, "a spacing of 1e98"},
 };
 
-TEST(SolveRadius, RingsThatCannotCloseEndWithTheBell)
+TEST(SolveRadius, RingsThatCannotCloseSaySo)
 {
     for (const Failing& c : FAILING) {
-        set_ring(c.holes, c.spacing);
-        const Search* s = run_search();
-        EXPECT_EQ(s->console, "\a") << c.why;
+        const trial t = ring_of(c.holes, c.spacing);
+        const Search* s = run_search(t);
+        EXPECT_FALSE(s->converged) << c.why;
         EXPECT_GT(s->r, c.r_min) << c.why;
         EXPECT_LE(s->r, c.r_max) << c.why;
         EXPECT_EQ(s->trace.passes, c.passes) << c.why;
@@ -162,18 +161,18 @@ TEST(SolveRadius, RingsThatCannotCloseEndWithTheBell)
 TEST(SolveRadius, NoPointBelowTheStartErrorKeepsLo)
 {
     // every error of the first pass is above 1e99
-    set_ring({1.0}, 1e200);
-    const Search* s = run_search();
+    const trial t = ring_of({1.0}, 1e200);
+    const Search* s = run_search(t);
     EXPECT_EQ(s->trace.pass[0].best, LO);
-    EXPECT_EQ(s->console, "\a");
+    EXPECT_FALSE(s->converged);
     EXPECT_TRUE(std::isfinite(s->r));
 }
 
 TEST(SolveRadius, ZeroRadiusIsSkipped)
 {
     // -5 to 5 by 1.0 lands on 0 exactly; an empty ring ties everywhere
-    set_ring({}, 0.0);
-    const Search* s = run_search(-5.0, 5.0, TARGET, 1000.0);
+    const trial t = ring_of({}, 0.0);
+    const Search* s = run_search(t, -5.0, 5.0, TARGET, 1000.0);
     EXPECT_EQ(s->trace.pass[0].points, 10);
     EXPECT_EQ(s->r, -5.0);
 }
@@ -181,23 +180,23 @@ TEST(SolveRadius, ZeroRadiusIsSkipped)
 TEST(SolveRadius, TiesKeepTheEarliestPointAndExactToleranceEnds)
 {
     // an empty ring has the error 1.0 everywhere against -361
-    set_ring({}, 0.0);
-    const Search* s = run_search(LO, HI, -361.0, 1.0);
+    const trial t = ring_of({}, 0.0);
+    const Search* s = run_search(t, LO, HI, -361.0, 1.0);
     EXPECT_EQ(s->r, LO);
     EXPECT_EQ(s->trace.passes, 1);
-    EXPECT_EQ(s->console, "");
-    s = run_search(LO, HI, -361.0, 0.9999999999999999);
-    EXPECT_EQ(s->console, "\a");
+    EXPECT_TRUE(s->converged);
+    s = run_search(t, LO, HI, -361.0, 0.9999999999999999);
+    EXPECT_FALSE(s->converged);
 }
 
 TEST(SolveRadius, PassLimitComesBeforeTheTolerance)
 {
     // one hole without spacing runs the full 201 passes, the last within
-    // no tolerance: the bell, not a solution
-    set_ring({1.0}, 0.0);
-    const Search* s = run_search();
+    // no tolerance: not converged, whatever its error
+    const trial t = ring_of({1.0}, 0.0);
+    const Search* s = run_search(t);
     EXPECT_EQ(s->trace.passes, 201);
-    EXPECT_EQ(s->console, "\a");
+    EXPECT_FALSE(s->converged);
 }
 
 }  // namespace
