@@ -46,9 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                 std::abort();
         break;
     case data::read::out_of_range:
+    case data::read::line_too_long:
         if (got.line < 1)
             std::abort();
         break;
+    case data::read::too_large:
+        std::abort();               // the fuzzer's inputs are far below 64 MiB
     case data::read::cannot_open:
     case data::read::cannot_read:
         std::abort();               // a file just written can be read

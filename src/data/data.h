@@ -21,11 +21,13 @@ enum class read {
     cannot_read,    // a read error
     out_of_range,   // a value beyond the range of a double, at line
     too_many,       // a data line met with MAX_HOLES values already read
+    line_too_long,  // a line of more than 1,048,576 characters, at line
+    too_large,      // more than 64 MiB to read before the reading ends
 };
 
 struct read_result {
     read status;
-    long line;      // the line of an out_of_range value, from 1; 0 otherwise
+    long line;      // the line of out_of_range and line_too_long, from 1; 0 otherwise
 };
 
 // Reads the data file name into *holes. On too_many, *holes keeps the first

@@ -6,12 +6,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace data {
 
 namespace {
 
-constexpr int PIECE_MAX = 80;                   // characters per read, line feed included
+constexpr std::size_t MAX_LINE = 1048576;       // characters of a line, its line end not counted
+constexpr long MAX_BYTES = 64L * 1024 * 1024;   // bytes read before the reading ends
+constexpr std::size_t BLOCK = 65536;            // bytes fetched from the file at a time
 constexpr int CTRL_Z = 26;                      // end-of-file mark of text files
 constexpr const char* START_MARK = "STARTOFDATA";
 constexpr const char* END_MARK = "ENDOFDATA";
@@ -21,49 +24,81 @@ constexpr char COMMENT = ';';
 // Where the reading stands in the data file.
 struct source {
     std::FILE* f;
-    long line;      // 1-based number of the physical line being read
-    bool ended;     // end of file, a byte 26 or a read error seen
+    long line;              // 1-based number of the physical line being read
+    long taken;             // bytes handed out so far
+    bool ended;             // end of file or a byte 26 seen
+    bool failed;            // a read error
+    bool too_large;         // MAX_BYTES taken and more wanted
+    std::vector<char> buf;  // a block of the file
+    std::size_t pos, len;   // what of buf is still to hand out
 };
+
+// Returns the next byte of the file, or EOF once it has ended, failed or
+// grown too large.
+int next_byte(source* src)
+{
+    if (src->ended || src->failed || src->too_large)
+        return EOF;
+    if (src->pos == src->len) {
+        src->pos = 0;
+        src->len = std::fread(src->buf.data(), 1, src->buf.size(), src->f);
+        if (src->len == 0) {
+            if (std::ferror(src->f))
+                src->failed = true;
+            else
+                src->ended = true;
+            return EOF;
+        }
+    }
+    if (src->taken == MAX_BYTES) {
+        src->too_large = true;
+        return EOF;
+    }
+    src->taken++;
+    return static_cast<unsigned char>(src->buf[src->pos++]);
+}
 
 // Returns the next character of the file read as text: a carriage return
 // right ahead of a line feed is dropped and a byte 26 ends the file.
 int next_char(source* src)
 {
-    if (src->ended)
-        return EOF;
-    const int c = std::getc(src->f);
-    if (c == EOF || c == CTRL_Z) {
+    const int c = next_byte(src);
+    if (c == CTRL_Z) {
         src->ended = true;
         return EOF;
     }
-    if (c == '\r') {
-        const int d = std::getc(src->f);
+    if (c == '\r' && !src->ended && !src->failed && !src->too_large) {
+        const int d = next_byte(src);
         if (d == '\n')
             return '\n';
-        if (d != EOF)
-            std::ungetc(d, src->f);
+        if (d != EOF) {
+            src->pos--;                 // read again next time
+            src->taken--;
+        }
     }
     return c;
 }
 
-// Reads the next piece of a line into buf (PIECE_MAX + 1 bytes): at most
-// PIECE_MAX characters, stopping after a line feed, which stays in the piece.
-// Returns the number of characters read; 0 at the end of the file.
-int next_piece(source* src, char* buf)
+enum class line_end { line, end, too_long };
+
+// Reads the next line into *line, without its line end, counting the lines.
+// Returns end when the file has no more (a last line without a line end is
+// still a line), too_long when a line goes beyond MAX_LINE.
+line_end next_line(source* src, std::string* line)
 {
-    int n = 0;
-    while (n < PIECE_MAX) {
+    line->clear();
+    for (;;) {
         const int c = next_char(src);
         if (c == EOF)
-            break;
-        buf[n++] = static_cast<char>(c);
+            return line->empty() ? line_end::end : line_end::line;
         if (c == '\n') {
             src->line++;
-            break;
+            return line_end::line;
         }
+        if (line->size() == MAX_LINE)
+            return line_end::too_long;
+        *line += static_cast<char>(c);
     }
-    buf[n] = '\0';
-    return n;
 }
 
 // Returns the length of the longest run of digits at p.
@@ -129,30 +164,35 @@ read_result read_holes(source* src, ring* holes)
 {
     holes->n = 0;
     bool in_data = false;
-    char piece[PIECE_MAX + 1];
+    std::string line;
     for (;;) {
-        const long line = src->line;
-        const int n = next_piece(src, piece);
-        if (std::ferror(src->f))
+        const long number = src->line;
+        const line_end got = next_line(src, &line);
+        if (src->failed)
             return {read::cannot_read, 0};
-        if (n == 0)
+        if (src->too_large)
+            return {read::too_large, 0};
+        if (got == line_end::too_long)
+            return {read::line_too_long, number};
+        if (got == line_end::end)
             return {read::ok, 0};
-        trim(piece);
-        if (std::strstr(piece, START_MARK) != nullptr) {
+        // the text of a line ends at a NUL, if it holds one
+        const char* text = trim(line.data());
+        if (std::strstr(text, START_MARK) != nullptr) {
             in_data = true;
             continue;
         }
         if (!in_data)
             continue;
-        if (std::strstr(piece, END_MARK) != nullptr)
+        if (std::strstr(text, END_MARK) != nullptr)
             return {read::ok, 0};
-        if (piece[0] == '\0' || piece[0] == COMMENT)
+        if (text[0] == '\0' || text[0] == COMMENT)
             continue;
         if (holes->n >= MAX_HOLES)
             return {read::too_many, 0};
         double value;
-        if (!field_value(piece, &value))
-            return {read::out_of_range, line};
+        if (!field_value(text, &value))
+            return {read::out_of_range, number};
         holes->d[holes->n++] = value;
     }
 }
@@ -164,7 +204,7 @@ read_result read_data(const char* name, ring* holes)
     std::FILE* f = std::fopen(name, "r");
     if (f == nullptr)
         return {read::cannot_open, 0};
-    source src = {f, 1, false};
+    source src = {f, 1, 0, false, false, false, std::vector<char>(BLOCK), 0, 0};
     const read_result result = read_holes(&src, holes);
     std::fclose(f);
     return result;

@@ -1,7 +1,12 @@
 // Whole runs on inputs too large to keep as golden files: they must end as
 // the small ring they hide ends.
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <gtest/gtest.h>
 
@@ -11,7 +16,7 @@
 namespace {
 
 constexpr std::size_t COMMENT_LINES = 400000;   // some 25 MB of comments
-constexpr std::size_t BLANK_LINE = 8 << 20;     // one line of 8 MiB blanks
+constexpr std::size_t BLANK_LINE = 1 << 20;     // the longest line read: 1 MiB of blanks
 
 class Hostile : public support::TempDirTest {};
 
@@ -24,7 +29,7 @@ TEST_F(Hostile, MegabytesOfCommentsAroundEightHoles)
     dat.reserve(COMMENT_LINES * comment.size() + BLANK_LINE + 100);
     for (std::size_t i = 0; i < COMMENT_LINES; i++)
         dat += comment;
-    dat += std::string(BLANK_LINE, ' ') + "\n";      // 100,000 pieces, every one empty
+    dat += std::string(BLANK_LINE, ' ') + "\n";
     for (int i = 0; i < 8; i++)
         dat += "0.5\n";
     write_file("ZOLT.DAT", dat);
@@ -35,14 +40,54 @@ TEST_F(Hostile, MegabytesOfCommentsAroundEightHoles)
     EXPECT_EQ(read_file("ZOLT.OUT"), runner::read_bytes(EIGHT_HOLES / "after" / "ZOLT.OUT"));
 }
 
-TEST_F(Hostile, LongLineOfWordsIsTooManyValues)
+TEST_F(Hostile, LongLineOfWordsIsOneHole)
 {
-    // 8,081 characters: 101 pieces of 80 and more, each a data line of value 0
-    write_file("ZOLT.DAT", "STARTOFDATA\n" + std::string(8081, 'w') + "\n");
+    // 8,081 characters of a word: one data line, one value of 0
+    write_file("ZOLT.DAT", "STARTOFDATA\n" + std::string(8081, 'w') + "\n1\n");
     const runner::run_result r = runner::run_zolt(dir, "");
-    EXPECT_EQ(r.console, "More than maximum (100) reals in data file\n");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_FALSE(std::filesystem::exists(dir / "ZOLT.OUT"));
+    EXPECT_EQ(r.console.substr(0, r.console.find('\n')), "2 hole diameters read from data file") << r.console;
+}
+
+// What each endless or huge data file gives: a device node made here, or
+// bytes written here.
+struct HugeCase {
+    const char* why;
+    unsigned dev_minor;     // a node of the memory devices (major 1), or 0 for bytes
+    std::size_t bytes;      // free text lines of so many bytes
+    const char* console;
+};
+
+const HugeCase HUGE_CASES[] = {
+    {"the zero device: one endless line", 5, 0, "LINE TOO LONG IN DATA FILE: ZOLT.DAT, LINE 1\n\a"},
+    {"65 MiB of free text", 0, 65u << 20, "DATA FILE TOO LARGE: ZOLT.DAT\n\a"},
+    {"random bytes: a byte 26 soon ends the file", 9, 0, nullptr},
+};
+
+TEST_F(Hostile, EndlessOrHugeDataFilesEndTheRunAtOnce)
+{
+    for (const HugeCase& c : HUGE_CASES) {
+        std::filesystem::remove(dir / "ZOLT.DAT");
+        if (c.dev_minor != 0) {
+            ASSERT_EQ(mknod("ZOLT.DAT", S_IFCHR | 0666, makedev(1, c.dev_minor)), 0) << c.why;
+        } else {
+            const std::string line = "; " + std::string(62, '-') + "\n";
+            std::string dat;
+            dat.reserve(c.bytes + line.size());
+            while (dat.size() < c.bytes)
+                dat += line;
+            write_file("ZOLT.DAT", dat + "STARTOFDATA\n1\n");
+        }
+        write_file("ZOLT.OUT", "an earlier report\n");
+        const auto start = std::chrono::steady_clock::now();
+        const runner::run_result r = runner::run_zolt(dir, "");
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        std::printf("[ measure  ] %s: %.3f s\n", c.why, took.count());
+        if (c.console != nullptr) {
+            EXPECT_EQ(r.console, c.console) << c.why;
+        }
+        EXPECT_EQ(r.status, 1) << c.why;
+        EXPECT_EQ(read_file("ZOLT.OUT"), "an earlier report\n") << c.why;
+    }
 }
 
 TEST_F(Hostile, AnswersOfMegabytesTakeOneLineEach)

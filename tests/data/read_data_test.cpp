@@ -1,6 +1,13 @@
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +39,14 @@ std::string lines_of(int n, const char* text)
 const std::string S = "STARTOFDATA\n";
 const std::string LONG_COMMENT = ";" + std::string(79, '-') + std::string(17, ' ') + "4.5\n";
 const std::string LONG_WORDS = ";" + std::string(79, '-') + "words and 4.5\n";
+const std::string REMARK = "13.5 ; M12 socket head cap screw, clearance, counterbored 20 deep, per ISO 4762 sheet 2";
+constexpr std::size_t MAX_LINE = 1048576;           // characters of a line, its line end not counted
+
+// Returns a data line of n characters: 2.5, a comma and a remark.
+std::string padded(std::size_t n)
+{
+    return "2.5," + std::string(n - 4, 'x');
+}
 
 const std::vector<ReadCase> READ_CASES = {
     // markers
@@ -68,13 +83,29 @@ const std::vector<ReadCase> READ_CASES = {
     {S + "1\n2\r\x1a", read::ok, {1, 2}, 0, "byte 26 after a carriage return"},
     {S + std::string("5\0" "7\n", 4) + "8\n", read::ok, {5, 8}, 0, "a NUL ends its piece's text only"},
     {S + std::string("\0" "7\n", 3) + "8\n", read::ok, {8}, 0, "a NUL first makes an empty piece"},
-    // pieces of long lines
-    {S + std::string(80, ';') + "\n1\n", read::ok, {1}, 0, "a line of exactly 80: the line feed alone is the second piece"},
-    {S + LONG_COMMENT, read::ok, {4.5}, 0, "a 100-character comment gives a value from its last 20"},
-    {S + LONG_WORDS, read::ok, {0}, 0, "... or 0 when those begin with a word"},
-    {S + std::string(78, ' ') + "92\n", read::ok, {92}, 0, "80 characters: cut after the 80th, not inside"},
-    {S + std::string(79, ' ') + "92\n", read::ok, {9, 2}, 0, "81 characters: the 81st starts a piece of its own"},
-    {S + std::string(78, ';') + "\r\n7\n", read::ok, {7}, 0, "CR LF counts as one character of the piece"},
+    // a long line is one line
+    {S + std::string(80, ';') + "\n1\n", read::ok, {1}, 0, "a comment of exactly 80"},
+    {S + LONG_COMMENT, read::ok, {}, 0, "a 100-character comment gives no value, whatever its tail"},
+    {S + LONG_WORDS, read::ok, {}, 0, "... nor when its tail begins with a word"},
+    {S + ";" + std::string(999, '-') + "\n;" + std::string(99999, '-') + "\n", read::ok, {}, 0,
+     "comments of 1,000 and 100,000 characters"},
+    {S + REMARK + "\n", read::ok, {13.5}, 0, "a data line with a long remark gives its value alone"},
+    {S + "2\n;" + std::string(90, '-') + " ENDOFDATA\n3\n", read::ok, {2}, 0, "an end marker beyond column 80 counts"},
+    {";" + std::string(90, '-') + " STARTOFDATA\n4\n", read::ok, {4}, 0, "a start marker beyond column 80 counts"},
+    {S + padded(79) + "\n" + padded(80) + "\n" + padded(81) + "\n", read::ok, {2.5, 2.5, 2.5}, 0,
+     "value lines of 79, 80 and 81 characters"},
+    {S + std::string(79, ' ') + "92\n", read::ok, {92}, 0, "81 characters: the value is not cut"},
+    {S + std::string(78, ';') + "\r\n7\n", read::ok, {7}, 0, "CR LF ends a line"},
+    {S + padded(MAX_LINE) + "\r\n1\n", read::ok, {2.5, 1}, 0, "a line of exactly 1,048,576 characters is read"},
+    {S + "1\n" + padded(MAX_LINE + 1) + "\n", read::line_too_long, {}, 3, "one more is refused, with its line"},
+    {S + std::string(MAX_LINE + 1, ';'), read::line_too_long, {}, 2, "... also as the last line, without a line end"},
+    {S + "1\n" + padded(200), read::ok, {1, 2.5}, 0, "a long last line without a line end"},
+    {S + ";" + std::string(200, '-') + "\n1e999\n", read::out_of_range, {}, 3,
+     "the range message counts a long line once"},
+    {"title\n" + std::string(MAX_LINE + 1, ' ') + "\n" + S + "1\n", read::line_too_long, {}, 2,
+     "free text is read too: a long line before the start marker"},
+    {S + "1\nENDOFDATA\n" + std::string(MAX_LINE + 1, ' '), read::ok, {1}, 0,
+     "after the end marker nothing more is read"},
     // the 100-value limit
     {S + lines_of(100, "1.25\n"), read::ok, std::vector<double>(100, 1.25), 0, "exactly 100 values"},
     {S + lines_of(100, "1.25\n") + "ENDOFDATA\n2\n", read::ok, std::vector<double>(100, 1.25), 0, "a 101st after the end marker is never read"},
@@ -82,7 +113,7 @@ const std::vector<ReadCase> READ_CASES = {
     {S + lines_of(100, "1.25\n") + "word\n", read::too_many, std::vector<double>(100, 1.25), 0, "101 values: the first 100 are kept"},
     // values out of range
     {S + "1\n\n1e309\n", read::out_of_range, {1}, 4, "the physical line number"},
-    {S + std::string(80, ';') + "-2D999\n", read::out_of_range, {}, 2, "a piece of a long line reports its line"},
+    {S + std::string(80, ' ') + "-2D999\n", read::out_of_range, {}, 2, "a long line reports its line"},
 };
 
 class ReadData : public support::TempDirTest {};
@@ -108,6 +139,45 @@ TEST_F(ReadData, FixtureTable)
             EXPECT_EQ(holes.d[holes.n], -99.0) << c.why << ": nothing written behind";
         }
     }
+}
+
+// Returns how long f took, in seconds, and prints it: a figure to read, not
+// to fail on.
+double seconds_of(const char* what, const std::function<void()>& f)
+{
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    std::printf("[ measure  ] %s: %.3f s\n", what, took.count());
+    return took.count();
+}
+
+TEST_F(ReadData, EndlessOrHugeFilesAreRefused)
+{
+    // a node of the zero device made here, and 65 MiB of free text
+    ASSERT_EQ(mknod("zero", S_IFCHR | 0666, makedev(1, 5)), 0) << std::strerror(errno);
+    data::ring holes;
+    data::read_result got = {};
+    seconds_of("the zero device", [&] { got = data::read_data("zero", &holes); });
+    EXPECT_EQ(got.status, read::line_too_long);
+    EXPECT_EQ(got.line, 1);
+
+    const std::string line = "; " + std::string(62, '-') + "\n";
+    std::string big;
+    big.reserve(65u << 20);
+    while (big.size() < (65u << 20))
+        big += line;
+    write_file("ZOLT.DAT", big + S + "1\n");
+    seconds_of("65 MiB of free text", [&] { got = data::read_data("ZOLT.DAT", &holes); });
+    EXPECT_EQ(got.status, read::too_large);
+
+    // 64 MiB exactly is read to its end
+    big.resize(64u << 20);
+    big.replace(big.size() - S.size() - 2, S.size() + 2, "\n" + S + "1");
+    write_file("ZOLT.DAT", big);
+    got = data::read_data("ZOLT.DAT", &holes);
+    EXPECT_EQ(got.status, read::ok);
+    EXPECT_EQ(holes.n, 1);
 }
 
 TEST_F(ReadData, MissingFileCannotBeOpened)
