@@ -39,6 +39,12 @@ bool read_failed(data::read_result got)
     case data::read::out_of_range:
         std::printf("VALUE OUT OF RANGE IN DATA FILE: %s, LINE %ld\n", data::DATA_NAME, got.line);
         break;
+    case data::read::line_too_long:
+        std::printf("LINE TOO LONG IN DATA FILE: %s, LINE %ld\n", data::DATA_NAME, got.line);
+        break;
+    case data::read::too_large:
+        std::printf("DATA FILE TOO LARGE: %s\n", data::DATA_NAME);
+        break;
     case data::read::too_many:
         std::printf("More than maximum (%d) reals in data file\n", data::MAX_HOLES);
         return true;                    // the one failure without a bell
@@ -111,6 +117,13 @@ int run()
     const double bcd = choose_bcd(minbcd);
 
     const geometry::layout laid = geometry::place(&holes, bcd);
+    if (!geometry::finite_layout(&laid)) {
+        // a report of inf and nan is no report: the old one stays
+        std::printf("LAYOUT OUT OF RANGE AT THIS DIAMETER\n");
+        std::printf("%s", BELL);
+        app::drop_report(&out);
+        return EXIT_FAILURE;
+    }
     std::printf("For a bcd = %.4lf, the hole-to-hole spacing will be %.4lf\n", laid.bcd, laid.spacing);
     bool written = report::write_report(out, &laid);
     overlap_warning(&laid);

@@ -86,9 +86,15 @@ search_result solve_radius(const data::ring* holes, double spacing, double lo, d
 // actual spacing, every centre and angle, both stock diameters.
 layout place(const data::ring* holes, double bcd);
 
+// Returns true when every figure of p is a finite number: the diameter, the
+// spacing, each hole's diameter, centre and angle, both stock diameters.
+bool finite_layout(const layout* p);
+
 // Returns by how much holes i and j of diameters d[] and centres x[], y[]
 // overlap: the sum of their radii less the distance between their centres.
-// Negative, it is the straight web of material between their edges.
+// Negative, it is the straight web of material between their edges. The
+// distance is sqrt(dx*dx + dy*dy), or where that overflows the same taken
+// of the differences scaled down and scaled back.
 double overlap_of(const double* d, const double* x, const double* y, int i, int j);
 
 // Two holes that overlap, i < j, and by how much, in the length unit.
