@@ -16,6 +16,51 @@ TEST(OverlapOf, IsTheRadiiLessTheDistance)
     EXPECT_EQ(geometry::overlap_of(d, x, y, 1, 0), -4.0);
 }
 
+struct DistanceCase {
+    double d0, d1, x1, y1;      // hole 0 at the origin
+    double by;                  // exact: radii less an integer distance
+    const char* why;
+};
+const DistanceCase DISTANCE_CASES[] = {
+    {2.0, 4.0, 5.0, 12.0, -10.0, "5-12-13: radii 1 and 2"},
+    {10.0, 20.0, -8.0, -15.0, -2.0, "8-15-17, the other way round"},
+    {3.0, 3.0, 0.0, 2.0, 1.0, "on one axis: an overlap of 1"},
+    {0.0, 0.0, 0.0, 0.0, 0.0, "two points on one spot"},
+    {1e160, 1e160, 6e154, 8e154, 1e160 - 1e155, "squares beyond a double: scaled, still exact"},
+};
+
+TEST(OverlapOf, DistancesAsComputedAndBeyondTheSquares)
+{
+    for (const DistanceCase& c : DISTANCE_CASES) {
+        const double d[] = {c.d0, c.d1};
+        const double x[] = {0.0, c.x1};
+        const double y[] = {0.0, c.y1};
+        EXPECT_EQ(geometry::overlap_of(d, x, y, 0, 1), c.by) << c.why;
+    }
+}
+
+TEST(OverlapOf, AHugeRingOverlapsAsItsSmallCopy)
+{
+    // the same ring at two scales, 1e150 apart: the same pairs overlap, the
+    // worst the same, by amounts 1e150 apart
+    const data::ring huge = {3, {4e160, 3e160, 2e160}};
+    const data::ring small = {3, {4e10, 3e10, 2e10}};
+    const geometry::layout h = geometry::place(&huge, 1e155);
+    const geometry::layout s = geometry::place(&small, 1e5);
+    hole_pair hp[geometry::MAX_PAIRS];
+    hole_pair sp[geometry::MAX_PAIRS];
+    const int hn = geometry::find_overlaps(h.nholes, h.d, h.x, h.y, 0.0, hp);
+    const int sn = geometry::find_overlaps(s.nholes, s.d, s.x, s.y, 0.0, sp);
+    ASSERT_EQ(hn, sn);
+    ASSERT_EQ(hn, 3);
+    for (int k = 0; k < hn; k++) {
+        EXPECT_EQ(hp[k].i, sp[k].i);
+        EXPECT_EQ(hp[k].j, sp[k].j);
+        EXPECT_NEAR(hp[k].by / 1e150, sp[k].by, sp[k].by * 1e-12) << "pair " << k;
+    }
+    EXPECT_EQ(geometry::worst_overlap(hp, hn), geometry::worst_overlap(sp, sn));
+}
+
 struct OverlapCase {
     const char* why;
     int n;
