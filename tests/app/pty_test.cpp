@@ -17,14 +17,17 @@ namespace {
 
 class Terminal : public support::TempDirTest {};
 
-// Runs zolt on a pseudo-terminal in the current folder; returns what the
-// terminal showed.
-std::string run_on_terminal(int* status)
+// Runs zolt on a pseudo-terminal in the current folder, with TERM set to
+// term (unset for null); returns what the terminal showed.
+std::string run_on_terminal(const char* term, int* status)
 {
     int master = -1;
     const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
     if (pid == 0) {
-        setenv("TERM", "xterm", 1);
+        if (term != nullptr)
+            setenv("TERM", term, 1);
+        else
+            unsetenv("TERM");
         alarm(60);
         execl(ZOLT_BIN, ZOLT_BIN, static_cast<char*>(nullptr));
         _exit(127);
@@ -47,14 +50,31 @@ std::string run_on_terminal(int* status)
     return shown;
 }
 
-TEST_F(Terminal, ScreenIsSetUpBeforeTheFirstLine)
+constexpr const char* SET_UP = "\033[42m\033[93m\033[2J\033[H";   // green, yellow, clear, home
+constexpr const char* NO_DATA = "FAILED TO OPEN DATA FILE: ZOLT.DAT\r\n\a";
+
+struct TermCase {
+    const char* term;       // null: not set
+    bool controls;
+    const char* why;
+};
+
+const TermCase TERM_CASES[] = {
+    {"xterm", true, "a terminal that takes controls: the set-up comes first"},
+    {"dumb", false, "a dumb terminal gets plain text"},
+    {"", false, "an empty TERM names no terminal"},
+    {nullptr, false, "no TERM at all"},
+};
+
+TEST_F(Terminal, ScreenIsSetUpOnlyWhereTheTerminalTakesControls)
 {
     // no data file: the shortest run, one line after the set-up
-    int status = -1;
-    const std::string shown = run_on_terminal(&status);
-    EXPECT_EQ(shown, "\033[42m\033[93m\033[2J\033[H"
-                     "FAILED TO OPEN DATA FILE: ZOLT.DAT\r\n\a");
-    EXPECT_EQ(status, 1);
+    for (const TermCase& c : TERM_CASES) {
+        int status = -1;
+        const std::string shown = run_on_terminal(c.term, &status);
+        EXPECT_EQ(shown, std::string(c.controls ? SET_UP : "") + NO_DATA) << c.why;
+        EXPECT_EQ(status, 1) << c.why;
+    }
 }
 
 }  // namespace
