@@ -44,6 +44,25 @@ void BM_Solve100HolesBeyondReach(benchmark::State& state)
 }
 BENCHMARK(BM_Solve100HolesBeyondReach);
 
+// The true-web minimum: the closing radius, then every pair checked once.
+void BM_WebMinimumEightHoles(benchmark::State& state)
+{
+    const data::ring holes = equal_ring(8, 0.5);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(geometry::web_minimum(&holes, 0.1));
+}
+BENCHMARK(BM_WebMinimumEightHoles);
+
+void BM_WebMinimum100Holes(benchmark::State& state)
+{
+    data::ring holes = equal_ring(data::MAX_HOLES, 0.5);
+    for (int i = 0; i < holes.n; i += 3)
+        holes.d[i] = 2.0;               // mixed sizes
+    for (auto _ : state)
+        benchmark::DoNotOptimize(geometry::web_minimum(&holes, 0.1));
+}
+BENCHMARK(BM_WebMinimum100Holes);
+
 }  // namespace
 
 BENCHMARK_MAIN();

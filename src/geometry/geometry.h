@@ -86,6 +86,26 @@ search_result solve_radius(const data::ring* holes, double spacing, double lo, d
 // actual spacing, every centre and angle, both stock diameters.
 layout place(const data::ring* holes, double bcd);
 
+// The true web: every two holes, neighbours or not, keep at least s of
+// metal between them, straight across. The gap after each hole takes the
+// angle its web needs, 2 asin((ri + rj + s) / 2R), and the spare angle is
+// shared equally among the gaps.
+struct web_fit {
+    double bcd;             // the least bolt-circle diameter; 0 for fewer than two holes
+    bool converged;         // false when no circle within reach holds the ring
+};
+
+// Returns the least bolt circle (to 1e-13 of itself) on which the ring,
+// placed as place_web places it, keeps a web of at least s (0 or more)
+// between every two holes. Diameters must not be negative.
+web_fit web_minimum(const data::ring* holes, double s);
+
+// Lays out the ring on the circle of diameter bcd by the true-web rule:
+// hole 0 on the positive x axis, the others counter-clockwise. The spacing
+// of the layout is the least web of any two holes (s for a single hole); the
+// recommended stock is bcd plus the largest hole plus 2 s.
+layout place_web(const data::ring* holes, double bcd, double s);
+
 // Returns true when every figure of p is a finite number: the diameter, the
 // spacing, each hole's diameter, centre and angle, both stock diameters.
 bool finite_layout(const layout* p);
