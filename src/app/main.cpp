@@ -21,7 +21,6 @@ constexpr double SEARCH_HI = 1000.0;            // largest radius of the first s
 constexpr double SEARCH_TARGET_DEG = 0.0;       // the ring closes exactly
 constexpr double SEARCH_TOL_DEG = 0.0001;
 constexpr double DIAMETER_PER_RADIUS = 2.0;
-constexpr double OVERLAP_PER_BCD = 1e-9;        // less is rounding: holes that only touch
 
 // Prints the line that says why the data file gave no table; returns false
 // when the reading went well.
@@ -74,7 +73,7 @@ void overlap_warning(const geometry::layout* p)
 {
     std::vector<geometry::hole_pair> pairs(geometry::MAX_PAIRS);
     const int n = geometry::find_overlaps(p->nholes, p->d, p->x, p->y,
-                                          OVERLAP_PER_BCD * std::fabs(p->bcd), pairs.data());
+                                          geometry::OVERLAP_PER_BCD * std::fabs(p->bcd), pairs.data());
     const int w = geometry::worst_overlap(pairs.data(), n);
     if (w < 0)
         return;

@@ -15,6 +15,7 @@ constexpr double DEG_PER_RAD = 57.295779513082195;  // 180/pi: radians to degree
 constexpr double RAD_PER_DEG = 0.017453292519943334;// pi/180: degrees to radians
 constexpr double FULL_CIRCLE_DEG = 360.0;
 
+constexpr double OVERLAP_PER_BCD = 1e-9;            // an overlap below this part of the bcd is rounding: holes that touch
 constexpr int MAX_PASSES = 200;                     // the search gives up after pass 201
 constexpr int MAX_PAIRS = data::MAX_HOLES * (data::MAX_HOLES - 1) / 2;  // pairs of holes in a full table
 
