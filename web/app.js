@@ -30,11 +30,6 @@ const FACTORY = { zolt: 'createZolt', draw: 'createZoltDraw', gcode: 'createZolt
 
 const $ = (id) => document.getElementById(id);
 
-function have(program)
-{
-    return typeof window[FACTORY[program]] === 'function';
-}
-
 // Collects what a program writes to one of its streams.
 function sink()
 {
@@ -410,8 +405,8 @@ async function show_run()
     const z = await run_program('zolt', [], { [DATA_NAME]: state.data }, answers, [REPORT_NAME]);
     const done = !z.crash && z.waitAt < 0;
     const report = done && z.status === 0 && z.files[REPORT_NAME] ? z.files[REPORT_NAME] : null;
-    const d = report && have('draw') ? await draw_part(report) : null;
-    const g = report && have('gcode') ? await make_gcode(report) : null;
+    const d = report ? await draw_part(report) : null;
+    const g = report ? await make_gcode(report) : null;
     if (generation !== state.generation)
         return;
     while (urls.length > 0)
@@ -422,8 +417,7 @@ async function show_run()
     $('report-note').textContent = report ? '' : 'No report: see the console.';
     offer($('get-report'), report, 'text/plain');
     show_drawing(d, report);
-    if (have('gcode'))
-        show_gcode(g, report);
+    show_gcode(g, report);
     state.runs++;
     document.body.dataset.runs = String(state.runs);
     document.body.dataset.state = pause === null ? 'ready' : 'typing';
@@ -520,16 +514,9 @@ function start()
         e.preventDefault();
         answer_diameter();
     });
-    if (have('gcode')) {
-        $('gcode-form').hidden = false;
-        for (const id of ['gcode-units', 'gcode-depth', 'gcode-feed'])
-            $(id).addEventListener('input', refresh_soon);
-        $('gcode-form').addEventListener('submit', (e) => e.preventDefault());
-    }
-    if (!have('zolt')) {
-        $('run-status').textContent = 'This page was built without zolt.';
-        return;
-    }
+    for (const id of ['gcode-units', 'gcode-depth', 'gcode-feed'])
+        $(id).addEventListener('input', refresh_soon);
+    $('gcode-form').addEventListener('submit', (e) => e.preventDefault());
     refresh();
 }
 

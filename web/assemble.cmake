@@ -4,8 +4,8 @@
 #         -DPROGRAMS="zolt;zolt-draw" -DSCRIPTS="<zolt.js>;<zolt-draw.js>"
 #         -P assemble.cmake
 # index.html names each program's script as <script src="NAME.js"></script>;
-# the tag of a program that was not built is dropped, and the page hides what
-# needs it.
+# every program of PROGRAMS must have its tag, and no tag may be left over,
+# since the page is opened from disk and may load nothing beside itself.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -46,16 +46,18 @@ string(REPLACE "&" "&amp;" sample "${sample}")
 string(REPLACE "<" "&lt;" sample "${sample}")
 put("{{ZOLT.DAT}}" "${sample}")
 
-foreach(name zolt zolt-draw zolt-gcode)
-  list(FIND PROGRAMS ${name} i)
-  set(text "")
-  if(NOT i EQUAL -1)
-    list(GET SCRIPTS ${i} script)
-    file(READ ${script} js)
-    check_raw(${script} "${js}")
-    set(text "<script>\n${js}</script>")
+foreach(name script IN ZIP_LISTS PROGRAMS SCRIPTS)
+  file(READ ${script} js)
+  check_raw(${script} "${js}")
+  put("<script src=\"${name}.js\"></script>" "<script>\n${js}</script>")
+endforeach()
+
+# every file the page names is inside it now
+foreach(ref "<script src=" "<link rel=")
+  string(FIND "${page}" "${ref}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "index.html still names a file of its own: ${ref}")
   endif()
-  put("<script src=\"${name}.js\"></script>" "${text}")
 endforeach()
 
 file(WRITE ${OUT}.tmp "${page}")

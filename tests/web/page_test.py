@@ -3,7 +3,7 @@
 would, against the native programs run on the same files in the same test.
 
 usage: page_test.py --page zolt.html --zolt ZOLT --draw ZOLT_DRAW
-                    [--gcode ZOLT_GCODE] --golden DIR --sample ZOLT.DAT
+                    --gcode ZOLT_GCODE --golden DIR --sample ZOLT.DAT
                     --work DIR [--docs-screenshot PNG]
 
 With ZOLT_UPDATE_SCREENSHOT=1 the screenshot of the opening page is also
@@ -327,9 +327,8 @@ class PageTest(unittest.TestCase):
                     got_name, got = self.download(page, link, folder)
                     self.assertEqual(got_name, name)
                     self.assertEqual(got, expected, name)
-                if ARGS.gcode:
-                    drilled = self.check_gcode(page, native, folder)
-                    self.assertEqual(drilled, case.name != "overlap", "zolt-gcode refuses overlapping holes")
+                drilled = self.check_gcode(page, native, folder)
+                self.assertEqual(drilled, case.name != "overlap", "zolt-gcode refuses overlapping holes")
 
     def check_gcode(self, page, native, folder):
         """Asks the page for G-code; its messages and download must be the
@@ -466,7 +465,7 @@ def main():
     ap.add_argument("--page", required=True)
     ap.add_argument("--zolt", required=True)
     ap.add_argument("--draw", required=True)
-    ap.add_argument("--gcode")
+    ap.add_argument("--gcode", required=True)
     ap.add_argument("--golden", required=True)
     ap.add_argument("--sample", required=True)
     ap.add_argument("--work", required=True)
