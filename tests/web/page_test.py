@@ -3,11 +3,11 @@
 would, against the native programs run on the same files in the same test.
 
 usage: page_test.py --page zolt.html --zolt ZOLT --draw ZOLT_DRAW
-                    [--gcode ZOLT_GCODE] --golden DIR --sample ZOLT.DAT
+                    --gcode ZOLT_GCODE --golden DIR --sample ZOLT.DAT
                     --work DIR [--docs-screenshot PNG]
 
 With ZOLT_UPDATE_SCREENSHOT=1 the screenshot of the opening page is also
-written to --docs-screenshot (the README's picture).
+written to --docs-screenshot (the picture in docs/page.md).
 """
 import argparse
 import math
@@ -36,7 +36,7 @@ WHITE_MIN = 245         # every channel at least this: the paper
 RED_MIN, RED_OTHER_MAX = 150, 100
 OUTLINE_SLACK_PX = 2.5  # how far from its circle a hole's outline may be found
 OUTLINE_POINTS = 16     # points checked around each hole
-DOCS_COLOURS = 64       # in the README's screenshot
+DOCS_COLOURS = 64       # in docs/page.md's screenshot
 
 
 class Case:
@@ -71,7 +71,7 @@ def cases():
     return [
         Case("sample", "the sample with Enter at both prompts: the page as it opens",
              golden="sample_defaults"),
-        Case("ten_twenty_ten", "10/20/10 on a bcd of 100: the README's report",
+        Case("ten_twenty_ten", "10/20/10 on a bcd of 100: the report in zolt(1)",
              golden="three_holes_bcd_100"),
         Case("refused_then_accepted", "three refused diameters, each with its bell, then one taken",
              golden="refused_answers"),
@@ -327,9 +327,8 @@ class PageTest(unittest.TestCase):
                     got_name, got = self.download(page, link, folder)
                     self.assertEqual(got_name, name)
                     self.assertEqual(got, expected, name)
-                if ARGS.gcode:
-                    drilled = self.check_gcode(page, native, folder)
-                    self.assertEqual(drilled, case.name != "overlap", "zolt-gcode refuses overlapping holes")
+                drilled = self.check_gcode(page, native, folder)
+                self.assertEqual(drilled, case.name != "overlap", "zolt-gcode refuses overlapping holes")
 
     def check_gcode(self, page, native, folder):
         """Asks the page for G-code; its messages and download must be the
@@ -425,7 +424,7 @@ class PageTest(unittest.TestCase):
                   {"width": DESKTOP[0], "height": DESKTOP[1], "deviceScaleFactor": 1, "mobile": False})
         page.screenshot(shot)
         if os.environ.get("ZOLT_UPDATE_SCREENSHOT") == "1" and ARGS.docs_screenshot:
-            # a palette of a few colours keeps the README's picture small
+            # a palette of a few colours keeps docs/page.md's picture small
             Image.open(shot).convert("RGB").quantize(colors=DOCS_COLOURS).save(ARGS.docs_screenshot, optimize=True)
         # nothing but the page itself was loaded: no network
         for url in self.browser.requests:
@@ -466,7 +465,7 @@ def main():
     ap.add_argument("--page", required=True)
     ap.add_argument("--zolt", required=True)
     ap.add_argument("--draw", required=True)
-    ap.add_argument("--gcode")
+    ap.add_argument("--gcode", required=True)
     ap.add_argument("--golden", required=True)
     ap.add_argument("--sample", required=True)
     ap.add_argument("--work", required=True)

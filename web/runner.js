@@ -1,0 +1,182 @@
+// Running the programs. The page holds no arithmetic of the part: every
+// figure it shows is the output of a run of zolt, zolt-draw or zolt-gcode,
+// the programs themselves built with Emscripten (web/CMakeLists.txt). Each
+// run gets a fresh instance of its program, so that the program's variables
+// start at zero as in a process of its own, and an in-memory file system of
+// its own: the page writes there the files that the program reads, gives it
+// its answers as standard input, and takes from there the files it wrote.
+
+const WORK_DIR = '/work';           // the programs' current folder
+const IO_MAJOR = 64;                // device numbers Emscripten's own devices leave free
+const UMASK = 0o022;                // what a shell gives a user; Emscripten starts at 0777
+const NEWLINE = 10;
+
+const DATA_NAME = 'ZOLT.DAT';
+const REPORT_NAME = 'ZOLT.OUT';
+const SVG_NAME = 'ZOLT.SVG';
+const DXF_NAME = 'ZOLT.DXF';
+const GCODE_NAME = 'ZOLT.NGC';
+
+// The factory of each program, as its script names it.
+const FACTORY = { zolt: 'createZolt', draw: 'createZoltDraw', gcode: 'createZoltGcode' };
+
+// Collects what a program writes to one of its streams.
+function sink()
+{
+    const chunks = [];
+    let length = 0;
+    return {
+        get length() { return length; },
+        write(heap, offset, n) {
+            chunks.push(heap.slice(offset, offset + n));
+            length += n;
+            return n;
+        },
+        bytes() {
+            const all = new Uint8Array(length);
+            let at = 0;
+            for (const c of chunks) {
+                all.set(new Uint8Array(c.buffer, c.byteOffset, c.length), at);
+                at += c.length;
+            }
+            return all;
+        },
+    };
+}
+
+// Puts devices of the page's own in place of the instance's standard
+// streams, before main runs, so that each read and write reaches the page as
+// the program makes it.
+function attach_streams(FS, ops)
+{
+    const names = ['stdin', 'stdout', 'stderr'];
+    for (let fd = 0; fd < names.length; fd++)
+        FS.close(FS.getStream(fd));
+    for (let fd = 0; fd < names.length; fd++) {
+        const dev = FS.makedev(IO_MAJOR, fd);
+        FS.registerDevice(dev, ops[fd]);
+        FS.mkdev('/dev/page-' + names[fd], dev);
+        const stream = FS.open('/dev/page-' + names[fd], fd === 0 ? 'r' : 'w');
+        if (stream.fd !== fd)
+            throw new Error('standard stream ' + fd + ' opened as ' + stream.fd);
+    }
+}
+
+// The device a program reads its answers from: one array of bytes for each
+// line the user typed. A read takes at most the rest of one line, so that
+// the program has printed its next prompt before it gets the next answer,
+// and the reader learns where in the output `out` each answer was taken:
+// reads[i] is the output offset at which answer i was first read, waitAt
+// the offset at which the program asked for more than there was (-1 while
+// it has not).
+function answer_reader(answers, out)
+{
+    const r = { reads: [], waitAt: -1 };
+    let line = 0;
+    let pos = 0;
+    r.ops = {
+        read(stream, heap, offset, length) {
+            if (length === 0)                   // the C library asks so, around its buffer
+                return 0;
+            if (line >= answers.length) {       // end of input
+                if (r.waitAt < 0)
+                    r.waitAt = out.length;
+                return 0;
+            }
+            const a = answers[line];
+            if (pos === 0)
+                r.reads.push(out.length);
+            const n = Math.min(length, a.length - pos);
+            heap.set(a.subarray(pos, pos + n), offset);
+            pos += n;
+            if (pos === a.length) {
+                line++;
+                pos = 0;
+            }
+            return n;
+        },
+    };
+    return r;
+}
+
+// Runs one program once, in a fresh instance, in a folder that holds
+// `inputs` ({name: bytes}), with `answers` (see answer_reader) as its
+// standard input. Resolves to:
+//   status   the exit status, or null when the program did not end by itself
+//   crash    what stopped it then
+//   stdout, stderr   the bytes it wrote there
+//   reads, waitAt    where it took its answers (see answer_reader)
+//   files    {name: bytes} of each name in `outputs` that it left behind
+async function run_program(program, args, inputs, answers, outputs)
+{
+    const out = sink();
+    const err = sink();
+    const stdin = answer_reader(answers, out);
+    let status = null;
+    let crash = null;
+    const files = {};
+    const result = () => ({ status, crash, stdout: out.bytes(), stderr: err.bytes(),
+                            reads: stdin.reads, waitAt: stdin.waitAt, files });
+    let m;
+    try {
+        m = await window[FACTORY[program]]({
+            print() {},
+            printErr() {},
+            onExit(code) { status = code; },
+        });
+    } catch (e) {
+        crash = e;
+        return result();
+    }
+    const FS = m.FS;
+    m._umask(UMASK);
+    FS.mkdir(WORK_DIR);
+    FS.chdir(WORK_DIR);
+    for (const name of Object.keys(inputs))
+        FS.writeFile(name, inputs[name]);
+    attach_streams(FS, [
+        stdin.ops,
+        { write: (stream, heap, offset, n) => out.write(heap, offset, n) },
+        { write: (stream, heap, offset, n) => err.write(heap, offset, n) },
+    ]);
+    try {
+        m.callMain(args);
+    } catch (e) {
+        crash = e;
+    }
+    for (const name of outputs) {
+        if (FS.analyzePath(WORK_DIR + '/' + name).exists)
+            files[name] = FS.readFile(WORK_DIR + '/' + name);
+    }
+    return result();
+}
+
+// One answer line as the program reads it.
+function answer_line(text)
+{
+    const bytes = new TextEncoder().encode(text);
+    const line = new Uint8Array(bytes.length + 1);
+    line.set(bytes);
+    line[bytes.length] = NEWLINE;
+    return line;
+}
+
+// The drawings of a report, as zolt-draw makes them: {svg, dxf}, the result
+// of a run_program each.
+async function draw_part(report)
+{
+    const inputs = { [REPORT_NAME]: report };
+    const svg = await run_program('draw', [REPORT_NAME, '-o', SVG_NAME], inputs, [], [SVG_NAME]);
+    const dxf = await run_program('draw', [REPORT_NAME, '-o', DXF_NAME], inputs, [], [DXF_NAME]);
+    return { svg, dxf };
+}
+
+// zolt-gcode's program for a report, with `options` (see gcode_options) on
+// its command line; null when the fields do not give them yet.
+async function make_gcode(report, options)
+{
+    if (!options)
+        return null;
+    const args = [REPORT_NAME, '-o', GCODE_NAME, ...options];
+    return run_program('gcode', args, { [REPORT_NAME]: report }, [], [GCODE_NAME]);
+}
