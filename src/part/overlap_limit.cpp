@@ -1,13 +1,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "report/report.h"
+#include "part/part.h"
 
-namespace report {
+namespace part {
 
 double overlap_limit(const geometry::layout* r)
 {
     return std::max(ROUNDING, OVERLAP_PER_BCD * std::fabs(r->bcd));
 }
 
-}  // namespace report
+}  // namespace part
