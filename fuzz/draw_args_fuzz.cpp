@@ -1,6 +1,7 @@
 // zolt-draw's command line on arbitrary words (the input cut at each NUL):
-// parse_args answers ARGS_RUN, ARGS_DONE or ARGS_BAD; a usage error is one
-// whole line on standard error and nothing on standard output; help and
+// parse_args answers run, done or usage; a usage error is one whole line on
+// standard error that begins with the program's name, and nothing on
+// standard output; help and
 // version print on standard output only; a run prints nothing and leaves
 // options a drawing can be made from: names taken from the command line or
 // the defaults, the format --format names or else the output asks for (SVG
@@ -30,7 +31,6 @@ void once()
     if (done)
         return;
     done = true;
-    report::progname = draw::PROGNAME;
     std::filesystem::current_path(scratch_dir());
     if (std::freopen(OUT_NAME, "w+", stdout) == nullptr || std::freopen(ERR_NAME, "w+", stderr) == nullptr)
         std::abort();
@@ -61,10 +61,10 @@ void check_run(const draw::options* o, const std::vector<char*>& argv)
     if (!one_of(o->output, argv) && std::strcmp(o->output, draw::OUTPUT_DEFAULT) != 0)
         std::abort();
     // the format: named by --format, else SVG for standard output, else the ending's
-    if (o->format != draw::FORMAT_SVG && o->format != draw::FORMAT_DXF)
+    if (o->format != draw::file_format::svg && o->format != draw::file_format::dxf)
         std::abort();
-    const bool to_stdout = std::strcmp(o->output, report::STDOUT_NAME) == 0;
-    if (!given(argv, "--format") && o->format != (to_stdout ? draw::FORMAT_SVG : draw::format_of(o->output)))
+    const bool to_stdout = std::strcmp(o->output, cli::STDOUT_NAME) == 0;
+    if (!given(argv, "--format") && o->format != (to_stdout ? draw::file_format::svg : draw::format_of(o->output)))
         std::abort();
     if (!std::isfinite(o->work.cx) || !std::isfinite(o->work.cy) || !std::isfinite(o->work.angle_deg))
         std::abort();
@@ -98,20 +98,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     std::rewind(stdout);
     std::rewind(stderr);
     draw::options o;
-    const std::int8_t got = draw::parse_args(static_cast<int>(kept.size()), argv.data(), &o);
+    const cli::args got = draw::parse_args(static_cast<int>(kept.size()), argv.data(), &o);
     const std::string out = said(stdout);
     const std::string err = said(stderr);
     for (std::size_t i = 0; i < kept.size(); i++)
         if (argv[i] != kept[i])
             std::abort();           // the command line is read, never changed
-    if (got == draw::ARGS_BAD) {
+    if (got == cli::args::usage) {
         const std::string head = std::string(draw::PROGNAME) + ": ";
         if (!out.empty() || err.compare(0, head.size(), head) != 0 || err.find('\n') != err.size() - 1)
             std::abort();
-    } else if (got == draw::ARGS_DONE) {
+    } else if (got == cli::args::done) {
         if (!err.empty() || out.empty() || out.back() != '\n')
             std::abort();
-    } else if (got == draw::ARGS_RUN) {
+    } else if (got == cli::args::run) {
         if (!out.empty() || !err.empty())
             std::abort();
         check_run(&o, kept);

@@ -50,8 +50,7 @@ void once()
         std::abort();
     if (std::freopen("stdout.txt", "w+", stdout) == nullptr || std::freopen("stderr.txt", "w+", stderr) == nullptr)
         std::abort();
-    report::progname = gcode::PROGNAME;
-    if (report::read_report("three.out", &r) != report::REPORT_OK)
+    if (!report::read_report(gcode::PROGNAME, "three.out", &r))
         std::abort();
 }
 
@@ -67,7 +66,7 @@ bool in_range(double v)
 
 void check_options(const gcode::options* o)
 {
-    if (o->report == nullptr || o->output == nullptr || (o->units != gcode::UNITS_IN && o->units != gcode::UNITS_MM))
+    if (o->report == nullptr || o->output == nullptr || (o->units != gcode::unit::in && o->units != gcode::unit::mm))
         std::abort();
     if (!in_range(o->depth) || !in_range(o->feed) || !in_range(o->retract) || !in_range(o->clearance)
         || o->clearance < o->retract || (o->peck != 0.0 && !in_range(o->peck)))
@@ -83,13 +82,13 @@ void check_options(const gcode::options* o)
 void check_program(const gcode::options* o)
 {
     static gcode::plan p;
-    if (gcode::plan_holes(&r, o, &p) != gcode::GCODE_OK) {
+    if (!gcode::plan_holes(&r, o, &p)) {
         if (!one_line(said(stderr)))        // a hole turned or moved beyond the range
             std::abort();
         return;
     }
     std::FILE* f = std::tmpfile();
-    if (f == nullptr || gcode::write_program(f, &r, o, &p) != gcode::GCODE_OK)
+    if (f == nullptr || !gcode::write_program(f, &r, o, &p))
         std::abort();
     std::rewind(f);
     const std::string text = rest_of(f);
@@ -106,7 +105,7 @@ void check_program(const gcode::options* o)
         if (line[0] != '(' && line.find("-0.0000") != std::string::npos)
             std::abort();
         cycles += line.rfind("G98 G8", 0) == 0;
-        unit_words += line == (o->units == gcode::UNITS_IN ? "G20" : "G21");
+        unit_words += line == (o->units == gcode::unit::in ? "G20" : "G21");
     }
     if (cycles != p.ntools || p.ntools != 2 || unit_words != 1)
         std::abort();
@@ -141,16 +140,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     std::rewind(stdout);
     std::rewind(stderr);
     gcode::options o;
-    const std::int8_t got = gcode::parse_args(static_cast<int>(words.size()), argv.data(), &o);
+    const cli::args got = gcode::parse_args(static_cast<int>(words.size()), argv.data(), &o);
     const std::string out = said(stdout);
     const std::string err = said(stderr);
-    if (got == gcode::ARGS_BAD) {
+    if (got == cli::args::usage) {
         if (!out.empty() || !one_line(err))
             std::abort();
-    } else if (got == gcode::ARGS_DONE) {
+    } else if (got == cli::args::done) {
         if (!err.empty() || (out.rfind("usage: zolt-gcode ", 0) != 0 && out.rfind("zolt-gcode ", 0) != 0))
             std::abort();
-    } else if (got == gcode::ARGS_RUN) {
+    } else if (got == cli::args::run) {
         if (!out.empty() || !err.empty())
             std::abort();
         check_options(&o);

@@ -1,6 +1,6 @@
 // The report reader on arbitrary bytes: whatever ZOLT.OUT holds, the reader
-// answers REPORT_OK or REPORT_FAIL, says why in exactly one line when it
-// refuses, and takes only a report it can vouch for: 1 to MAX_HOLES holes,
+// takes it or refuses it, says why in exactly one line under the program's
+// name when it refuses, and takes only a report it can vouch for: 1 to MAX_HOLES holes,
 // every figure finite, no diameter negative, and webs and overlaps that the
 // part-as-drilled routines compute without fault; written back, it reads
 // as the same layout.
@@ -12,11 +12,13 @@
 #include <string>
 
 #include "fuzz_support.h"
+#include "part/part.h"
 #include "report/report.h"
 
 namespace {
 
 constexpr const char* ERR_NAME = "stderr.txt";
+constexpr const char* PROGNAME = "zolt-fuzz";
 
 void once()
 {
@@ -43,13 +45,13 @@ void check_layout(const geometry::layout* r)
         if (!std::isfinite(r->d[i]) || r->d[i] < 0.0 || !std::isfinite(r->x[i])
             || !std::isfinite(r->y[i]) || !std::isfinite(r->angle_deg[i]))
             std::abort();
-    const int w = report::least_web(r);
+    const int w = part::least_web(r);
     if (w < (r->nholes > 1 ? 0 : -1) || w >= r->nholes)
         std::abort();
-    static geometry::hole_pair pairs[geometry::MAX_PAIRS];
-    const int n = report::overlaps(r, pairs);
-    for (int k = 0; k < n; k++)
-        if (pairs[k].i >= pairs[k].j || pairs[k].j >= r->nholes || !(pairs[k].by > report::overlap_limit(r)))
+    if (w >= 0 && (part::next_hole(r, w) < 0 || part::next_hole(r, w) >= r->nholes))
+        std::abort();
+    for (const geometry::hole_pair& q : part::overlaps(r))
+        if (q.i >= q.j || q.j >= r->nholes || !(q.by > part::overlap_limit(r)))
             std::abort();
 }
 
@@ -62,7 +64,7 @@ void check_round_trip(const geometry::layout* r)
     if (f == nullptr || !report::write_report(f, r) || std::fclose(f) != 0)
         std::abort();
     static geometry::layout back;
-    if (report::read_report(AGAIN, &back) != report::REPORT_OK)
+    if (!report::read_report(PROGNAME, AGAIN, &back))
         std::abort();
     bool same = back.nholes == r->nholes && back.bcd == r->bcd && back.spacing == r->spacing
                 && back.min_stock == r->min_stock && back.rec_stock == r->rec_stock;
@@ -84,14 +86,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     std::rewind(stderr);
     static geometry::layout r;
-    const std::int8_t status = report::read_report(report::REPORT_DEFAULT, &r);
+    const bool taken = report::read_report(PROGNAME, report::REPORT_DEFAULT, &r);
     const std::string err = said(stderr);
-    if (status == report::REPORT_OK) {
+    const std::string head = std::string(PROGNAME) + ": ";
+    if (taken) {
         if (!err.empty())
             std::abort();
         check_layout(&r);
         check_round_trip(&r);
-    } else if (status != report::REPORT_FAIL || err.empty() || err.find('\n') != err.size() - 1) {
+    } else if (err.compare(0, head.size(), head) != 0 || err.find('\n') != err.size() - 1) {
         std::abort();               // a refusal says why in one whole line
     }
     return 0;

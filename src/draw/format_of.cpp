@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cstring>
 
 #include "draw/draw.h"
@@ -10,36 +11,31 @@ constexpr std::size_t ENDING_LEN = 4;           // ".svg", ".dxf"
 constexpr const char* SVG_ENDING = ".svg";
 constexpr const char* DXF_ENDING = ".dxf";
 
-char lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Returns true when the ENDING_LEN characters at p spell the lower-case
 // ending in any case.
 bool is_ending(const char* p, const char* ending)
 {
     for (std::size_t i = 0; i < ENDING_LEN; i++)
-        if (lower(p[i]) != ending[i])
+        if (std::tolower(static_cast<unsigned char>(p[i])) != ending[i])
             return false;
     return true;
 }
 
 }  // namespace
 
-std::int8_t format_of(const char* name)
+file_format format_of(const char* name)
 {
     const char* slash = std::strrchr(name, '/');
     const char* base = slash != nullptr ? slash + 1 : name;
     const std::size_t n = std::strlen(base);
     if (n <= ENDING_LEN)
-        return FORMAT_NONE;                     // ".svg" alone names no drawing
+        return file_format::none;               // ".svg" alone names no drawing
     const char* ending = base + n - ENDING_LEN;
     if (is_ending(ending, SVG_ENDING))
-        return FORMAT_SVG;
+        return file_format::svg;
     if (is_ending(ending, DXF_ENDING))
-        return FORMAT_DXF;
-    return FORMAT_NONE;
+        return file_format::dxf;
+    return file_format::none;
 }
 
 }  // namespace draw

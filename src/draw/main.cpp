@@ -1,40 +1,27 @@
 // zolt-draw: draws the part that a zolt report describes, as SVG or DXF.
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <vector>
 
 #include "draw/draw.h"
 
-namespace {
-
-constexpr int EXIT_USAGE = 2;   // the command line was wrong; nothing was read
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
-    report::progname = draw::PROGNAME;
     draw::options o;
-    const std::int8_t args = draw::parse_args(argc, argv, &o);
-    if (args == draw::ARGS_BAD)
-        return EXIT_USAGE;
-    if (args == draw::ARGS_DONE) {
-        if (std::fflush(stdout) != 0) {
-            std::fprintf(stderr, "%s: cannot write standard output: %s\n",
-                         draw::PROGNAME, std::strerror(errno));
-            return EXIT_FAILURE;
-        }
-        return EXIT_SUCCESS;
-    }
+    const cli::args args = draw::parse_args(argc, argv, &o);
+    if (args == cli::args::usage)
+        return cli::EXIT_USAGE;
+    if (args == cli::args::done)
+        return cli::flush_stdout(draw::PROGNAME) ? EXIT_SUCCESS : EXIT_FAILURE;
     static geometry::layout r;
-    if (report::read_report(o.report, &r) != report::REPORT_OK)
+    if (!report::read_report(draw::PROGNAME, o.report, &r))
         return EXIT_FAILURE;
     if (!draw::fits(o.report, &r, &o.work))
         return EXIT_FAILURE;
     // a true drawing of the report, overlaps and all: they are marked, not refused
-    draw::warn_overlaps(&r);
-    if (draw::save_drawing(o.output, o.format, &r, &o.work) != draw::DRAW_OK)
+    const std::vector<geometry::hole_pair> pairs = part::overlaps(&r);
+    for (const geometry::hole_pair& q : pairs)
+        cli::warn(draw::PROGNAME, "%s", part::overlap_note(&q).c_str());
+    if (!draw::save_drawing(o.output, o.format, &r, &o.work, pairs))
         return EXIT_FAILURE;
     return EXIT_SUCCESS;
 }

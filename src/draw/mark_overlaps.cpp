@@ -2,17 +2,15 @@
 
 namespace draw {
 
-int mark_overlaps(const geometry::layout* r, bool* hole)
+overlap_marks mark_overlaps(const std::vector<geometry::hole_pair>& pairs)
 {
-    static geometry::hole_pair pairs[geometry::MAX_PAIRS];
-    const int n = report::overlaps(r, pairs);
-    for (int i = 0; i < r->nholes; i++)
-        hole[i] = false;
-    for (int k = 0; k < n; k++) {
-        hole[pairs[k].i] = true;
-        hole[pairs[k].j] = true;
+    overlap_marks m = {};
+    for (const geometry::hole_pair& q : pairs) {
+        m.hole[q.i] = true;
+        m.hole[q.j] = true;
     }
-    return n;
+    m.any = !pairs.empty();
+    return m;
 }
 
 }  // namespace draw

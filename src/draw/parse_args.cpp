@@ -1,5 +1,4 @@
 #include <cstring>
-#include <string>
 
 #include "draw/draw.h"
 
@@ -30,118 +29,66 @@ constexpr const char* HELP =
     "Exit status: 0 drawn, 1 bad or unreadable report or unwritable output,\n"
     "2 usage error.\n";
 
-constexpr const char* CENTRE = "--centre";
-constexpr const char* START_ANGLE = "--start-angle";
-constexpr const char* FORMAT = "--format";
 constexpr const char* SVG_NAME = "svg";
 constexpr const char* DXF_NAME = "dxf";
 
-bool is(const char* arg, const char* name)
+// The options of zolt-draw's own, by their place in OPTIONS: the order the
+// help lists them in and their values are judged in.
+enum : int { FORMAT, CENTRE, START_ANGLE, NOPTIONS };
+constexpr cli::option OPTIONS[NOPTIONS] = {
+    {"--format", "svg or dxf", "svg or dxf", false},
+    cli::CENTRE_OPTION,
+    cli::START_ANGLE_OPTION,
+};
+constexpr cli::tool TOOL = {PROGNAME, ZOLT_DRAW_VERSION, HELP, OPTIONS, NOPTIONS,
+                            report::REPORT_DEFAULT, "the report", OUTPUT_DEFAULT};
+
+// Returns the format that text names, or file_format::none.
+file_format format_named(const char* text)
 {
-    return std::strcmp(arg, name) == 0;
+    if (std::strcmp(text, SVG_NAME) == 0)
+        return file_format::svg;
+    if (std::strcmp(text, DXF_NAME) == 0)
+        return file_format::dxf;
+    return file_format::none;
 }
 
-// Reads the value v of --centre into *work, unless it came before (*have)
-// or is no point. Returns ARGS_RUN, or ARGS_BAD after saying why.
-std::int8_t centre_value(const char* v, bool* have, report::frame* work)
+// Turns the values of c into *o: the work frame, the format that --format
+// names or else the output's name asks for. Returns false after saying why
+// not.
+bool take_values(const cli::command* c, options* o)
 {
-    if (*have)
-        return report::usage_error("option '%s' given twice", CENTRE);
-    if (v == nullptr)
-        return report::usage_error("option '%s' needs X,Y", CENTRE);
-    if (!report::option_point(v, &work->cx, &work->cy))
-        return report::usage_error("option '%s' takes X,Y, two numbers, not '%s'", CENTRE, report::shown(v).c_str());
-    *have = true;
-    return ARGS_RUN;
-}
-
-// The same for --start-angle.
-std::int8_t angle_value(const char* v, bool* have, report::frame* work)
-{
-    if (*have)
-        return report::usage_error("option '%s' given twice", START_ANGLE);
-    if (v == nullptr)
-        return report::usage_error("option '%s' needs an angle in degrees", START_ANGLE);
-    if (!report::option_number(v, &work->angle_deg))
-        return report::usage_error("option '%s' takes a number of degrees, not '%s'", START_ANGLE, report::shown(v).c_str());
-    *have = true;
-    return ARGS_RUN;
-}
-
-// The same for --format.
-std::int8_t format_value(const char* v, std::int8_t* format)
-{
-    if (*format != FORMAT_NONE)
-        return report::usage_error("option '%s' given twice", FORMAT);
-    if (v == nullptr)
-        return report::usage_error("option '%s' needs svg or dxf", FORMAT);
-    if (is(v, SVG_NAME))
-        *format = FORMAT_SVG;
-    else if (is(v, DXF_NAME))
-        *format = FORMAT_DXF;
-    else
-        return report::usage_error("option '%s' takes svg or dxf, not '%s'", FORMAT, report::shown(v).c_str());
-    return ARGS_RUN;
+    const char* const* v = c->value;
+    if (v[FORMAT] != nullptr) {
+        o->format = format_named(v[FORMAT]);
+        if (o->format == file_format::none)
+            return cli::bad_value(&TOOL, FORMAT, v[FORMAT]);
+    }
+    if (v[CENTRE] != nullptr && !cli::option_point(v[CENTRE], &o->work.cx, &o->work.cy))
+        return cli::bad_value(&TOOL, CENTRE, v[CENTRE]);
+    if (v[START_ANGLE] != nullptr && !cli::option_number(v[START_ANGLE], &o->work.angle_deg))
+        return cli::bad_value(&TOOL, START_ANGLE, v[START_ANGLE]);
+    const bool to_stdout = std::strcmp(o->output, cli::STDOUT_NAME) == 0;
+    if (o->format == file_format::none)
+        o->format = to_stdout ? file_format::svg : format_of(o->output);
+    if (o->format == file_format::none)
+        return cli::fail(PROGNAME, "output '%s' must end in .svg or .dxf", cli::shown(o->output).c_str());
+    return cli::output_apart(&TOOL, o->output, o->report);
 }
 
 }  // namespace
 
-std::int8_t parse_args(int argc, char** argv, options* o)
+cli::args parse_args(int argc, char** argv, options* o)
 {
-    o->report = report::REPORT_DEFAULT;
-    o->output = OUTPUT_DEFAULT;
-    o->work = report::REPORT_FRAME;
-    o->format = FORMAT_NONE;
-    bool have_report = false;
-    bool have_output = false;
-    bool have_centre = false;
-    bool have_angle = false;
-    bool options_end = false;           // after "--" every word is a name
-    const char* v = nullptr;
-    for (int i = 1; i < argc; i++) {
-        const char* a = argv[i];
-        const bool option = !options_end && a[0] == '-' && a[1] != '\0';
-        if (option && is(a, "--")) {
-            options_end = true;
-        } else if (option && (is(a, "-h") || is(a, "--help"))) {
-            std::fputs(HELP, stdout);
-            return ARGS_DONE;
-        } else if (option && is(a, "--version")) {
-            std::printf("%s %s\n", PROGNAME, ZOLT_DRAW_VERSION);
-            return ARGS_DONE;
-        } else if (option && is(a, "-o")) {
-            if (have_output)
-                return report::usage_error("option '-o' given twice");
-            if (i + 1 == argc)
-                return report::usage_error("option '-o' needs a file name");
-            o->output = argv[++i];
-            have_output = true;
-        } else if (option && report::long_option(argc, argv, &i, CENTRE, &v)) {
-            if (centre_value(v, &have_centre, &o->work) != ARGS_RUN)
-                return ARGS_BAD;
-        } else if (option && report::long_option(argc, argv, &i, START_ANGLE, &v)) {
-            if (angle_value(v, &have_angle, &o->work) != ARGS_RUN)
-                return ARGS_BAD;
-        } else if (option && report::long_option(argc, argv, &i, FORMAT, &v)) {
-            if (format_value(v, &o->format) != ARGS_RUN)
-                return ARGS_BAD;
-        } else if (option) {
-            return report::usage_error("unknown option '%s'", report::shown(a).c_str());
-        } else if (have_report) {
-            return report::usage_error("unexpected argument '%s'", report::shown(a).c_str());
-        } else {
-            o->report = a;
-            have_report = true;
-        }
-    }
-    const bool to_stdout = is(o->output, report::STDOUT_NAME);
-    if (o->format == FORMAT_NONE)
-        o->format = to_stdout ? FORMAT_SVG : format_of(o->output);
-    if (o->format == FORMAT_NONE)
-        return report::usage_error("output '%s' must end in .svg or .dxf", report::shown(o->output).c_str());
-    if (!to_stdout && report::same_file(o->report, o->output))
-        return report::usage_error("output '%s' would overwrite the report", report::shown(o->output).c_str());
-    return ARGS_RUN;
+    cli::command c;
+    const cli::args got = cli::parse(&TOOL, argc, argv, &c);
+    if (got != cli::args::run)
+        return got;
+    o->report = c.operand;
+    o->output = c.output;
+    o->format = file_format::none;
+    o->work = part::REPORT_FRAME;
+    return take_values(&c, o) ? cli::args::run : cli::args::usage;
 }
 
 }  // namespace draw

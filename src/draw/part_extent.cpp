@@ -6,17 +6,11 @@
 
 namespace draw {
 
-namespace {
-
-constexpr double HALF = 0.5;    // diameter to radius
-
-}  // namespace
-
 double part_extent(const geometry::layout* r)
 {
-    double e = std::max({r->bcd, r->min_stock, r->rec_stock}) * HALF;
+    double e = std::max({r->bcd, r->min_stock, r->rec_stock}) * geometry::HALF;
     for (int i = 0; i < r->nholes; i++)
-        e = std::max(e, std::hypot(r->x[i], r->y[i]) + r->d[i] * HALF);
+        e = std::max(e, std::hypot(r->x[i], r->y[i]) + r->d[i] * geometry::HALF);
     // two values near the largest double may add up beyond it
     return e < DBL_MAX ? e : DBL_MAX;
 }

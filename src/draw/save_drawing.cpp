@@ -2,15 +2,14 @@
 
 namespace draw {
 
-std::int8_t save_drawing(const char* name, std::int8_t format, const geometry::layout* r,
-                         const report::frame* f)
+bool save_drawing(const char* name, file_format format, const geometry::layout* r, const part::frame* f,
+                  const std::vector<geometry::hole_pair>& pairs)
 {
     report::output o;
-    if (report::open_output(name, &o) != report::REPORT_OK)
-        return DRAW_FAIL;
-    const std::int8_t wrote = format == FORMAT_DXF ? write_dxf(o.f, r, f) : write_svg(o.f, r, f);
-    const std::int8_t closed = report::close_output(&o, wrote == DRAW_OK ? report::REPORT_OK : report::REPORT_FAIL);
-    return closed == report::REPORT_OK ? DRAW_OK : DRAW_FAIL;
+    if (!report::open_output(PROGNAME, name, &o))
+        return false;
+    const bool wrote = format == file_format::dxf ? write_dxf(o.f, r, f, pairs) : write_svg(o.f, r, f, pairs);
+    return report::close_output(&o, wrote);
 }
 
 }  // namespace draw

@@ -7,7 +7,6 @@ namespace draw {
 namespace {
 
 constexpr const char* ACADVER = "AC1009";   // release 12: entities every CAD program reads
-constexpr double HALF = 0.5;                // diameter to radius
 constexpr double LTYPE_REPEATS = 40.0;      // the part's half-size over the linetype scale
 constexpr int FLAGS_NONE = 0;
 constexpr int ALIGN_A = 65;                 // the one alignment a linetype may have
@@ -79,7 +78,7 @@ const layer LAYERS[] = {
 // How the entities are placed: the work frame, and the part's extent that
 // sizes numbers and marks.
 struct placing {
-    const report::frame* work;
+    const part::frame* work;
     double e;
 };
 
@@ -122,7 +121,7 @@ bool header(std::FILE* f, const placing* p)
     const double ltscale = p->e > 0.0 ? p->e / LTYPE_REPEATS : 1.0;
     double cx;
     double cy;
-    report::to_work(p->work, 0.0, 0.0, &cx, &cy);
+    part::to_work(p->work, 0.0, 0.0, &cx, &cy);
     return text(f, CODE_ENTITY, "SECTION") && text(f, CODE_NAME, "HEADER")
         && text(f, CODE_VARIABLE, "$ACADVER") && text(f, CODE_TEXT, ACADVER)
         && text(f, CODE_VARIABLE, "$EXTMIN") && point(f, CODE_X, cx - e, cy - e)
@@ -163,7 +162,7 @@ bool circle(std::FILE* f, const char* layer_name, const char* ltype, double x, d
     if (ltype != nullptr)
         ok = ok && text(f, CODE_LTYPE, ltype);
     ok = ok && point(f, CODE_X, x, y);
-    return ok && (d > 0.0 ? radius(f, d * HALF) : true);
+    return ok && (d > 0.0 ? radius(f, d * geometry::HALF) : true);
 }
 
 // A line from work point (x0, y0) to (x1, y1) on layer, in linetype ltype.
@@ -181,7 +180,7 @@ bool number(std::FILE* f, const geometry::layout* r, const placing* p, int i)
     number_place(r, i, p->e * NUMBER_GAP, &nx, &ny);
     double x;
     double y;
-    report::to_work(p->work, nx, ny, &x, &y);
+    part::to_work(p->work, nx, ny, &x, &y);
     char words[sizeof "-2147483648"];
     std::snprintf(words, sizeof words, "%d", i);
     return text(f, CODE_ENTITY, "TEXT") && text(f, CODE_LAYER, LAYER_NUMBERS)
@@ -192,17 +191,15 @@ bool number(std::FILE* f, const geometry::layout* r, const placing* p, int i)
 
 // Every hole, on HOLES or, when it overlaps another, on OVERLAP; its
 // number; its centre mark, solid, along the work axes.
-bool holes(std::FILE* f, const geometry::layout* r, const placing* p)
+bool holes(std::FILE* f, const geometry::layout* r, const placing* p, const overlap_marks* m)
 {
-    static bool overlapping[report::MAX_HOLES];
-    mark_overlaps(r, overlapping);
     bool ok = true;
     for (int i = 0; i < r->nholes; i++) {
         double x;
         double y;
-        report::to_work(p->work, r->x[i], r->y[i], &x, &y);
-        const double arm = r->d[i] * HALF + p->e * MARK_OVERHANG;
-        ok = ok && circle(f, overlapping[i] ? LAYER_OVERLAP : LAYER_HOLES, nullptr, x, y, r->d[i])
+        part::to_work(p->work, r->x[i], r->y[i], &x, &y);
+        const double arm = r->d[i] * geometry::HALF + p->e * MARK_OVERHANG;
+        ok = ok && circle(f, m->hole[i] ? LAYER_OVERLAP : LAYER_HOLES, nullptr, x, y, r->d[i])
             && number(f, r, p, i)
             && line(f, LAYER_CENTER, CONTINUOUS, x - arm, y, x + arm, y)
             && line(f, LAYER_CENTER, CONTINUOUS, x, y - arm, x, y + arm);
@@ -210,14 +207,14 @@ bool holes(std::FILE* f, const geometry::layout* r, const placing* p)
     return ok;
 }
 
-bool entities(std::FILE* f, const geometry::layout* r, const placing* p)
+bool entities(std::FILE* f, const geometry::layout* r, const placing* p, const overlap_marks* m)
 {
     double cx;
     double cy;
-    report::to_work(p->work, 0.0, 0.0, &cx, &cy);
+    part::to_work(p->work, 0.0, 0.0, &cx, &cy);
     const double reach = p->e * (1.0 + AXIS_OVERHANG);
     return text(f, CODE_ENTITY, "SECTION") && text(f, CODE_NAME, "ENTITIES")
-        && holes(f, r, p)
+        && holes(f, r, p, m)
         && line(f, LAYER_CENTER, "CENTER", cx - reach, cy, cx + reach, cy)
         && line(f, LAYER_CENTER, "CENTER", cx, cy - reach, cx, cy + reach)
         && circle(f, LAYER_CENTER, nullptr, cx, cy, r->bcd)
@@ -228,11 +225,12 @@ bool entities(std::FILE* f, const geometry::layout* r, const placing* p)
 
 }  // namespace
 
-std::int8_t write_dxf(std::FILE* out, const geometry::layout* r, const report::frame* work)
+bool write_dxf(std::FILE* out, const geometry::layout* r, const part::frame* work,
+               const std::vector<geometry::hole_pair>& pairs)
 {
     const placing p = {work, part_extent(r)};
-    const bool ok = header(out, &p) && tables(out) && entities(out, r, &p) && text(out, CODE_ENTITY, "EOF");
-    return ok ? DRAW_OK : DRAW_FAIL;
+    const overlap_marks m = mark_overlaps(pairs);
+    return header(out, &p) && tables(out) && entities(out, r, &p, &m) && text(out, CODE_ENTITY, "EOF");
 }
 
 }  // namespace draw

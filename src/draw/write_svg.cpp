@@ -11,12 +11,11 @@ namespace {
 // the title block on the right.
 constexpr double PAGE_W_MM = 297.0;
 constexpr double PAGE_H_MM = 210.0;
-constexpr double HALF = 0.5;            // diameter to radius, side to middle
 constexpr double MARGINS = 2.0;         // one on each side
 constexpr double MARGIN_MM = 10.0;
 constexpr double FIELD_MM = PAGE_H_MM - MARGINS * MARGIN_MM;    // side of the part's square
-constexpr double CX_MM = MARGIN_MM + FIELD_MM * HALF;           // where the report's origin goes
-constexpr double CY_MM = MARGIN_MM + FIELD_MM * HALF;
+constexpr double CX_MM = MARGIN_MM + FIELD_MM * geometry::HALF;  // where the report's origin goes
+constexpr double CY_MM = MARGIN_MM + FIELD_MM * geometry::HALF;
 constexpr double FIT_MM = 85.0;         // the part's half-size on the page; the rest of
                                         // the square's 95 holds the hole numbers
 
@@ -58,7 +57,7 @@ constexpr int MAX_ROWS = 12;
 // centre stays in the middle, wherever the frame moves it; the title block
 // says where. The report's y points up, the page's down.
 struct view {
-    report::frame turn;     // the work frame's turn alone
+    part::frame turn;     // the work frame's turn alone
     double s;               // millimetres per unit of the report
     double px(double x) const { return CX_MM + x * s; }
     double py(double y) const { return CY_MM - y * s; }
@@ -67,7 +66,7 @@ struct view {
     {
         double wx;
         double wy;
-        report::to_work(&turn, x, y, &wx, &wy);
+        part::to_work(&turn, x, y, &wx, &wy);
         *page_x = px(wx);
         *page_y = py(wy);
     }
@@ -106,42 +105,40 @@ bool circles(std::FILE* f, const geometry::layout* r, const view* v, double exte
     ok = ok && std::fprintf(f, "<path class=\"axes\" d=\"M %.3f %.3f H %.3f M %.3f %.3f V %.3f\"/>\n",
                             CX_MM - reach, CY_MM, CX_MM + reach, CX_MM, CY_MM - reach, CY_MM + reach) >= 0;
     ok = ok && std::fprintf(f, "<circle class=\"bolt-circle\" cx=\"%.3f\" cy=\"%.3f\" r=\"%.3f\"/>\n</g>\n",
-                            v->px(0.0), v->py(0.0), r->bcd * HALF * v->s) >= 0;
+                            v->px(0.0), v->py(0.0), r->bcd * geometry::HALF * v->s) >= 0;
     ok = ok && std::fprintf(f, "<g fill=\"none\" stroke=\"black\">\n"
                                "<circle class=\"recommended-stock\" cx=\"%.3f\" cy=\"%.3f\" r=\"%.3f\""
                                " stroke-width=\"%g\"/>\n",
-                            v->px(0.0), v->py(0.0), r->rec_stock * HALF * v->s, THICK_MM) >= 0;
+                            v->px(0.0), v->py(0.0), r->rec_stock * geometry::HALF * v->s, THICK_MM) >= 0;
     ok = ok && std::fprintf(f, "<circle class=\"minimum-stock\" cx=\"%.3f\" cy=\"%.3f\" r=\"%.3f\""
                                " stroke-width=\"%g\" stroke-dasharray=\"%s\"/>\n</g>\n",
-                            v->px(0.0), v->py(0.0), r->min_stock * HALF * v->s, THIN_MM, HIDDEN_DASHES) >= 0;
+                            v->px(0.0), v->py(0.0), r->min_stock * geometry::HALF * v->s, THIN_MM, HIDDEN_DASHES) >= 0;
     return ok;
 }
 
 // Every hole: its circle, red when it overlaps another, its centre mark
 // along the page's axes and its number beyond its edge, away from the
 // centre.
-bool holes(std::FILE* f, const geometry::layout* r, const view* v)
+bool holes(std::FILE* f, const geometry::layout* r, const view* v, const overlap_marks* m)
 {
-    static bool overlapping[report::MAX_HOLES];
-    mark_overlaps(r, overlapping);
     bool ok = std::fprintf(f, "<g class=\"holes\" fill=\"none\" stroke=\"black\" stroke-width=\"%g\">\n",
                            THICK_MM) >= 0;
     for (int i = 0; ok && i < r->nholes; i++) {
         double x;
         double y;
         v->at(r->x[i], r->y[i], &x, &y);
-        if (overlapping[i])
+        if (m->hole[i])
             ok = std::fprintf(f, "<circle class=\"hole overlap\" data-index=\"%d\" cx=\"%.3f\" cy=\"%.3f\""
                                  " r=\"%.3f\" stroke=\"%s\" stroke-width=\"%g\"/>\n",
-                              i, x, y, r->d[i] * HALF * v->s, OVERLAP_COLOUR, OVERLAP_MM) >= 0;
+                              i, x, y, r->d[i] * geometry::HALF * v->s, OVERLAP_COLOUR, OVERLAP_MM) >= 0;
         else
             ok = std::fprintf(f, "<circle class=\"hole\" data-index=\"%d\" cx=\"%.3f\" cy=\"%.3f\" r=\"%.3f\"/>\n",
-                              i, x, y, r->d[i] * HALF * v->s) >= 0;
+                              i, x, y, r->d[i] * geometry::HALF * v->s) >= 0;
     }
     ok = ok && std::fprintf(f, "</g>\n<g class=\"centre-marks\" fill=\"none\" stroke=\"black\""
                                " stroke-width=\"%g\">\n", FINE_MM) >= 0;
     for (int i = 0; ok && i < r->nholes; i++) {
-        const double arm = r->d[i] * HALF * v->s + MARK_OVERHANG_MM;
+        const double arm = r->d[i] * geometry::HALF * v->s + MARK_OVERHANG_MM;
         double x;
         double y;
         v->at(r->x[i], r->y[i], &x, &y);
@@ -184,7 +181,7 @@ bool axes(std::FILE* f)
 
 // The title block: what the report says of the whole part, the least web
 // between neighbours, the work frame, and a warning when holes overlap.
-bool title_block(std::FILE* f, const geometry::layout* r, const report::frame* work)
+bool title_block(std::FILE* f, const geometry::layout* r, const part::frame* work, const overlap_marks* m)
 {
     struct row { std::string label, value; };
     row rows[MAX_ROWS];
@@ -192,22 +189,19 @@ bool title_block(std::FILE* f, const geometry::layout* r, const report::frame* w
     rows[n++] = {"Holes", std::to_string(r->nholes)};
     rows[n++] = {"Bolt circle diameter", fixed4(r->bcd)};
     rows[n++] = {"Hole-to-hole spacing", fixed4(r->spacing)};
-    const int w = report::least_web(r);
+    const int w = part::least_web(r);
     if (w < 0)
         rows[n++] = {"Least web", "none, one hole"};
     else
-        rows[n++] = {"Least web, holes " + std::to_string(w) + " and "
-                         + std::to_string(w + 1 < r->nholes ? w + 1 : 0),
-                     fixed4(report::web_after(r, w))};
+        rows[n++] = {"Least web, holes " + std::to_string(w) + " and " + std::to_string(part::next_hole(r, w)),
+                     fixed4(part::web_after(r, w))};
     rows[n++] = {"Stock diameter, minimum", fixed4(r->min_stock)};
     rows[n++] = {"Stock diameter, recommended", fixed4(r->rec_stock)};
     rows[n++] = {"Bolt circle centre", fixed4(work->cx) + ", " + fixed4(work->cy)};
     rows[n++] = {"Start angle, degrees", fixed4(work->angle_deg)};
-    static bool overlapping[report::MAX_HOLES];
-    const bool overlap = mark_overlaps(r, overlapping) > 0;
 
     // the heading, the rows, the warning, the note on units
-    const int lines = n + (overlap ? 1 : 0) + 1;
+    const int lines = n + (m->any ? 1 : 0) + 1;
     const double h = TITLE_PAD_MM + TITLE_TEXT_MM + lines * TITLE_PITCH_MM + TITLE_DESCENT_MM + TITLE_PAD_MM;
     const double x0 = TITLE_X_MM + TITLE_PAD_MM;
     const double x1 = TITLE_X_MM + TITLE_W_MM - TITLE_PAD_MM;     // values end here
@@ -225,7 +219,7 @@ bool title_block(std::FILE* f, const geometry::layout* r, const report::frame* w
                                    "<text x=\"%g\" y=\"%g\" text-anchor=\"end\">%s</text>\n",
                                 x0, y, rows[k].label.c_str(), x1, y, rows[k].value.c_str()) >= 0;
     }
-    if (overlap) {
+    if (m->any) {
         y += TITLE_PITCH_MM;
         ok = ok && std::fprintf(f, "<text class=\"overlap-note\" x=\"%g\" y=\"%g\" fill=\"%s\""
                                    " font-weight=\"bold\">HOLES OVERLAP</text>\n", x0, y, OVERLAP_COLOUR) >= 0;
@@ -237,17 +231,18 @@ bool title_block(std::FILE* f, const geometry::layout* r, const report::frame* w
 
 }  // namespace
 
-std::int8_t write_svg(std::FILE* out, const geometry::layout* r, const report::frame* work)
+bool write_svg(std::FILE* out, const geometry::layout* r, const part::frame* work,
+               const std::vector<geometry::hole_pair>& pairs)
 {
+    const overlap_marks m = mark_overlaps(pairs);
     const double e = part_extent(r);
     const view v = {{0.0, 0.0, work->angle_deg}, e > 0.0 ? FIT_MM / e : 1.0};
-    const bool ok = head(out)
+    return head(out)
         && circles(out, r, &v, e * v.s)
-        && holes(out, r, &v)
+        && holes(out, r, &v, &m)
         && axes(out)
-        && title_block(out, r, work)
+        && title_block(out, r, work, &m)
         && std::fprintf(out, "</svg>\n") >= 0;
-    return ok ? DRAW_OK : DRAW_FAIL;
 }
 
 }  // namespace draw

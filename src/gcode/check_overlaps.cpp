@@ -2,23 +2,18 @@
 
 namespace gcode {
 
-std::int8_t check_overlaps(const geometry::layout* r, const options* o)
+bool check_overlaps(const geometry::layout* r, const std::vector<geometry::hole_pair>& pairs, const options* o)
 {
-    static geometry::hole_pair pairs[geometry::MAX_PAIRS];
-    const int n = report::overlaps(r, pairs);
     int drilled = 0;
-    for (int k = 0; k < n; k++) {
-        const geometry::hole_pair* q = &pairs[k];
-        if (r->d[q->i] == 0.0 || r->d[q->j] == 0.0)
+    for (const geometry::hole_pair& q : pairs) {
+        if (r->d[q.i] == 0.0 || r->d[q.j] == 0.0)
             continue;                   // a hole that is not drilled meets nothing
-        report::warn_overlap(q);
+        cli::warn(PROGNAME, "%s", part::overlap_note(&q).c_str());
         drilled++;
     }
-    if (drilled > 0 && !o->allow_overlap) {
-        std::fprintf(stderr, "%s: not written: holes overlap (--allow-overlap drills them anyway)\n", PROGNAME);
-        return GCODE_FAIL;
-    }
-    return GCODE_OK;
+    if (drilled > 0 && !o->allow_overlap)
+        return cli::fail(PROGNAME, "not written: holes overlap (--allow-overlap drills them anyway)");
+    return true;
 }
 
 }  // namespace gcode

@@ -1,42 +1,28 @@
 // zolt-gcode: writes the RS-274 program that drills the holes of a zolt
 // report.
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <vector>
 
 #include "gcode/gcode.h"
 
-namespace {
-
-constexpr int EXIT_USAGE = 2;   // the command line was wrong; nothing was read
-
-}  // namespace
-
 int main(int argc, char** argv)
 {
-    report::progname = gcode::PROGNAME;
     gcode::options o;
-    const std::int8_t args = gcode::parse_args(argc, argv, &o);
-    if (args == gcode::ARGS_BAD)
-        return EXIT_USAGE;
-    if (args == gcode::ARGS_DONE) {
-        if (std::fflush(stdout) != 0) {
-            std::fprintf(stderr, "%s: cannot write standard output: %s\n",
-                         gcode::PROGNAME, std::strerror(errno));
-            return EXIT_FAILURE;
-        }
-        return EXIT_SUCCESS;
-    }
+    const cli::args args = gcode::parse_args(argc, argv, &o);
+    if (args == cli::args::usage)
+        return cli::EXIT_USAGE;
+    if (args == cli::args::done)
+        return cli::flush_stdout(gcode::PROGNAME) ? EXIT_SUCCESS : EXIT_FAILURE;
     static geometry::layout r;
-    if (report::read_report(o.report, &r) != report::REPORT_OK)
+    if (!report::read_report(gcode::PROGNAME, o.report, &r))
         return EXIT_FAILURE;
     static gcode::plan p;
-    if (gcode::plan_holes(&r, &o, &p) != gcode::GCODE_OK)
+    if (!gcode::plan_holes(&r, &o, &p))
         return EXIT_FAILURE;
-    if (gcode::check_overlaps(&r, &o) != gcode::GCODE_OK)
+    const std::vector<geometry::hole_pair> pairs = part::overlaps(&r);
+    if (!gcode::check_overlaps(&r, pairs, &o))
         return EXIT_FAILURE;
-    if (gcode::save_program(&r, &o, &p) != gcode::GCODE_OK)
+    if (!gcode::save_program(&r, &o, &p))
         return EXIT_FAILURE;
     return EXIT_SUCCESS;
 }

@@ -39,49 +39,36 @@ constexpr const char* HELP =
     "Exit status: 0 written, 1 bad or unreadable report, overlapping holes\n"
     "or unwritable output, 2 usage error.\n";
 
-constexpr const char* UNITS_IN_TEXT = "in";
-constexpr const char* UNITS_MM_TEXT = "mm";
-constexpr const char* ALLOW_OVERLAP = "--allow-overlap";
 constexpr double LEAST_NUMBER = 0.0001;             // the least positive value four decimals write
+constexpr const char* LENGTHS = "a length from 0.0001 to 9999.9999";
 
-// Defaults, by unit: inches, millimetres.
-constexpr double RETRACT_DEFAULT[] = {0.1, 2.0};
-constexpr double CLEARANCE_DEFAULT[] = {1.0, 25.0};
+// Defaults, by unit.
+constexpr double RETRACT_IN = 0.1;
+constexpr double RETRACT_MM = 2.0;
+constexpr double CLEARANCE_IN = 1.0;
+constexpr double CLEARANCE_MM = 25.0;
 constexpr long FIRST_TOOL_DEFAULT = 1;
 
-// The options that take a value, in the order they are checked.
+// The options of zolt-gcode's own, by their place in OPTIONS: the order the
+// help lists them in and their values are judged in. The ranges are
+// MAX_NUMBER, MAX_SPINDLE and MAX_TOOL.
 enum : int { UNITS, DEPTH, FEED, RETRACT, CLEARANCE, PECK, SPINDLE, FIRST_TOOL, CENTRE,
-             START_ANGLE, VALUED };
-struct valued_option {
-    const char* name;
-    const char* needs;      // what the value is, when it is missing
-    const char* takes;      // what it may be, when it is wrong
+             START_ANGLE, ALLOW_OVERLAP, NOPTIONS };
+constexpr cli::option OPTIONS[NOPTIONS] = {
+    {"--units", "in or mm", "in or mm", true},
+    {"--depth", "a length", LENGTHS, true},
+    {"--feed", "a feed", "a feed from 0.0001 to 9999.9999", true},
+    {"--retract", "a length", LENGTHS, false},
+    {"--clearance", "a length", LENGTHS, false},
+    {"--peck", "a length", LENGTHS, false},
+    {"--spindle", "a speed", "a whole number from 1 to 99999", false},
+    {"--first-tool", "a tool number", "a whole number from 1 to 9999", false},
+    cli::CENTRE_OPTION,
+    cli::START_ANGLE_OPTION,
+    {"--allow-overlap", nullptr, nullptr, false},
 };
-// The ranges are MAX_NUMBER, MAX_SPINDLE and MAX_TOOL.
-constexpr valued_option VALUED_OPTIONS[VALUED] = {
-    {"--units", "in or mm", "in or mm"},
-    {"--depth", "a length", "a length from 0.0001 to 9999.9999"},
-    {"--feed", "a feed", "a feed from 0.0001 to 9999.9999"},
-    {"--retract", "a length", "a length from 0.0001 to 9999.9999"},
-    {"--clearance", "a length", "a length from 0.0001 to 9999.9999"},
-    {"--peck", "a length", "a length from 0.0001 to 9999.9999"},
-    {"--spindle", "a speed", "a whole number from 1 to 99999"},
-    {"--first-tool", "a tool number", "a whole number from 1 to 9999"},
-    {"--centre", "X,Y", "X,Y, two numbers"},
-    {"--start-angle", "an angle in degrees", "a number of degrees"},
-};
-constexpr int REQUIRED[] = {UNITS, DEPTH, FEED};
-
-bool is(const char* arg, const char* name)
-{
-    return std::strcmp(arg, name) == 0;
-}
-
-std::int8_t bad_value(int k, const char* text)
-{
-    return report::usage_error("option '%s' takes %s, not '%s'", VALUED_OPTIONS[k].name, VALUED_OPTIONS[k].takes,
-                               report::shown(text).c_str());
-}
+constexpr cli::tool TOOL = {PROGNAME, ZOLT_GCODE_VERSION, HELP, OPTIONS, NOPTIONS,
+                            report::REPORT_DEFAULT, "the report", OUTPUT_DEFAULT};
 
 // Reads text as a length or a feed into *v, rounded to what the program
 // writes: from LEAST_NUMBER to MAX_NUMBER.
@@ -89,7 +76,7 @@ bool positive_number(const char* text, double* v)
 {
     double x;
     char written[NUMBER_CAP];
-    if (!report::option_number(text, &x) || !number_text(x, written))
+    if (!cli::option_number(text, &x) || !number_text(x, written))
         return false;
     *v = std::strtod(written, nullptr);
     return *v >= LEAST_NUMBER;
@@ -99,103 +86,59 @@ bool positive_number(const char* text, double* v)
 bool whole_number(const char* text, long most, long* v)
 {
     double x;
-    if (!report::option_number(text, &x) || x != std::floor(x) || x < 1.0 || x > static_cast<double>(most))
+    if (!cli::option_number(text, &x) || x != std::floor(x) || x < 1.0 || x > static_cast<double>(most))
         return false;
     *v = static_cast<long>(x);
     return true;
 }
 
-// Turns the texts of the valued options, null when not given, into *o.
-std::int8_t take_values(const char* const* texts, options* o)
+// Turns the values of c into *o. Returns false after saying why not.
+bool take_values(const cli::command* c, options* o)
 {
-    for (int k : REQUIRED)
-        if (texts[k] == nullptr)
-            return report::usage_error("option '%s' is required", VALUED_OPTIONS[k].name);
-    if (is(texts[UNITS], UNITS_IN_TEXT))
-        o->units = UNITS_IN;
-    else if (is(texts[UNITS], UNITS_MM_TEXT))
-        o->units = UNITS_MM;
+    const char* const* texts = c->value;
+    if (std::strcmp(texts[UNITS], unit_name(unit::in)) == 0)
+        o->units = unit::in;
+    else if (std::strcmp(texts[UNITS], unit_name(unit::mm)) == 0)
+        o->units = unit::mm;
     else
-        return bad_value(UNITS, texts[UNITS]);
-    o->retract = RETRACT_DEFAULT[o->units];
-    o->clearance = CLEARANCE_DEFAULT[o->units];
+        return cli::bad_value(&TOOL, UNITS, texts[UNITS]);
+    o->retract = o->units == unit::in ? RETRACT_IN : RETRACT_MM;
+    o->clearance = o->units == unit::in ? CLEARANCE_IN : CLEARANCE_MM;
     double* const lengths[] = {nullptr, &o->depth, &o->feed, &o->retract, &o->clearance, &o->peck};
     for (int k = DEPTH; k <= PECK; k++)
         if (texts[k] != nullptr && !positive_number(texts[k], lengths[k]))
-            return bad_value(k, texts[k]);
+            return cli::bad_value(&TOOL, k, texts[k]);
     if (texts[SPINDLE] != nullptr && !whole_number(texts[SPINDLE], MAX_SPINDLE, &o->spindle))
-        return bad_value(SPINDLE, texts[SPINDLE]);
+        return cli::bad_value(&TOOL, SPINDLE, texts[SPINDLE]);
     if (texts[FIRST_TOOL] != nullptr && !whole_number(texts[FIRST_TOOL], MAX_TOOL, &o->first_tool))
-        return bad_value(FIRST_TOOL, texts[FIRST_TOOL]);
+        return cli::bad_value(&TOOL, FIRST_TOOL, texts[FIRST_TOOL]);
     if (texts[CENTRE] != nullptr) {
         char t[NUMBER_CAP];
-        if (!report::option_point(texts[CENTRE], &o->work.cx, &o->work.cy))
-            return bad_value(CENTRE, texts[CENTRE]);
+        if (!cli::option_point(texts[CENTRE], &o->work.cx, &o->work.cy))
+            return cli::bad_value(&TOOL, CENTRE, texts[CENTRE]);
         if (!number_text(o->work.cx, t) || !number_text(o->work.cy, t))
-            return report::usage_error("option '%s' takes X and Y from -9999.9999 to 9999.9999, not '%s'",
-                               VALUED_OPTIONS[CENTRE].name, report::shown(texts[CENTRE]).c_str());
+            return cli::fail(PROGNAME, "option '%s' takes X and Y from -9999.9999 to 9999.9999, not '%s'",
+                             OPTIONS[CENTRE].name, cli::shown(texts[CENTRE]).c_str());
     }
-    if (texts[START_ANGLE] != nullptr && !report::option_number(texts[START_ANGLE], &o->work.angle_deg))
-        return bad_value(START_ANGLE, texts[START_ANGLE]);
+    if (texts[START_ANGLE] != nullptr && !cli::option_number(texts[START_ANGLE], &o->work.angle_deg))
+        return cli::bad_value(&TOOL, START_ANGLE, texts[START_ANGLE]);
+    o->allow_overlap = texts[ALLOW_OVERLAP] != nullptr;
     if (o->clearance < o->retract)
-        return report::usage_error("clearance %.4f is below the retract plane %.4f", o->clearance, o->retract);
-    return ARGS_RUN;
+        return cli::fail(PROGNAME, "clearance %.4f is below the retract plane %.4f", o->clearance, o->retract);
+    return cli::output_apart(&TOOL, o->output, o->report);
 }
 
 }  // namespace
 
-std::int8_t parse_args(int argc, char** argv, options* o)
+cli::args parse_args(int argc, char** argv, options* o)
 {
-    *o = options{report::REPORT_DEFAULT, OUTPUT_DEFAULT, UNITS_MM, 0.0, 0.0, 0.0, 0.0, 0.0, 0,
-                 FIRST_TOOL_DEFAULT, report::REPORT_FRAME, false};
-    const char* texts[VALUED] = {};
-    bool have_report = false;
-    bool have_output = false;
-    bool options_end = false;           // after "--" every word is a name
-    for (int i = 1; i < argc; i++) {
-        const char* a = argv[i];
-        const bool option = !options_end && a[0] == '-' && a[1] != '\0';
-        int k = 0;
-        const char* v = nullptr;
-        while (option && k < VALUED && !report::long_option(argc, argv, &i, VALUED_OPTIONS[k].name, &v))
-            k++;
-        if (option && k < VALUED) {
-            if (texts[k] != nullptr)
-                return report::usage_error("option '%s' given twice", VALUED_OPTIONS[k].name);
-            if (v == nullptr)
-                return report::usage_error("option '%s' needs %s", VALUED_OPTIONS[k].name, VALUED_OPTIONS[k].needs);
-            texts[k] = v;
-        } else if (option && is(a, "--")) {
-            options_end = true;
-        } else if (option && (is(a, "-h") || is(a, "--help"))) {
-            std::fputs(HELP, stdout);
-            return ARGS_DONE;
-        } else if (option && is(a, "--version")) {
-            std::printf("%s %s\n", PROGNAME, ZOLT_GCODE_VERSION);
-            return ARGS_DONE;
-        } else if (option && is(a, ALLOW_OVERLAP)) {
-            o->allow_overlap = true;
-        } else if (option && is(a, "-o")) {
-            if (have_output)
-                return report::usage_error("option '-o' given twice");
-            if (i + 1 == argc)
-                return report::usage_error("option '-o' needs a file name");
-            o->output = argv[++i];
-            have_output = true;
-        } else if (option) {
-            return report::usage_error("unknown option '%s'", report::shown(a).c_str());
-        } else if (have_report) {
-            return report::usage_error("unexpected argument '%s'", report::shown(a).c_str());
-        } else {
-            o->report = a;
-            have_report = true;
-        }
-    }
-    if (take_values(texts, o) != ARGS_RUN)
-        return ARGS_BAD;
-    if (!is(o->output, report::STDOUT_NAME) && report::same_file(o->report, o->output))
-        return report::usage_error("output '%s' would overwrite the report", report::shown(o->output).c_str());
-    return ARGS_RUN;
+    cli::command c;
+    const cli::args got = cli::parse(&TOOL, argc, argv, &c);
+    if (got != cli::args::run)
+        return got;
+    *o = options{c.operand, c.output, unit::mm, 0.0, 0.0, 0.0, 0.0, 0.0, 0,
+                 FIRST_TOOL_DEFAULT, part::REPORT_FRAME, false};
+    return take_values(&c, o) ? cli::args::run : cli::args::usage;
 }
 
 }  // namespace gcode

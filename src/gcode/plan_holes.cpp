@@ -9,16 +9,12 @@ namespace {
 bool fits(const geometry::layout* r, const plan* p, int i)
 {
     char t[NUMBER_CAP];
-    if (!number_text(r->d[i], t)) {
-        std::fprintf(stderr, "%s: hole %d of diameter %.4f is beyond the program's range, up to %.4f\n",
-                     PROGNAME, i, r->d[i], MAX_NUMBER);
-        return false;
-    }
-    if (!number_text(p->x[i], t) || !number_text(p->y[i], t)) {
-        std::fprintf(stderr, "%s: hole %d at %.4f, %.4f is beyond the program's range, -%.4f to %.4f\n",
-                     PROGNAME, i, p->x[i], p->y[i], MAX_NUMBER, MAX_NUMBER);
-        return false;
-    }
+    if (!number_text(r->d[i], t))
+        return cli::fail(PROGNAME, "hole %d of diameter %.4f is beyond the program's range, up to %.4f",
+                         i, r->d[i], MAX_NUMBER);
+    if (!number_text(p->x[i], t) || !number_text(p->y[i], t))
+        return cli::fail(PROGNAME, "hole %d at %.4f, %.4f is beyond the program's range, -%.4f to %.4f",
+                         i, p->x[i], p->y[i], MAX_NUMBER, MAX_NUMBER);
     return true;
 }
 
@@ -36,30 +32,26 @@ void sort_by_diameter(const geometry::layout* r, plan* p, int n)
 
 }  // namespace
 
-std::int8_t plan_holes(const geometry::layout* r, const options* o, plan* p)
+bool plan_holes(const geometry::layout* r, const options* o, plan* p)
 {
     char t[NUMBER_CAP];
-    if (!number_text(r->bcd, t)) {
-        std::fprintf(stderr, "%s: bolt circle diameter %.4f is beyond the program's range, up to %.4f\n",
-                     PROGNAME, r->bcd, MAX_NUMBER);
-        return GCODE_FAIL;
-    }
+    if (!number_text(r->bcd, t))
+        return cli::fail(PROGNAME, "bolt circle diameter %.4f is beyond the program's range, up to %.4f",
+                         r->bcd, MAX_NUMBER);
     // the holes to drill, at their work coordinates
     int n = 0;
     for (int i = 0; i < r->nholes; i++) {
         if (r->d[i] == 0.0) {
-            std::fprintf(stderr, "%s: warning: hole %d has diameter 0 and is not drilled\n", PROGNAME, i);
+            cli::warn(PROGNAME, "hole %d has diameter 0 and is not drilled", i);
             continue;
         }
-        report::to_work(&o->work, r->x[i], r->y[i], &p->x[i], &p->y[i]);
+        part::to_work(&o->work, r->x[i], r->y[i], &p->x[i], &p->y[i]);
         if (!fits(r, p, i))
-            return GCODE_FAIL;
+            return false;
         p->hole[n++] = i;
     }
-    if (n == 0) {
-        std::fprintf(stderr, "%s: no hole to drill\n", PROGNAME);
-        return GCODE_FAIL;
-    }
+    if (n == 0)
+        return cli::fail(PROGNAME, "no hole to drill");
     // one tool for each diameter: equal figures of the report print alike
     sort_by_diameter(r, p, n);
     p->ntools = 0;
@@ -74,12 +66,10 @@ std::int8_t plan_holes(const geometry::layout* r, const options* o, plan* p)
         p->tools[p->ntools - 1].count++;
     }
     const long last = p->tools[p->ntools - 1].number;
-    if (last > MAX_TOOL) {
-        std::fprintf(stderr, "%s: the %d tools, T%ld to T%ld, go beyond T%ld\n",
-                     PROGNAME, p->ntools, o->first_tool, last, MAX_TOOL);
-        return GCODE_FAIL;
-    }
-    return GCODE_OK;
+    if (last > MAX_TOOL)
+        return cli::fail(PROGNAME, "the %d tools, T%ld to T%ld, go beyond T%ld", p->ntools, o->first_tool, last,
+                         MAX_TOOL);
+    return true;
 }
 
 }  // namespace gcode

@@ -2,15 +2,13 @@
 
 namespace gcode {
 
-std::int8_t save_program(const geometry::layout* r, const options* o, const plan* p)
+bool save_program(const geometry::layout* r, const options* o, const plan* p)
 {
     report::output out;
-    if (report::open_output(o->output, &out) != report::REPORT_OK)
-        return GCODE_FAIL;
-    const std::int8_t wrote = write_program(out.f, r, o, p);
-    const std::int8_t closed =
-        report::close_output(&out, wrote == GCODE_OK ? report::REPORT_OK : report::REPORT_FAIL);
-    return closed == report::REPORT_OK ? GCODE_OK : GCODE_FAIL;
+    if (!report::open_output(PROGNAME, o->output, &out))
+        return false;
+    const bool wrote = write_program(out.f, r, o, p);
+    return report::close_output(&out, wrote);
 }
 
 }  // namespace gcode

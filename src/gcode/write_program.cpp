@@ -12,15 +12,14 @@ namespace {
 constexpr std::size_t MAX_LINE = 79;    // characters before the line end
 constexpr const char* PERCENT = "%\n";  // the program's first and last line
 constexpr const char* SETUP = "G17 G90 G94 G40 G49 G80\n";
-constexpr const char* UNIT_WORD[] = {"G20", "G21"};     // by UNITS_IN, UNITS_MM
-constexpr const char* UNIT_NAME[] = {"in", "mm"};
+constexpr const char* INCH_WORD = "G20";             // lengths in inches
+constexpr const char* MM_WORD = "G21";               // in millimetres
 constexpr const char* NAME_HEAD = "(report: ";
 constexpr const char* CUT_MARK = "...";                 // a name cut to fit its line
 constexpr char STAND_IN = '?';                          // for a byte no comment may hold
 constexpr const char* NOT_IN_COMMENT = "()%";
 constexpr char FIRST_PRINTABLE = ' ';
 constexpr char LAST_PRINTABLE = '~';
-constexpr double FULL_TURN_DEG = 360.0;
 
 // Returns v as the program writes it; v is one that the options or the
 // plan have checked.
@@ -87,13 +86,13 @@ void header(std::FILE* f, const geometry::layout* r, const options* o, const pla
     const std::size_t room = MAX_LINE - std::strlen(NAME_HEAD) - 1;
     std::fprintf(f, "%s%s)\n", NAME_HEAD, comment_name(o->report, room).c_str());
     std::fprintf(f, "(bolt circle diameter %s %s, %d hole%s)\n",
-                 word(r->bcd).c_str(), UNIT_NAME[o->units], r->nholes, plural(r->nholes));
-    const report::frame* w = &o->work;
+                 word(r->bcd).c_str(), unit_name(o->units), r->nholes, plural(r->nholes));
+    const part::frame* w = &o->work;
     if (w->angle_deg != 0.0 || w->cx != 0.0 || w->cy != 0.0) {
         // the turn as an angle of the circle, 0 to 360
-        const double q = std::fmod(w->angle_deg, FULL_TURN_DEG);
-        std::string turn = word(q < 0.0 ? q + FULL_TURN_DEG : q);
-        if (turn == word(FULL_TURN_DEG))
+        const double q = std::fmod(w->angle_deg, geometry::FULL_CIRCLE_DEG);
+        std::string turn = word(q < 0.0 ? q + geometry::FULL_CIRCLE_DEG : q);
+        if (turn == word(geometry::FULL_CIRCLE_DEG))
             turn = word(0.0);
         std::fprintf(f, "(centre X%s Y%s, ring turned %s deg)\n",
                      word(w->cx).c_str(), word(w->cy).c_str(), turn.c_str());
@@ -142,19 +141,19 @@ void tool_holes(std::FILE* f, const options* o, const plan* p, const tool* t)
 
 }  // namespace
 
-std::int8_t write_program(std::FILE* f, const geometry::layout* r, const options* o, const plan* p)
+bool write_program(std::FILE* f, const geometry::layout* r, const options* o, const plan* p)
 {
     std::fputs(PERCENT, f);
     header(f, r, o, p);
     std::fputs(SETUP, f);
-    std::fprintf(f, "%s\n", UNIT_WORD[o->units]);
+    std::fprintf(f, "%s\n", o->units == unit::in ? INCH_WORD : MM_WORD);
     for (int k = 0; k < p->ntools; k++)
         tool_holes(f, o, p, &p->tools[k]);
     if (o->spindle > 0)
         std::fputs("M5\n", f);
     std::fputs("M30\n", f);
     std::fputs(PERCENT, f);
-    return std::ferror(f) ? GCODE_FAIL : GCODE_OK;
+    return !std::ferror(f);
 }
 
 }  // namespace gcode

@@ -5,11 +5,11 @@
 
 namespace report {
 
-std::int8_t close_output(output* o, std::int8_t wrote)
+bool close_output(output* o, bool wrote)
 {
     // the first failure is the one to report; the close comes in any case
     int err = 0;
-    if (wrote != REPORT_OK)
+    if (!wrote)
         err = errno != 0 ? errno : EIO;
     if (o->tmp.empty()) {
         if (std::fflush(o->f) != 0 && err == 0)
@@ -27,10 +27,10 @@ std::int8_t close_output(output* o, std::int8_t wrote)
     o->f = nullptr;
     if (err != 0) {
         const char* what = o->tmp.empty() ? "standard output" : o->name;
-        std::fprintf(stderr, "%s: cannot write %s: %s\n", progname, what, std::strerror(err));
-        return REPORT_FAIL;
+        std::fprintf(stderr, "%s: cannot write %s: %s\n", o->progname, what, std::strerror(err));
+        return false;
     }
-    return REPORT_OK;
+    return true;
 }
 
 }  // namespace report

@@ -29,23 +29,24 @@ std::FILE* open_temp(const char* name, std::string* tmp)
 
 }  // namespace
 
-std::int8_t open_output(const char* name, output* o)
+bool open_output(const char* progname, const char* name, output* o)
 {
+    o->progname = progname;
     o->name = name;
     o->tmp.clear();
     if (std::strcmp(name, STDOUT_NAME) == 0) {
         o->f = stdout;
         errno = 0;
-        return REPORT_OK;
+        return true;
     }
     o->f = open_temp(name, &o->tmp);
     if (o->f == nullptr) {
         std::fprintf(stderr, "%s: cannot write %s: %s\n", progname, name, std::strerror(errno));
         o->tmp.clear();
-        return REPORT_FAIL;
+        return false;
     }
     errno = 0;                  // what the writer's failure leaves names its cause
-    return REPORT_OK;
+    return true;
 }
 
 }  // namespace report

@@ -9,8 +9,6 @@
 
 namespace report {
 
-const char* progname = "zolt-report";
-
 namespace {
 
 // The longest line zolt writes is a hole line of five numbers at the widest
@@ -22,6 +20,7 @@ constexpr std::size_t INDEX_CAP = 3;            // "%2d" of 0 to 99, and its NUL
 
 // Where the reading stands in the report.
 struct source {
+    const char* progname;   // the program reading it, for messages
     std::FILE* f;
     const char* name;
     long line;              // number of the line in buf, from 1
@@ -32,7 +31,7 @@ struct source {
 [[gnu::format(printf, 2, 3)]]
 void complain(const source* src, const char* fmt, ...)
 {
-    std::fprintf(stderr, "%s: %s:%ld: ", progname, src->name, src->line);
+    std::fprintf(stderr, "%s: %s:%ld: ", src->progname, src->name, src->line);
     va_list ap;
     va_start(ap, fmt);
     std::vfprintf(stderr, fmt, ap);
@@ -42,7 +41,7 @@ void complain(const source* src, const char* fmt, ...)
 
 void cannot_read(const source* src, int err)
 {
-    std::fprintf(stderr, "%s: cannot read %s: %s\n", progname, src->name, std::strerror(err));
+    std::fprintf(stderr, "%s: cannot read %s: %s\n", src->progname, src->name, std::strerror(err));
 }
 
 // Reads the next line into src->buf, without its "\n" or "\r\n". Returns
@@ -79,12 +78,12 @@ bool number_field(const source* src, const char* p, const char* end,
                   const char* what, bool diameter, double* v)
 {
     const char* stop;
-    const std::int8_t got = scan_number(p, end, &stop, v);
-    if (got == NUM_INFINITE) {
+    const scan got = scan_number(p, end, &stop, v);
+    if (got == scan::infinite) {
         complain(src, "expected a finite number for %s", what);
         return false;
     }
-    if (got != NUM_OK) {
+    if (got != scan::ok) {
         complain(src, "expected a number with 4 decimals for %s", what);
         return false;
     }
@@ -212,14 +211,15 @@ bool at_end(source* src)
 
 }  // namespace
 
-std::int8_t read_report(const char* name, geometry::layout* r)
+bool read_report(const char* progname, const char* name, geometry::layout* r)
 {
     std::FILE* f = std::fopen(name, "r");
     if (f == nullptr) {
         std::fprintf(stderr, "%s: cannot open %s: %s\n", progname, name, std::strerror(errno));
-        return REPORT_FAIL;
+        return false;
     }
     source src;
+    src.progname = progname;
     src.f = f;
     src.name = name;
     src.line = 0;
@@ -235,7 +235,7 @@ std::int8_t read_report(const char* name, geometry::layout* r)
         && labelled_line(&src, REC_STOCK_LABEL, "the recommended stock diameter", true, &r->rec_stock)
         && at_end(&src);
     std::fclose(f);
-    return ok ? REPORT_OK : REPORT_FAIL;
+    return ok;
 }
 
 }  // namespace report

@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -11,16 +12,6 @@ namespace {
 
 constexpr const char* NONFINITE[] = {"inf", "nan"};  // what printf writes for the others
 
-bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool is_letter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 // Returns true when the lower-case word w stands at p, in any case, as a
 // whole word.
 bool word_at(const char* p, const char* end, const char* w)
@@ -28,12 +19,12 @@ bool word_at(const char* p, const char* end, const char* w)
     for (; *w != '\0'; p++, w++)
         if (p == end || (*p != *w && *p != *w - 'a' + 'A'))
             return false;
-    return p == end || !is_letter(*p);
+    return p == end || !std::isalpha(static_cast<unsigned char>(*p));
 }
 
 }  // namespace
 
-std::int8_t scan_number(const char* p, const char* end, const char** stop, double* v)
+scan scan_number(const char* p, const char* end, const char** stop, double* v)
 {
     *stop = p;
     *v = 0.0;
@@ -42,29 +33,29 @@ std::int8_t scan_number(const char* p, const char* end, const char** stop, doubl
         s++;
     for (const char* w : NONFINITE)
         if (word_at(s, end, w))
-            return NUM_INFINITE;
+            return scan::infinite;
     // the whole part, the point, the four decimals
     const char* whole = s;
-    while (s < end && is_digit(*s))
+    while (s < end && std::isdigit(static_cast<unsigned char>(*s)))
         s++;
     if (s == whole || s == end || *s != '.')
-        return NUM_BAD;
+        return scan::bad;
     const char* frac = ++s;
-    while (s < end && is_digit(*s))
+    while (s < end && std::isdigit(static_cast<unsigned char>(*s)))
         s++;
     if (s - frac != DECIMALS)
-        return NUM_BAD;
+        return scan::bad;
     // strtod reads the text we accepted, nothing more: it ends at a NUL
     const std::string text(p, s);
     char* e = nullptr;
     const double x = std::strtod(text.c_str(), &e);
     if (e != text.c_str() + text.size())
-        return NUM_BAD;
+        return scan::bad;
     if (!std::isfinite(x))
-        return NUM_INFINITE;
+        return scan::infinite;
     *stop = s;
     *v = x;
-    return NUM_OK;
+    return scan::ok;
 }
 
 }  // namespace report

@@ -141,19 +141,9 @@ struct UsageCase {
 };
 
 const UsageCase USAGE_CASES[] = {
-    {{"--bogus"}, "unknown option '--bogus'", "an unknown long option"},
-    {{"-x"}, "unknown option '-x'", "an unknown short option"},
-    {{"-oZOLT.SVG"}, "unknown option '-oZOLT.SVG'", "the name goes after -o as a word of its own"},
-    {{"-o"}, "option '-o' needs a file name", "-o last"},
-    {{"-o", "a.svg", "-o", "b.svg"}, "option '-o' given twice", "two outputs"},
-    {{"ZOLT.OUT", "more.out"}, "unexpected argument 'more.out'", "two reports"},
     {{"-o", "part.png"}, "output 'part.png' must end in .svg or .dxf", "a picture format"},
     {{"-o", "part"}, "output 'part' must end in .svg or .dxf", "no ending"},
     {{"-o", ".svg"}, "output '.svg' must end in .svg or .dxf", "an ending alone"},
-    {{"--bogus", "-h"}, "unknown option '--bogus'", "left to right: the error comes first"},
-    {{"r.svg", "-o", "r.svg"}, "output 'r.svg' would overwrite the report", "the same name, neither existing"},
-    {{"r.svg", "-o", "./r.svg"}, "output './r.svg' would overwrite the report", "the same path written otherwise"},
-    {{"ZOLT.OUT", "-o", "twin.svg"}, "output 'twin.svg' would overwrite the report", "a hard link to the report"},
     // work coordinates
     {{"--centre", "abc"}, "option '--centre' takes X,Y, two numbers, not 'abc'", "a word"},
     {{"--centre", "1,2,3"}, "option '--centre' takes X,Y, two numbers, not '1,2,3'", "three numbers"},
@@ -163,24 +153,23 @@ const UsageCase USAGE_CASES[] = {
     {{"--centre", "0,inf"}, "option '--centre' takes X,Y, two numbers, not '0,inf'", "inf"},
     {{"--centre", "1e999,0"}, "option '--centre' takes X,Y, two numbers, not '1e999,0'", "beyond a double"},
     {{"--centre=", "ZOLT.OUT"}, "option '--centre' takes X,Y, two numbers, not ''", "an empty value after ="},
-    {{"--centre"}, "option '--centre' needs X,Y", "--centre last"},
-    {{"--centre", "1,2", "--centre", "3,4"}, "option '--centre' given twice", "two centres"},
     {{"--start-angle", "abc"}, "option '--start-angle' takes a number of degrees, not 'abc'", "a word"},
     {{"--start-angle", "nan"}, "option '--start-angle' takes a number of degrees, not 'nan'", "nan"},
     {{"--start-angle=-inf"}, "option '--start-angle' takes a number of degrees, not '-inf'", "minus infinity"},
     {{"--start-angle", "30deg"}, "option '--start-angle' takes a number of degrees, not '30deg'", "a unit"},
     {{"--start-angle", "1,2"}, "option '--start-angle' takes a number of degrees, not '1,2'", "a point"},
-    {{"--start-angle"}, "option '--start-angle' needs an angle in degrees", "--start-angle last"},
     {{"--start-angle", "0", "--start-angle=0"}, "option '--start-angle' given twice", "two angles"},
-    {{"--centres", "1,2"}, "unknown option '--centres'", "a longer name is another option"},
+    {{"--start-angle"}, "option '--start-angle' needs an angle in degrees", "--start-angle last"},
     {{"--format", "png"}, "option '--format' takes svg or dxf, not 'png'", "a picture format"},
     {{"--format", "SVG"}, "option '--format' takes svg or dxf, not 'SVG'", "the names are lower case"},
     {{"--format"}, "option '--format' needs svg or dxf", "--format last"},
     {{"--format=svg", "--format", "dxf"}, "option '--format' given twice", "two formats"},
-    {{"--start", "30"}, "unknown option '--start'", "no abbreviations"},
+    {{"--format", "png", "--format", "svg"}, "option '--format' given twice", "every word is read before a value is judged"},
+    {{"--start-angle", "x", "--centre", "y"}, "option '--centre' takes X,Y, two numbers, not 'y'",
+     "values are judged in the order the help lists them, not the words"},
+    {{"--centre", "y", "--format", "png"}, "option '--format' takes svg or dxf, not 'png'", "the format first"},
+    {{"-o", "r.out", "r.out"}, "output 'r.out' must end in .svg or .dxf", "the format is judged before the report"},
     // a message stays one line whatever a word holds
-    {{"--x\ny"}, "unknown option '--x\\ny'", "a line feed in an option"},
-    {{"a", "b\tc\rd\x01" "e\x7f"}, "unexpected argument 'b\\tc\\rd\\x01e\\x7f'", "other control characters"},
     {{"-o", "pi\xc3\xa8" "ce"}, "output 'pi\xc3\xa8" "ce' must end in .svg or .dxf", "UTF-8 is shown as it is"},
     {{"--centre", "1\n2"}, "option '--centre' takes X,Y, two numbers, not '1\\n2'", "in a value"},
 };
@@ -188,7 +177,6 @@ const UsageCase USAGE_CASES[] = {
 TEST_F(ZoltDraw, UsageErrors)
 {
     write_file("ZOLT.OUT", EXAMPLE);
-    std::filesystem::create_hard_link("ZOLT.OUT", "twin.svg");
     for (const UsageCase& c : USAGE_CASES) {
         const drawtest::run_result r = run_draw(c.args);
         EXPECT_EQ(r.status, 2) << c.why;
@@ -220,22 +208,12 @@ TEST_F(ZoltDraw, StandardOutputTakesTheDrawingWhole)
     }
 }
 
-TEST_F(ZoltDraw, HelpAndVersion)
+TEST_F(ZoltDraw, HelpListsItsOptions)
 {
-    const struct { std::vector<std::string> args; const char* out_begins; const char* why; } rows[] = {
-        {{"-h"}, "usage: zolt-draw [REPORT] [-o OUTPUT] [--format svg|dxf] [--centre X,Y]\n", "short help"},
-        {{"--help"}, "usage: zolt-draw [REPORT] [-o OUTPUT] [--format svg|dxf] [--centre X,Y]\n", "long help"},
-        {{"-h", "--bogus"}, "usage: zolt-draw [REPORT] [-o OUTPUT] [--format svg|dxf] [--centre X,Y]\n", "left to right: help comes first"},
-        {{"--version"}, "zolt-draw " ZOLT_DRAW_VERSION "\n", "the project's version"},
-    };
-    for (const auto& row : rows) {
-        const drawtest::run_result r = run_draw(row.args);
-        EXPECT_EQ(r.status, 0) << row.why;
-        EXPECT_EQ(r.out.substr(0, std::string(row.out_begins).size()), row.out_begins) << row.why;
-        EXPECT_EQ(r.err, "") << row.why;
-    }
-    EXPECT_EQ(run_draw({"--version"}).out, "zolt-draw " ZOLT_DRAW_VERSION "\n") << "one line, nothing more";
+    // the help and the version of both tools: tests/cli
     const std::string help = run_draw({"--help"}).out;
+    EXPECT_EQ(help.substr(0, help.find('\n') + 1),
+              "usage: zolt-draw [REPORT] [-o OUTPUT] [--format svg|dxf] [--centre X,Y]\n");
     for (const char* option : {"\n  -o OUTPUT ", "\n  --format svg|dxf ", "\n  --centre X,Y ", "\n  --start-angle A ", "\n  --version "})
         EXPECT_NE(help.find(option), std::string::npos) << "the help lists \"" << option + 3 << '"';
 }

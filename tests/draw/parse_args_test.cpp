@@ -1,64 +1,40 @@
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "draw/draw.h"
-#include "support.h"
 
 namespace {
 
 struct FormatCase {
     const char* name;
-    std::int8_t format;
+    draw::file_format format;
     const char* why;
 };
 
 const FormatCase FORMAT_CASES[] = {
-    {"ZOLT.SVG", draw::FORMAT_SVG, "the default output"},
-    {"part.svg", draw::FORMAT_SVG, "lower case"},
-    {"part.Dxf", draw::FORMAT_DXF, "mixed case"},
-    {"out/part.DXF", draw::FORMAT_DXF, "in a folder"},
-    {"a.svg", draw::FORMAT_SVG, "one character before the ending is enough"},
-    {".svg", draw::FORMAT_NONE, "an ending alone names no drawing"},
-    {"out/.dxf", draw::FORMAT_NONE, "nor in a folder"},
-    {"svg", draw::FORMAT_NONE, "no point"},
-    {"part.svgz", draw::FORMAT_NONE, "compressed SVG is not written"},
-    {"part.svg.bak", draw::FORMAT_NONE, "the last ending counts"},
-    {"part.dwg", draw::FORMAT_NONE, "another CAD format"},
-    {"part.png", draw::FORMAT_NONE, "a picture format"},
-    {"part", draw::FORMAT_NONE, "no ending"},
-    {"", draw::FORMAT_NONE, "no name"},
-    {"svg.d/part", draw::FORMAT_NONE, "a folder's ending is not the file's"},
+    {"ZOLT.SVG", draw::file_format::svg, "the default output"},
+    {"part.svg", draw::file_format::svg, "lower case"},
+    {"part.Dxf", draw::file_format::dxf, "mixed case"},
+    {"out/part.DXF", draw::file_format::dxf, "in a folder"},
+    {"a.svg", draw::file_format::svg, "one character before the ending is enough"},
+    {".svg", draw::file_format::none, "an ending alone names no drawing"},
+    {"out/.dxf", draw::file_format::none, "nor in a folder"},
+    {"svg", draw::file_format::none, "no point"},
+    {"part.svgz", draw::file_format::none, "compressed SVG is not written"},
+    {"part.svg.bak", draw::file_format::none, "the last ending counts"},
+    {"part.dwg", draw::file_format::none, "another CAD format"},
+    {"part.png", draw::file_format::none, "a picture format"},
+    {"part", draw::file_format::none, "no ending"},
+    {"", draw::file_format::none, "no name"},
+    {"svg.d/part", draw::file_format::none, "a folder's ending is not the file's"},
 };
 
 TEST(FormatOf, EndingChoosesTheFormat)
 {
     for (const FormatCase& c : FORMAT_CASES)
         EXPECT_EQ(draw::format_of(c.name), c.format) << "name \"" << c.name << "\": " << c.why;
-}
-
-class SameFile : public support::TempDirTest {};
-
-TEST_F(SameFile, NamesOfOneFile)
-{
-    write_file("ZOLT.OUT", "report");
-    write_file("other.svg", "drawing");
-    std::filesystem::create_hard_link("ZOLT.OUT", "twin.svg");
-    std::filesystem::create_directory("sub");
-    const struct { const char* a; const char* b; bool same; const char* why; } rows[] = {
-        {"ZOLT.OUT", "ZOLT.OUT", true, "one name twice"},
-        {"ZOLT.OUT", "./ZOLT.OUT", true, "the same path, written otherwise"},
-        {"ZOLT.OUT", "sub/../ZOLT.OUT", true, "through a folder and back"},
-        {"ZOLT.OUT", "twin.svg", true, "a hard link is the same file"},
-        {"new.svg", "./new.svg", true, "neither exists: the paths decide"},
-        {"ZOLT.OUT", "other.svg", false, "two files"},
-        {"ZOLT.OUT", "new.svg", false, "the output does not exist yet"},
-        {"sub/ZOLT.OUT", "ZOLT.OUT", false, "same name, other folder"},
-    };
-    for (const auto& row : rows)
-        EXPECT_EQ(report::same_file(row.a, row.b), row.same) << row.a << " and " << row.b << ": " << row.why;
 }
 
 // parse_args prints nothing on the paths below.
@@ -68,26 +44,26 @@ TEST(ParseArgs, NamesAndFormat)
         std::vector<const char*> args;
         const char* report;
         const char* output;
-        std::int8_t format;
+        draw::file_format format;
         const char* why;
     } rows[] = {
-        {{}, "ZOLT.OUT", "ZOLT.SVG", draw::FORMAT_SVG, "both defaults"},
-        {{"r.out"}, "r.out", "ZOLT.SVG", draw::FORMAT_SVG, "a report named"},
-        {{"-o", "p.dxf"}, "ZOLT.OUT", "p.dxf", draw::FORMAT_DXF, "an output named"},
-        {{"-o", "p.DXF", "r.out"}, "r.out", "p.DXF", draw::FORMAT_DXF, "the option first"},
-        {{"--", "-o"}, "-o", "ZOLT.SVG", draw::FORMAT_SVG, "after -- a name may begin with -"},
-        {{"-"}, "-", "ZOLT.SVG", draw::FORMAT_SVG, "a lone - is a name"},
-        {{"-o", "-"}, "ZOLT.OUT", "-", draw::FORMAT_SVG, "standard output takes SVG unless told"},
-        {{"-o", "-", "--format", "dxf"}, "ZOLT.OUT", "-", draw::FORMAT_DXF, "or the format named"},
-        {{"--format=dxf", "-o", "p.svg"}, "ZOLT.OUT", "p.svg", draw::FORMAT_DXF, "the format named beats the ending"},
-        {{"--format", "svg", "-o", "part"}, "ZOLT.OUT", "part", draw::FORMAT_SVG, "a name without an ending"},
+        {{}, "ZOLT.OUT", "ZOLT.SVG", draw::file_format::svg, "both defaults"},
+        {{"r.out"}, "r.out", "ZOLT.SVG", draw::file_format::svg, "a report named"},
+        {{"-o", "p.dxf"}, "ZOLT.OUT", "p.dxf", draw::file_format::dxf, "an output named"},
+        {{"-o", "p.DXF", "r.out"}, "r.out", "p.DXF", draw::file_format::dxf, "the option first"},
+        {{"--", "-o"}, "-o", "ZOLT.SVG", draw::file_format::svg, "after -- a name may begin with -"},
+        {{"-"}, "-", "ZOLT.SVG", draw::file_format::svg, "a lone - is a name"},
+        {{"-o", "-"}, "ZOLT.OUT", "-", draw::file_format::svg, "standard output takes SVG unless told"},
+        {{"-o", "-", "--format", "dxf"}, "ZOLT.OUT", "-", draw::file_format::dxf, "or the format named"},
+        {{"--format=dxf", "-o", "p.svg"}, "ZOLT.OUT", "p.svg", draw::file_format::dxf, "the format named beats the ending"},
+        {{"--format", "svg", "-o", "part"}, "ZOLT.OUT", "part", draw::file_format::svg, "a name without an ending"},
     };
     for (const auto& row : rows) {
         std::vector<char*> argv = {const_cast<char*>("zolt-draw")};
         for (const char* a : row.args)
             argv.push_back(const_cast<char*>(a));
         draw::options o{};
-        ASSERT_EQ(draw::parse_args(static_cast<int>(argv.size()), argv.data(), &o), draw::ARGS_RUN) << row.why;
+        ASSERT_EQ(draw::parse_args(static_cast<int>(argv.size()), argv.data(), &o), cli::args::run) << row.why;
         EXPECT_STREQ(o.report, row.report) << row.why;
         EXPECT_STREQ(o.output, row.output) << row.why;
         EXPECT_EQ(o.format, row.format) << row.why;
@@ -118,7 +94,7 @@ TEST(ParseArgs, WorkFrame)
         for (const char* a : row.args)
             argv.push_back(const_cast<char*>(a));
         draw::options o{};
-        ASSERT_EQ(draw::parse_args(static_cast<int>(argv.size()), argv.data(), &o), draw::ARGS_RUN) << row.why;
+        ASSERT_EQ(draw::parse_args(static_cast<int>(argv.size()), argv.data(), &o), cli::args::run) << row.why;
         EXPECT_EQ(o.work.cx, row.cx) << row.why;
         EXPECT_EQ(o.work.cy, row.cy) << row.why;
         EXPECT_EQ(o.work.angle_deg, row.angle_deg) << row.why;

@@ -85,9 +85,9 @@ protected:
         write_file("ZOLT.OUT", report);
         static geometry::layout r;
         r = {};
-        EXPECT_EQ(report::read_report("ZOLT.OUT", &r), report::REPORT_OK);
+        EXPECT_TRUE(report::read_report("zolt-test", "ZOLT.OUT", &r));
         std::FILE* f = std::fopen("ZOLT.DXF", "w");
-        EXPECT_EQ(draw::write_dxf(f, &r, &report::REPORT_FRAME), draw::DRAW_OK);
+        EXPECT_TRUE(draw::write_dxf(f, &r, &part::REPORT_FRAME, part::overlaps(&r)));
         std::fclose(f);
         return read_file("ZOLT.DXF");
     }

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -17,9 +18,10 @@ TEST_F(WriteFailure, EveryWriteIsChecked)
     write_file("ZOLT.OUT", drawtest::EXAMPLE);
     static geometry::layout r;
     r = {};
-    ASSERT_EQ(report::read_report("ZOLT.OUT", &r), report::REPORT_OK);
+    ASSERT_TRUE(report::read_report("zolt-test", "ZOLT.OUT", &r));
+    const std::vector<geometry::hole_pair> pairs = part::overlaps(&r);
     const struct {
-        std::int8_t (*write)(std::FILE*, const geometry::layout*, const report::frame*);
+        bool (*write)(std::FILE*, const geometry::layout*, const part::frame*, const std::vector<geometry::hole_pair>&);
         const char* why;
     } rows[] = {
         {draw::write_svg, "SVG"},
@@ -29,7 +31,7 @@ TEST_F(WriteFailure, EveryWriteIsChecked)
         std::FILE* f = std::fopen("/dev/full", "w");
         ASSERT_NE(f, nullptr);
         std::setvbuf(f, nullptr, _IONBF, 0);
-        EXPECT_EQ(row.write(f, &r, &report::REPORT_FRAME), draw::DRAW_FAIL) << row.why;
+        EXPECT_FALSE(row.write(f, &r, &part::REPORT_FRAME, pairs)) << row.why;
         std::fclose(f);
     }
 }

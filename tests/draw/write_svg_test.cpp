@@ -78,14 +78,14 @@ class WriteSvg : public support::TempDirTest {
 protected:
     // Reads report, draws it, returns the drawing's elements.
     std::vector<element> drawn(const std::string& report, std::string* svg = nullptr,
-                               const report::frame* work = &report::REPORT_FRAME)
+                               const part::frame* work = &part::REPORT_FRAME)
     {
         write_file("ZOLT.OUT", report);
         static geometry::layout r;
         r = {};
-        EXPECT_EQ(report::read_report("ZOLT.OUT", &r), report::REPORT_OK);
+        EXPECT_TRUE(report::read_report("zolt-test", "ZOLT.OUT", &r));
         std::FILE* f = std::fopen("ZOLT.SVG", "w");
-        EXPECT_EQ(draw::write_svg(f, &r, work), draw::DRAW_OK);
+        EXPECT_TRUE(draw::write_svg(f, &r, work, part::overlaps(&r)));
         std::fclose(f);
         const std::string text = read_file("ZOLT.SVG");
         if (svg != nullptr)
@@ -277,7 +277,7 @@ TEST_F(WriteSvg, WorkFrameTurnsTheRingAndNamesTheCentre)
     // a quarter turn puts hole 0 of the example, at (50, 0), at (0, 50):
     // straight above the centre, 50 s = 28.0843 mm up; the offset centre
     // leaves the page's centre where it was and stands in the title block
-    const report::frame work = {-12.5, 3.0, 90.0};
+    const part::frame work = {-12.5, 3.0, 90.0};
     const std::vector<element> all = drawn(EXAMPLE, nullptr, &work);
     const std::vector<element> holes = of_class(all, "hole");
     ASSERT_EQ(holes.size(), 3u);

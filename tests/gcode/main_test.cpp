@@ -51,8 +51,9 @@ const UsageCase USAGE_CASES[] = {
     {{"--depth", "5", "--feed", "100", "--units"}, "option '--units' needs in or mm", "--units last"},
     {{"--units=", "--depth", "5", "--feed", "100"}, "option '--units' takes in or mm, not ''", "an empty value"},
     // lengths and feeds: finite, positive, four decimals, eight digits
-    {needed({"--depth", "6"}), "option '--depth' given twice", "twice"},
     {needed({"--depth=6"}), "option '--depth' given twice", "twice, once with '='"},
+    {{"--feed", "100", "--units", "cm", "--depth", "abc"}, "option '--units' takes in or mm, not 'cm'",
+     "values are judged in the order the help lists them, not the words"},
     {{"--units", "mm", "--depth", "abc", "--feed", "100"}, "option '--depth' takes " + LENGTHS + ", not 'abc'",
      "a word"},
     {{"--units", "mm", "--depth", "0", "--feed", "100"}, "option '--depth' takes " + LENGTHS + ", not '0'",
@@ -103,30 +104,21 @@ const UsageCase USAGE_CASES[] = {
     {needed({"--centre", "1,2,3"}), "option '--centre' takes X,Y, two numbers, not '1,2,3'", "three numbers"},
     {needed({"--centre", "nan,0"}), "option '--centre' takes X,Y, two numbers, not 'nan,0'", "nan"},
     {needed({"--centre", "10"}), "option '--centre' takes X,Y, two numbers, not '10'", "one number"},
-    {needed({"--centre"}), "option '--centre' needs X,Y", "--centre last"},
     {needed({"--centre", "10000,0"}),
      "option '--centre' takes X and Y from -9999.9999 to 9999.9999, not '10000,0'", "a centre beyond the range"},
     {needed({"--start-angle", "inf"}), "option '--start-angle' takes a number of degrees, not 'inf'", "infinity"},
     {needed({"--start-angle", "30deg"}), "option '--start-angle' takes a number of degrees, not '30deg'",
      "a unit after the number"},
     {needed({"--start-angle"}), "option '--start-angle' needs an angle in degrees", "--start-angle last"},
-    // the rest of the command line
-    {needed({"--bogus"}), "unknown option '--bogus'", "an unknown long option"},
+    // the flag; the rest of the command line is both tools': tests/cli
     {needed({"--allow-overlap=yes"}), "unknown option '--allow-overlap=yes'", "a flag takes no value"},
-    {needed({"--depthx", "5"}), "unknown option '--depthx'", "a longer name is another option"},
-    {needed({"-o"}), "option '-o' needs a file name", "-o last"},
-    {needed({"-o", "a.ngc", "-o", "b.ngc"}), "option '-o' given twice", "two outputs"},
-    {needed({"ZOLT.OUT", "more.out"}), "unexpected argument 'more.out'", "two reports"},
-    {needed({"--bogus", "-h"}), "unknown option '--bogus'", "left to right: the error comes first"},
-    {needed({"-o", "ZOLT.OUT"}), "output 'ZOLT.OUT' would overwrite the report", "the report's own name"},
-    {needed({"-o", "./ZOLT.OUT"}), "output './ZOLT.OUT' would overwrite the report", "the same path otherwise"},
-    {needed({"-o", "twin.ngc"}), "output 'twin.ngc' would overwrite the report", "a hard link to the report"},
+    {needed({"-o", "ZOLT.OUT", "--peck", "0"}), "option '--peck' takes " + LENGTHS + ", not '0'",
+     "values are judged before the output"},
 };
 
 TEST_F(ZoltGcode, UsageErrors)
 {
     write_file("ZOLT.OUT", EXAMPLE);
-    std::filesystem::create_hard_link("ZOLT.OUT", "twin.ngc");
     for (const UsageCase& c : USAGE_CASES) {
         const gcodetest::run_result r = run_gcode(c.args);
         EXPECT_EQ(r.status, 2) << c.why;
@@ -161,24 +153,24 @@ TEST_F(ZoltGcode, ValuesAtTheEdgesOfTheirRanges)
     }
 }
 
-TEST_F(ZoltGcode, HelpAndVersion)
+TEST_F(ZoltGcode, HelpListsItsOptions)
 {
-    const struct { std::vector<std::string> args; const char* out_begins; const char* why; } rows[] = {
-        {{"-h"}, "usage: zolt-gcode [REPORT] [-o OUTPUT] --units in|mm --depth D --feed F\n", "short help"},
-        {{"--help"}, "usage: zolt-gcode [REPORT] [-o OUTPUT] --units in|mm --depth D --feed F\n", "long help"},
-        {{"-h", "--bogus"}, "usage: zolt-gcode", "left to right: help comes first"},
-        {{"--units", "cm", "--help"}, "usage: zolt-gcode", "values are judged after the words are read"},
-        {{"--version"}, "zolt-gcode " ZOLT_GCODE_VERSION "\n", "the project's version"},
-    };
-    for (const auto& row : rows) {
-        const gcodetest::run_result r = run_gcode(row.args);
-        EXPECT_EQ(r.status, 0) << row.why;
-        EXPECT_EQ(r.out.substr(0, std::string(row.out_begins).size()), row.out_begins) << row.why;
-        EXPECT_EQ(r.err, "") << row.why;
-    }
-    EXPECT_EQ(run_gcode({"--version"}).out, "zolt-gcode " ZOLT_GCODE_VERSION "\n") << "one line, nothing more";
-    for (const std::string& line : support::lines_of(run_gcode({"--help"}).out))
-        EXPECT_LT(line.size(), 80u) << line;
+    // the help and the version of both tools: tests/cli
+    const std::string help = run_gcode({"--help"}).out;
+    EXPECT_EQ(help.substr(0, help.find('\n') + 1),
+              "usage: zolt-gcode [REPORT] [-o OUTPUT] --units in|mm --depth D --feed F\n");
+    for (const char* option : {"\n  --units in|mm ", "\n  --depth D ", "\n  --feed F ", "\n  --retract R ",
+                               "\n  --clearance C ", "\n  --peck Q ", "\n  --spindle S ", "\n  --first-tool N ",
+                               "\n  --allow-overlap "})
+        EXPECT_NE(help.find(option), std::string::npos) << "the help lists \"" << option + 3 << '"';
+}
+
+TEST_F(ZoltGcode, AFlagMayBeGivenTwice)
+{
+    write_file("ZOLT.OUT", BIG_HOLE);
+    const gcodetest::run_result r = run_gcode(needed({"--allow-overlap", "--allow-overlap"}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists("ZOLT.NGC"));
 }
 
 TEST_F(ZoltGcode, CommentsSayWhatIsDrilledWhere)

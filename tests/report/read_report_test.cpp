@@ -35,7 +35,7 @@ TEST_F(ReadReport, TakesTheExampleAsWritten)
         write_file("ZOLT.OUT", row.text);
         static geometry::layout r;
         r = {};
-        ASSERT_EQ(report::read_report("ZOLT.OUT", &r), report::REPORT_OK) << row.why;
+        ASSERT_TRUE(report::read_report("zolt-test", "ZOLT.OUT", &r)) << row.why;
         EXPECT_EQ(r.bcd, 100.0) << row.why;
         EXPECT_EQ(r.spacing, 91.33) << row.why;
         ASSERT_EQ(r.nholes, 3) << row.why;
@@ -60,7 +60,7 @@ TEST_F(ReadReport, TakesAHundredHoles)
     write_file("ZOLT.OUT", reporttest::report_of(100));
     static geometry::layout r;
         r = {};
-    ASSERT_EQ(report::read_report("ZOLT.OUT", &r), report::REPORT_OK);
+    ASSERT_TRUE(report::read_report("zolt-test", "ZOLT.OUT", &r));
     ASSERT_EQ(r.nholes, 100);
     // hole 99: diameter 1 + 99 % 5 = 5, x = 99 - 50 = 49, y = 693 % 23 - 11 = 3 - 11 = -8
     EXPECT_EQ(r.d[99], 5.0);
@@ -78,7 +78,7 @@ TEST_F(ReadReport, NegativeZeroAndNegativeSpacing)
     write_file("ZOLT.OUT", text);
     static geometry::layout r;
         r = {};
-    ASSERT_EQ(report::read_report("ZOLT.OUT", &r), report::REPORT_OK);
+    ASSERT_TRUE(report::read_report("zolt-test", "ZOLT.OUT", &r));
     EXPECT_EQ(r.spacing, -3.25);
     EXPECT_TRUE(std::signbit(r.y[0]));
 }
@@ -89,7 +89,7 @@ TEST_F(ReadReport, ZeroDiametersAreTaken)
     write_file("ZOLT.OUT", reporttest::with_line(EXAMPLE, 7, " 1, 0.0000, -26.4461, +42.4335, 121.9326"));
     static geometry::layout r;
         r = {};
-    ASSERT_EQ(report::read_report("ZOLT.OUT", &r), report::REPORT_OK);
+    ASSERT_TRUE(report::read_report("zolt-test", "ZOLT.OUT", &r));
     EXPECT_EQ(r.d[1], 0.0);
 }
 

@@ -6,13 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "part/part.h"
 #include "report/report.h"
 #include "report_fixture.h"
 #include "support.h"
 
 namespace {
 
-constexpr double FIGURE = report::ROUNDING;    // what four decimals can tell
+constexpr double FIGURE = part::ROUNDING;    // what four decimals can tell
 
 struct Pair {
     int i, j;
@@ -51,6 +52,13 @@ const std::vector<PartCase> PART_CASES = {
     // the least, between holes 6 and 7: hypot(0.6920, 0.1105) - 0.6094
     {"the sample", reporttest::SAMPLE,
      6, 0.0914, {}},
+    // 0.5, 0.25, 0.25, 0.5 at the defaults: the least web closes the ring,
+    // from hole 3 to hole 0, hypot(0.4771, 0.2898) - 0.5; the others are
+    // about 0.087 to 0.089
+    {"the least web wraps from the last hole to the first",
+     report_with("0.6532", {" 0, 0.5000, +0.3266, +0.0000, 0.0000", " 1, 0.2500, -0.0000, +0.3266, 90.0000",
+                            " 2, 0.2500, -0.2898, +0.1505, 152.5525", " 3, 0.5000, -0.1505, -0.2898, 242.5525"}),
+     3, 0.0582, {}},
     // 10, 20, 10 on 100: from hole 1 to hole 2, hypot(4.4219, 87.3215) - 15
     {"holes of 10, 20 and 10 on a circle of 100", reporttest::EXAMPLE, 1, 72.4334, {}},
     // two big holes across a circle of 2 meet in the middle; the small ones
@@ -81,14 +89,14 @@ TEST_F(Part, LeastWebsAndOverlaps)
     for (const PartCase& c : PART_CASES) {
         write_file("ZOLT.OUT", c.text);
         static geometry::layout r;
-        ASSERT_EQ(report::read_report("ZOLT.OUT", &r), report::REPORT_OK) << c.why;
-        const int least = report::least_web(&r);
+        ASSERT_TRUE(report::read_report("zolt-test", "ZOLT.OUT", &r)) << c.why;
+        const int least = part::least_web(&r);
         EXPECT_EQ(least, c.least) << c.why;
-        EXPECT_NEAR(report::web_after(&r, least), c.least_web, FIGURE) << c.why;
-        static geometry::hole_pair pairs[geometry::MAX_PAIRS];
-        const int n = report::overlaps(&r, pairs);
-        ASSERT_EQ(n, static_cast<int>(c.overlaps.size())) << c.why;
-        for (int k = 0; k < n; k++) {
+        EXPECT_NEAR(part::web_after(&r, least), c.least_web, FIGURE) << c.why;
+        EXPECT_EQ(part::next_hole(&r, r.nholes - 1), 0) << c.why << ": the last hole's neighbour is the first";
+        const std::vector<geometry::hole_pair> pairs = part::overlaps(&r);
+        ASSERT_EQ(pairs.size(), c.overlaps.size()) << c.why;
+        for (std::size_t k = 0; k < pairs.size(); k++) {
             EXPECT_EQ(pairs[k].i, c.overlaps[k].i) << c.why << ", pair " << k;
             EXPECT_EQ(pairs[k].j, c.overlaps[k].j) << c.why << ", pair " << k;
             EXPECT_NEAR(pairs[k].by, c.overlaps[k].by, FIGURE) << c.why << ", pair " << k;
@@ -100,10 +108,10 @@ TEST_F(Part, OneHoleHasNoWeb)
 {
     write_file("ZOLT.OUT", report_with("2.0000", {" 0, 5.0000, +1.0000, +0.0000, 0.0000"}));
     static geometry::layout r;
-    ASSERT_EQ(report::read_report("ZOLT.OUT", &r), report::REPORT_OK);
-    EXPECT_EQ(report::least_web(&r), -1);
-    static geometry::hole_pair pairs[geometry::MAX_PAIRS];
-    EXPECT_EQ(report::overlaps(&r, pairs), 0);
+    ASSERT_TRUE(report::read_report("zolt-test", "ZOLT.OUT", &r));
+    EXPECT_EQ(part::least_web(&r), -1);
+    EXPECT_EQ(part::next_hole(&r, 0), 0) << "a single hole is its own neighbour";
+    EXPECT_TRUE(part::overlaps(&r).empty());
 }
 
 TEST_F(Part, TouchingHolesDoNotOverlapThroughRounding)
@@ -115,10 +123,20 @@ TEST_F(Part, TouchingHolesDoNotOverlapThroughRounding)
         " 2, 1.0000, -0.5000, +0.8660, 120.0000", " 3, 1.0000, -1.0000, +0.0000, 180.0000",
         " 4, 1.0000, -0.5000, -0.8660, 240.0000", " 5, 1.0000, +0.5000, -0.8660, 300.0000"}));
     static geometry::layout r;
-    ASSERT_EQ(report::read_report("ZOLT.OUT", &r), report::REPORT_OK);
-    EXPECT_LT(report::web_after(&r, 0), 0.0);
-    static geometry::hole_pair pairs[geometry::MAX_PAIRS];
-    EXPECT_EQ(report::overlaps(&r, pairs), 0);
+    ASSERT_TRUE(report::read_report("zolt-test", "ZOLT.OUT", &r));
+    EXPECT_LT(part::web_after(&r, 0), 0.0);
+    EXPECT_TRUE(part::overlaps(&r).empty());
+}
+
+TEST(OverlapNote, TheReportsFourDecimals)
+{
+    const struct { geometry::hole_pair q; const char* note; const char* why; } rows[] = {
+        {{0, 1, 1.61884}, "holes 0 and 1 overlap by 1.6188", "rounded to four decimals"},
+        {{98, 99, 0.00025}, "holes 98 and 99 overlap by 0.0003", "the double above the half rounds up"},
+        {{3, 7, 1e20}, "holes 3 and 7 overlap by 100000000000000000000.0000", "measured, never cut"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(part::overlap_note(&row.q), row.note) << row.why;
 }
 
 }  // namespace

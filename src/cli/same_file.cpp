@@ -1,9 +1,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "report/report.h"
+#include "cli/cli.h"
 
-namespace report {
+namespace cli {
 
 bool same_file(const char* a, const char* b)
 {
@@ -24,4 +24,4 @@ bool same_file(const char* a, const char* b)
     return pa.lexically_normal() == pb.lexically_normal();
 }
 
-}  // namespace report
+}  // namespace cli

@@ -1,9 +1,9 @@
 #include <cstdio>
 #include <string>
 
-#include "report/report.h"
+#include "cli/cli.h"
 
-namespace report {
+namespace cli {
 
 namespace {
 
@@ -34,4 +34,4 @@ std::string shown(const char* word)
     return s;
 }
 
-}  // namespace report
+}  // namespace cli

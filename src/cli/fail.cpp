@@ -1,11 +1,11 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "report/report.h"
+#include "cli/cli.h"
 
-namespace report {
+namespace cli {
 
-std::int8_t usage_error(const char* fmt, ...)
+bool fail(const char* progname, const char* fmt, ...)
 {
     std::fprintf(stderr, "%s: ", progname);
     va_list ap;
@@ -13,7 +13,7 @@ std::int8_t usage_error(const char* fmt, ...)
     std::vfprintf(stderr, fmt, ap);
     va_end(ap);
     std::fputc('\n', stderr);
-    return ARGS_BAD;
+    return false;
 }
 
-}  // namespace report
+}  // namespace cli

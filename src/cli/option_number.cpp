@@ -1,20 +1,16 @@
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "report/report.h"
+#include "cli/cli.h"
 
-namespace report {
+namespace cli {
 
 namespace {
 
 constexpr char POINT_SEP = ',';     // "X,Y"
-
-bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
 
 // Returns the end of the decimal number that starts at p: an optional sign,
 // digits with an optional point (at least one digit in all), an optional
@@ -26,10 +22,10 @@ const char* decimal_end(const char* p)
         s++;
     // the digits and the point
     int digits = 0;
-    for (; is_digit(*s); s++)
+    for (; std::isdigit(static_cast<unsigned char>(*s)); s++)
         digits++;
     if (*s == '.')
-        for (s++; is_digit(*s); s++)
+        for (s++; std::isdigit(static_cast<unsigned char>(*s)); s++)
             digits++;
     if (digits == 0)
         return p;
@@ -38,8 +34,8 @@ const char* decimal_end(const char* p)
         const char* e = s + 1;
         if (*e == '+' || *e == '-')
             e++;
-        if (is_digit(*e)) {
-            while (is_digit(*e))
+        if (std::isdigit(static_cast<unsigned char>(*e))) {
+            while (std::isdigit(static_cast<unsigned char>(*e)))
                 e++;
             s = e;
         }
@@ -82,4 +78,4 @@ bool option_point(const char* text, double* x, double* y)
     return true;
 }
 
-}  // namespace report
+}  // namespace cli

@@ -1,34 +1,35 @@
 #include <cmath>
 #include <numbers>
 
-#include "report/report.h"
+#include "part/part.h"
 
-namespace report {
+namespace part {
 
 namespace {
 
-constexpr double FULL_TURN_DEG = 360.0;
 constexpr double QUARTER_DEG = 90.0;
 constexpr double HALF_TURN_DEG = 180.0;
-constexpr double RAD_PER_DEG = std::numbers::pi / HALF_TURN_DEG;
+// The work frame turns by the true pi; the factors of geometry.h are the
+// layouts' own, from the pi they have always used.
+constexpr double TRUE_RAD_PER_DEG = std::numbers::pi / HALF_TURN_DEG;
 
 // Sets *c and *s to the cosine and sine of a degrees; exact for a quarter
 // turn, so that a ring turned by 90 keeps the report's digits.
 void cos_sin(double a, double* c, double* s)
 {
-    const double r = std::fmod(a, FULL_TURN_DEG);   // exact
-    const double q = r < 0.0 ? r + FULL_TURN_DEG : r;
+    const double r = std::fmod(a, geometry::FULL_CIRCLE_DEG);   // exact
+    const double q = r < 0.0 ? r + geometry::FULL_CIRCLE_DEG : r;
     if (q == 0.0) {
         *c = 1.0, *s = 0.0;
     } else if (q == QUARTER_DEG) {
         *c = 0.0, *s = 1.0;
     } else if (q == HALF_TURN_DEG) {
         *c = -1.0, *s = 0.0;
-    } else if (q == FULL_TURN_DEG - QUARTER_DEG) {
+    } else if (q == geometry::FULL_CIRCLE_DEG - QUARTER_DEG) {
         *c = 0.0, *s = -1.0;
     } else {
-        *c = std::cos(r * RAD_PER_DEG);
-        *s = std::sin(r * RAD_PER_DEG);
+        *c = std::cos(r * TRUE_RAD_PER_DEG);
+        *s = std::sin(r * TRUE_RAD_PER_DEG);
     }
 }
 
@@ -48,4 +49,4 @@ void to_work(const frame* f, double x, double y, double* wx, double* wy)
     *wy = (x * s + y * c) + f->cy;
 }
 
-}  // namespace report
+}  // namespace part

@@ -1,6 +1,6 @@
-#include "report/report.h"
+#include "part/part.h"
 
-namespace report {
+namespace part {
 
 int least_web(const geometry::layout* r)
 {
@@ -18,4 +18,4 @@ int least_web(const geometry::layout* r)
     return least;
 }
 
-}  // namespace report
+}  // namespace part

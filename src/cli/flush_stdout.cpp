@@ -1,0 +1,16 @@
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "cli/cli.h"
+
+namespace cli {
+
+bool flush_stdout(const char* progname)
+{
+    if (std::fflush(stdout) == 0)
+        return true;
+    return fail(progname, "cannot write standard output: %s", std::strerror(errno));
+}
+
+}  // namespace cli

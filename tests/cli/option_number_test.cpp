@@ -1,0 +1,68 @@
+// The numbers and points that option values give.
+#include <gtest/gtest.h>
+
+#include "cli/cli.h"
+
+namespace {
+
+struct NumberCase {
+    const char* text;
+    bool ok;
+    double value;
+};
+
+const NumberCase NUMBER_CASES[] = {
+    {"1", true, 1.0},
+    {"-2.5", true, -2.5},
+    {"+.5", true, 0.5},
+    {"5.", true, 5.0},
+    {"1e3", true, 1000.0},
+    {"2.5E-1", true, 0.25},
+    {"", false, 0},
+    {"abc", false, 0},
+    {"-", false, 0},
+    {".", false, 0},
+    {"1e", false, 0},           // an exponent needs digits
+    {"1,2", false, 0},
+    {" 1", false, 0},           // the whole word is the number
+    {"1 ", false, 0},
+    {"nan", false, 0},
+    {"inf", false, 0},
+    {"-Infinity", false, 0},
+    {"0x10", false, 0},         // decimals only
+    {"1e400", false, 0},        // beyond a double
+};
+
+TEST(OptionNumber, AFiniteDecimalAndNothingElse)
+{
+    for (const NumberCase& c : NUMBER_CASES) {
+        double v = -7.0;
+        EXPECT_EQ(cli::option_number(c.text, &v), c.ok) << '"' << c.text << '"';
+        EXPECT_EQ(v, c.ok ? c.value : -7.0) << '"' << c.text << "\" sets nothing when refused";
+    }
+}
+
+TEST(OptionPoint, TwoNumbersAndOneComma)
+{
+    const struct { const char* text; bool ok; double x, y; } rows[] = {
+        {"1,2", true, 1.0, 2.0},
+        {"-1.5,+2e1", true, -1.5, 20.0},
+        {"0,0", true, 0.0, 0.0},
+        {"1,2,3", false, 0, 0},
+        {"1", false, 0, 0},
+        {",2", false, 0, 0},
+        {"1,", false, 0, 0},
+        {"nan,1", false, 0, 0},
+        {"1, 2", false, 0, 0},
+        {"abc", false, 0, 0},
+    };
+    for (const auto& row : rows) {
+        double x = -7.0;
+        double y = -7.0;
+        EXPECT_EQ(cli::option_point(row.text, &x, &y), row.ok) << '"' << row.text << '"';
+        EXPECT_EQ(x, row.ok ? row.x : -7.0) << '"' << row.text << '"';
+        EXPECT_EQ(y, row.ok ? row.y : -7.0) << '"' << row.text << '"';
+    }
+}
+
+}  // namespace
