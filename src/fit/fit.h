@@ -6,14 +6,40 @@
 
 #include <cstdio>
 
+#include "cli/cli.h"
 #include "data/data.h"
 #include "geometry/geometry.h"
 
 namespace fit {
 
 constexpr const char* PROGNAME = "zolt-fit";
+constexpr const char* DATA_DEFAULT = "ZOLT.DAT";
+constexpr const char* OUTPUT_DEFAULT = "ZOLT.OUT";
 
 enum class model { arc, web };
+
+enum class file_format { none, report, json, csv };
+
+// What the command line asks for.
+struct options {
+    const char* data;           // the data file to read
+    const char* output;         // the file to write, "-" for standard output
+    file_format format;
+    model m;
+    double spacing;
+    bool have_bcd;
+    double bcd;                 // the bolt circle to use, when have_bcd
+};
+
+// Reads the command line into *o. Returns cli::args::run, or done after
+// printing the help or the version, or usage after printing one line on
+// standard error.
+cli::args parse_args(int argc, char** argv, options* o);
+
+// One run of zolt-fit on its command line: reads the data file, works out
+// the layout and writes it. Returns the exit status: 0 written, 1 refused
+// or failed (after one line on standard error), 2 usage error.
+int run(int argc, char** argv);
 
 // What a run works out.
 struct result {

@@ -1,0 +1,121 @@
+// zolt-fit's whole run on arbitrary words and an arbitrary data file: the
+// input up to its first NUL NUL is the command line (words cut at each
+// NUL), the rest is ZOLT.DAT. A run ends 0, 1 or 2; a refusal is one whole
+// line on standard error that begins with the program's name; a run that
+// ends 0 leaves only warnings there, and with --web its layout keeps the
+// web asked for between every two holes.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fit/fit.h"
+#include "fuzz_support.h"
+
+namespace {
+
+constexpr std::size_t MAX_WORDS = 16;
+constexpr const char* OUT_NAME = "stdout.txt";
+constexpr const char* ERR_NAME = "stderr.txt";
+constexpr double WEB_TOL_PER_BCD = 1e-9;    // what the search leaves of a web, at most
+
+void once()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    std::filesystem::current_path(scratch_dir());
+    if (std::freopen(OUT_NAME, "w+", stdout) == nullptr || std::freopen(ERR_NAME, "w+", stderr) == nullptr)
+        std::abort();
+}
+
+// Returns true when every line of err is a warning of the program's.
+bool only_warnings(const std::string& err)
+{
+    const std::string head = std::string(fit::PROGNAME) + ": warning: ";
+    for (std::size_t at = 0; at < err.size();) {
+        if (err.compare(at, head.size(), head) != 0)
+            return false;
+        const std::size_t end = err.find('\n', at);
+        if (end == std::string::npos)
+            return false;
+        at = end + 1;
+    }
+    return true;
+}
+
+// The web property, worked out again from the parsed command line.
+void check_web(int argc, char** argv)
+{
+    fit::options o;
+    if (fit::parse_args(argc, argv, &o) != cli::args::run || o.m != fit::model::web)
+        return;
+    static data::ring holes;
+    if (data::read_data(o.data, &holes).status != data::read::ok)
+        std::abort();
+    static fit::result r;
+    if (fit::solve(&holes, o.m, o.spacing, o.have_bcd ? &o.bcd : nullptr, &r) != fit::outcome::ok)
+        std::abort();
+    const geometry::layout* p = &r.laid;
+    const double tol = WEB_TOL_PER_BCD * p->bcd;
+    for (int i = 0; i < p->nholes; i++)
+        for (int j = i + 1; j < p->nholes; j++)
+            if (-geometry::overlap_of(p->d, p->x, p->y, i, j) < o.spacing - tol)
+                std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
+{
+    once();
+    // the words up to a NUL NUL, then the data file
+    std::vector<std::string> words(1);
+    std::size_t i = 0;
+    for (; i < size; i++) {
+        if (bytes[i] == '\0' && i + 1 < size && bytes[i + 1] == '\0') {
+            i += 2;
+            break;
+        }
+        if (bytes[i] == '\0')
+            words.emplace_back();
+        else
+            words.back() += static_cast<char>(bytes[i]);
+    }
+    if (words.size() > MAX_WORDS)
+        return -1;
+    for (const std::string& w : words)
+        if (w.find('/') != std::string::npos)
+            return -1;              // every file stays in the scratch folder
+    std::FILE* f = std::fopen(fit::DATA_DEFAULT, "wb");
+    if (f == nullptr || std::fwrite(bytes + i, 1, size - i, f) != size - i || std::fclose(f) != 0)
+        std::abort();
+    std::vector<char*> argv = {const_cast<char*>(fit::PROGNAME)};
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    const int argc = static_cast<int>(argv.size());
+    argv.push_back(nullptr);
+
+    std::rewind(stdout);
+    std::rewind(stderr);
+    const int status = fit::run(argc, argv.data());
+    const std::string err = said(stderr);
+    said(stdout);
+    if (status == 0) {
+        if (!only_warnings(err))
+            std::abort();
+        check_web(argc, argv.data());
+    } else if (status == 1 || status == 2) {
+        const std::string head = std::string(fit::PROGNAME) + ": ";
+        if (err.compare(0, head.size(), head) != 0 || err.find('\n') != err.size() - 1)
+            std::abort();
+    } else {
+        std::abort();
+    }
+    return 0;
+}

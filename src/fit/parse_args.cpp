@@ -1,0 +1,117 @@
+#include <cstring>
+
+#include "fit/fit.h"
+
+namespace fit {
+
+namespace {
+
+constexpr const char* HELP =
+    "usage: zolt-fit [DATA] --spacing S [--web] [--bcd D] [-o OUTPUT]\n"
+    "                [--format report|json|csv]\n"
+    "Finds the least bolt circle for the holes of a zolt data file and lays\n"
+    "them out on it, or on the circle asked for.\n"
+    "\n"
+    "  DATA               the data file to read (default ZOLT.DAT)\n"
+    "  --spacing S        the spacing between holes, in the data file's unit\n"
+    "  --web              S is the true web of metal between every two holes,\n"
+    "                     straight across; without it, S is zolt's spacing, an\n"
+    "                     arc along the bolt circle between neighbours\n"
+    "  --bcd D            lay the holes out on this bolt circle diameter, at\n"
+    "                     least the least one (default the least one)\n"
+    "  -o OUTPUT          the file to write (default ZOLT.OUT); an ending of\n"
+    "                     .json or .csv chooses the format; - for standard\n"
+    "                     output\n"
+    "  --format F         report (zolt's ZOLT.OUT, the default), json (every\n"
+    "                     figure at full precision) or csv (the holes)\n"
+    "  -h, --help         print this help and exit\n"
+    "  --version          print the version and exit\n"
+    "\n"
+    "Exit status: 0 written, 1 unreadable data, a circle below the least or\n"
+    "an unwritable output, 2 usage error.\n";
+
+enum : int { SPACING, WEB, BCD, FORMAT, NOPTIONS };
+constexpr cli::option OPTIONS[NOPTIONS] = {
+    {"--spacing", "a length", "a number", true},
+    {"--web", nullptr, nullptr, false},
+    {"--bcd", "a diameter", "a number of 0 or more", false},
+    {"--format", "report, json or csv", "report, json or csv", false},
+};
+constexpr cli::tool TOOL = {PROGNAME, ZOLT_FIT_VERSION, HELP, OPTIONS, NOPTIONS,
+                            DATA_DEFAULT, "the data file", OUTPUT_DEFAULT};
+
+struct format_name {
+    const char* name;
+    file_format format;
+};
+constexpr format_name FORMATS[] = {
+    {"report", file_format::report},
+    {"json", file_format::json},
+    {"csv", file_format::csv},
+};
+constexpr format_name ENDINGS[] = {
+    {".json", file_format::json},
+    {".csv", file_format::csv},
+};
+
+char lower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Returns the format that the ending of name asks for, in any case, or
+// file_format::report.
+file_format format_of(const char* name)
+{
+    const std::size_t n = std::strlen(name);
+    for (const format_name& e : ENDINGS) {
+        const std::size_t k = std::strlen(e.name);
+        if (n <= k)
+            continue;
+        bool same = true;
+        for (std::size_t i = 0; i < k; i++)
+            same = same && lower(name[n - k + i]) == e.name[i];
+        if (same)
+            return e.format;
+    }
+    return file_format::report;
+}
+
+// Turns the values of c into *o. Returns false after saying why not.
+bool take_values(const cli::command* c, options* o)
+{
+    const char* const* v = c->value;
+    if (!cli::option_number(v[SPACING], &o->spacing))
+        return cli::bad_value(&TOOL, SPACING, v[SPACING]);
+    o->m = v[WEB] != nullptr ? model::web : model::arc;
+    if (o->m == model::web && o->spacing < 0.0)
+        return cli::fail(PROGNAME, "option '--spacing' takes a web of 0 or more with '--web', not '%s'",
+                         cli::shown(v[SPACING]).c_str());
+    o->have_bcd = v[BCD] != nullptr;
+    if (o->have_bcd && (!cli::option_number(v[BCD], &o->bcd) || o->bcd < 0.0))
+        return cli::bad_value(&TOOL, BCD, v[BCD]);
+    if (v[FORMAT] != nullptr) {
+        for (const format_name& f : FORMATS)
+            if (std::strcmp(v[FORMAT], f.name) == 0)
+                o->format = f.format;
+        if (o->format == file_format::none)
+            return cli::bad_value(&TOOL, FORMAT, v[FORMAT]);
+    } else {
+        o->format = format_of(o->output);
+    }
+    return cli::output_apart(&TOOL, o->output, o->data);
+}
+
+}  // namespace
+
+cli::args parse_args(int argc, char** argv, options* o)
+{
+    cli::command c;
+    const cli::args got = cli::parse(&TOOL, argc, argv, &c);
+    if (got != cli::args::run)
+        return got;
+    *o = options{c.operand, c.output, file_format::none, model::arc, 0.0, false, 0.0};
+    return take_values(&c, o) ? cli::args::run : cli::args::usage;
+}
+
+}  // namespace fit

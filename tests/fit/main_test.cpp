@@ -1,0 +1,163 @@
+// Whole runs of zolt-fit, against zolt itself for the arc model and against
+// closed forms and zolt-draw for the true web.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "report_fixture.h"
+#include "run_zolt.h"
+#include "support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using reporttest::run_program;
+using reporttest::slurp;
+
+class ZoltFit : public support::TempDirTest {};
+
+// Returns the text of v that reads back as v, for both programs alike.
+std::string exact(double v)
+{
+    char t[32];
+    std::snprintf(t, sizeof t, "%.17g", v);
+    return t;
+}
+
+// Returns true when line is empty or all of it is a plain decimal number:
+// an answer that zolt and zolt-fit both take the same way.
+bool plain_number(const std::string& line)
+{
+    if (line.empty())
+        return true;
+    if (line.find_first_not_of("0123456789.-+eE") != std::string::npos)
+        return false;
+    char* end = nullptr;
+    std::strtod(line.c_str(), &end);
+    return end == line.c_str() + line.size();
+}
+
+TEST_F(ZoltFit, ArcModelWritesZoltsReportForEveryGoldenRun)
+{
+    int compared = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(ZOLT_GOLDEN_DIR)) {
+        const fs::path c = e.path();
+        const std::vector<std::string> answers = support::lines_of(runner::read_bytes(c / "answers.txt"));
+        if (runner::read_bytes(c / "status") != "0\n" || answers.size() != 2 || !plain_number(answers[0])
+            || !plain_number(answers[1]) || !fs::is_regular_file(c / "after" / "ZOLT.OUT"))
+            continue;           // a case of refusals, odd answers or no report
+        fs::copy_file(c / "before" / "ZOLT.DAT", dir / "ZOLT.DAT", fs::copy_options::overwrite_existing);
+        std::vector<std::string> args = {"--spacing", answers[0].empty() ? "0.1" : answers[0], "-o", "fit.out"};
+        if (!answers[1].empty()) {
+            args.push_back("--bcd");
+            args.push_back(answers[1]);
+        }
+        const reporttest::run_result r = run_program(ZOLT_FIT_BIN, args);
+        EXPECT_EQ(r.status, 0) << c << r.err;
+        EXPECT_EQ(slurp("fit.out"), runner::read_bytes(c / "after" / "ZOLT.OUT")) << c;
+        compared++;
+    }
+    EXPECT_GT(compared, 10);
+}
+
+TEST_F(ZoltFit, ArcModelWritesZoltsReportForGeneratedRings)
+{
+    std::mt19937_64 gen(7);
+    std::uniform_int_distribution<int> count(1, 12);
+    std::uniform_real_distribution<double> size(0.05, 5.0);
+    std::uniform_real_distribution<double> spacing(0.0, 2.0);
+    std::uniform_real_distribution<double> bcd(0.0, 40.0);
+    for (int k = 0; k < 200; k++) {
+        std::string dat = "generated ring\nSTARTOFDATA\n";
+        for (int i = count(gen); i > 0; i--)
+            dat += exact(size(gen)) + "\n";
+        const std::string s = exact(spacing(gen));
+        const std::string b = exact(bcd(gen));
+        const fs::path work = dir / std::to_string(k);
+        fs::create_directory(work);
+        runner::write_bytes(work / "ZOLT.DAT", dat);
+        const runner::run_result z = runner::run_zolt(work, s + "\n" + b + "\n");
+        ASSERT_EQ(z.status, 0) << "ring " << k << z.console;
+        fs::current_path(work);
+        // a diameter zolt refused gives way to its default, the least one
+        reporttest::run_result f = run_program(ZOLT_FIT_BIN, {"--spacing", s, "--bcd", b, "-o", "fit.out"});
+        if (z.console.find("Try again") != std::string::npos) {
+            EXPECT_EQ(f.status, 1) << "ring " << k;
+            EXPECT_NE(f.err.find("is below the least"), std::string::npos) << f.err;
+            f = run_program(ZOLT_FIT_BIN, {"--spacing", s, "-o", "fit.out"});
+        }
+        EXPECT_EQ(f.status, 0) << "ring " << k << f.err;
+        EXPECT_EQ(slurp("fit.out"), slurp("ZOLT.OUT")) << "ring " << k;
+        fs::current_path(dir);
+    }
+}
+
+TEST_F(ZoltFit, TrueWebOfABigHoleAmongSmallOnes)
+{
+    // zolt's circle for 20/5/5/5 at spacing 1 lets hole 0 cut into its
+    // neighbours by 1.62; with the web, zolt-draw finds none overlapping and a
+    // least web of 1.0000, on a larger circle
+    write_file("ZOLT.DAT", "STARTOFDATA\n20\n5\n5\n5\n");
+    reporttest::run_result r = run_program(ZOLT_FIT_BIN, {"--spacing", "1", "--web"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string report = read_file("ZOLT.OUT");
+    EXPECT_EQ(report.substr(0, report.find('\n', report.find('\n') + 1) + 1).substr(report.find('\n') + 1),
+              "Hole-to-hole spacing = 1.0000\n");
+    r = run_program(ZOLT_DRAW_BIN, {"ZOLT.OUT", "-o", "part.svg"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "") << "no overlap";
+    const std::string svg = slurp("part.svg");
+    const std::size_t least = svg.find("Least web");
+    ASSERT_NE(least, std::string::npos);
+    // the least web's figure is the next text after its label
+    const std::size_t label_end = svg.find("</text>", least);
+    EXPECT_EQ(svg.find(">1.0000</text>", least), svg.find("</text>", label_end + 1) - 7);
+    // larger than the arc model's 12.3767
+    EXPECT_GT(std::strtod(report.c_str() + report.find('=') + 1, nullptr), 12.3767);
+}
+
+struct RefusalCase {
+    std::vector<std::string> args;
+    const char* data;       // ZOLT.DAT's bytes; null for none
+    int status;
+    const char* err;        // the one line on standard error
+};
+
+const RefusalCase REFUSALS[] = {
+    {{}, "STARTOFDATA\n1\n1\n", 2, "zolt-fit: option '--spacing' is required\n"},
+    {{"--spacing", "-1", "--web"}, "STARTOFDATA\n1\n1\n", 2,
+     "zolt-fit: option '--spacing' takes a web of 0 or more with '--web', not '-1'\n"},
+    {{"--spacing", "0.5", "--web"}, "STARTOFDATA\n1\n-1\n", 1,
+     "zolt-fit: ZOLT.DAT: a negative hole diameter has no web\n"},
+    {{"--spacing", "0.5", "--web", "--bcd", "1.4999"}, "STARTOFDATA\n1\n1\n", 1,
+     "zolt-fit: bolt circle diameter 1.4999 is below the least, 1.5\n"},
+    {{"--spacing", "0.1"}, nullptr, 1, "zolt-fit: cannot open ZOLT.DAT: No such file or directory\n"},
+    {{"--spacing", "0.1", "."}, nullptr, 1, "zolt-fit: cannot read .: Is a directory\n"},
+    {{"--spacing", "0.1"}, "STARTOFDATA\n1e999\n", 1, "zolt-fit: ZOLT.DAT:2: value beyond the range of a double\n"},
+    {{"--spacing", "0.1"}, "no data here\n", 1, "zolt-fit: ZOLT.DAT: no hole diameters\n"},
+    {{"--spacing", "0.1", "--format", "pdf"}, "STARTOFDATA\n1\n", 2,
+     "zolt-fit: option '--format' takes report, json or csv, not 'pdf'\n"},
+    {{"--spacing", "0.1", "-o", "ZOLT.DAT"}, "STARTOFDATA\n1\n", 2,
+     "zolt-fit: output 'ZOLT.DAT' would overwrite the data file\n"},
+};
+
+TEST_F(ZoltFit, Refusals)
+{
+    for (const RefusalCase& c : REFUSALS) {
+        std::filesystem::remove("ZOLT.DAT");
+        std::filesystem::remove("ZOLT.OUT");
+        if (c.data != nullptr)
+            write_file("ZOLT.DAT", c.data);
+        const reporttest::run_result r = run_program(ZOLT_FIT_BIN, c.args);
+        EXPECT_EQ(r.status, c.status) << c.err;
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_FALSE(std::filesystem::exists("ZOLT.OUT")) << c.err;
+    }
+}
+
+}  // namespace
