@@ -243,6 +243,35 @@ const std::string BIG_HOLE =
     " 2, 5.0000, -6.1883, -0.0000, 180.0000\n 3, 5.0000, -3.3782, -5.1849, 236.9138\n\n"
     "Theoretical minimum stock diameter = 32.3767\nRecommended stock diameter = 34.3767\n";
 
+// Holes 0.5, 0.25, 0.25, 0.5 at spacing 0.1 on zolt's least circle: the
+// large holes 3 and 0 stand closest, across the wrap from the last hole to
+// the first. By hand: (0.3266 + 0.1505, 0.2898) is 0.5582 long; less both
+// radii, 0.0582.
+const std::string WRAPPED =
+    "Bolt circle diameter = 0.6532\nHole-to-hole spacing = 0.1000\n\nN, hole diameter, x, y, angle(deg))\n\n"
+    " 0, 0.5000, +0.3266, +0.0000, 0.0000\n 1, 0.2500, -0.0000, +0.3266, 90.0000\n"
+    " 2, 0.2500, -0.2898, +0.1505, 152.5525\n 3, 0.5000, -0.1505, -0.2898, 242.5525\n\n"
+    "Theoretical minimum stock diameter = 1.1532\nRecommended stock diameter = 1.3532\n";
+
+struct LeastWebRow {
+    const std::string* report;
+    const char* label;
+    const char* web;
+    const char* why;
+};
+
+const LeastWebRow LEAST_WEB_ROWS[] = {
+    {&EXAMPLE, "Least web, holes 1 and 2", "72.4334", "neighbours inside the ring"},
+    {&BIG_HOLE, "Least web, holes 0 and 1", "-1.6188", "a negative web overlaps"},
+    {&WRAPPED, "Least web, holes 3 and 0", "0.0582", "from the last hole round to the first"},
+};
+
+TEST_F(WriteSvg, LeastWebTable)
+{
+    for (const LeastWebRow& row : LEAST_WEB_ROWS)
+        EXPECT_EQ(title_value(title_of(drawn(*row.report)), row.label), row.web) << row.why;
+}
+
 TEST_F(WriteSvg, LeastWebAndOverlaps)
 {
     // the example by hand: hole 1 (radius 10 at -26.4461, 42.4335) and hole
