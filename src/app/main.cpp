@@ -8,6 +8,7 @@
 #include "conio/conio.h"
 #include "data/data.h"
 #include "geometry/geometry.h"
+#include "output/output.h"
 
 namespace {
 
@@ -28,9 +29,10 @@ double minbcd;
 
 // Closes the run's files. A report not saved by then leaves the earlier one
 // as it was.
-void close_files()
+void close_files(output::file* report)
 {
-    app::drop_report(&geometry::outfile);
+    output::abort(report);
+    geometry::outfile = nullptr;
     if (data::datafile != nullptr) {
         std::fclose(data::datafile);
         data::datafile = nullptr;
@@ -79,17 +81,18 @@ void overlap_warning()
     std::printf("%s", BELL);
 }
 
-// One run from the data file to the report. Returns the exit status.
-int run()
+// One run from the data file to the report, written through *report.
+// Returns the exit status.
+int run(output::file* report)
 {
     if (data::read_data() != data::READ_OK)
         return EXIT_FAILURE;                    // read_data said why
-    geometry::outfile = app::open_report(OUT_NAME);
-    if (geometry::outfile == nullptr) {
+    if (!output::open(OUT_NAME, report)) {
         std::printf("FAILED TO OPEN OUTPUT FILE: %s\n", OUT_NAME);
         std::printf("%s", BELL);
         return EXIT_FAILURE;
     }
+    geometry::outfile = report->f;
     std::printf("%d hole diameters read from data file\n\n", data::nholes);
     if (data::nholes == 0) {
         std::printf("NO HOLE DIAMETERS IN DATA FILE: %s\n", data::DATA_NAME);
@@ -106,7 +109,7 @@ int run()
 
     bool written = geometry::layout_report() == geometry::WRITE_OK;
     overlap_warning();
-    written = written && app::save_report(&geometry::outfile);  // the new report takes the old one's place here
+    written = written && output::commit(report);    // the new report takes the old one's place here
     if (!written) {
         std::printf("FAILED TO WRITE OUTPUT FILE: %s\n", OUT_NAME);
         std::printf("%s", BELL);
@@ -120,9 +123,12 @@ int run()
 
 int main()
 {
+    if (!output::guard_std_fds())
+        return EXIT_FAILURE;                    // no descriptor left to keep the report apart
     app::setup_screen();
-    const int status = run();
-    close_files();
+    output::file report;
+    const int status = run(&report);
+    close_files(&report);
     std::fflush(stdout);
     return status;
 }
