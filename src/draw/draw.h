@@ -71,10 +71,10 @@ void number_place(const geometry::layout* r, int i, double gap, double* x, doubl
 std::int8_t write_svg(std::FILE* out, const geometry::layout* r, const report::frame* f);
 std::int8_t write_dxf(std::FILE* out, const geometry::layout* r, const report::frame* f);
 
-// Writes the drawing of r in format, in the work frame f, to the file name,
-// through a temp file beside it that replaces name only when all of it was
-// written. Returns DRAW_OK, or DRAW_FAIL after printing one line on standard
-// error.
+// Writes the drawing of r in format, in the work frame f, to the file name
+// as the output module writes every file: through a scratch file that
+// replaces name only when all of it was written. Returns DRAW_OK, or
+// DRAW_FAIL after printing one line on standard error.
 std::int8_t save_drawing(const char* name, std::int8_t format, const geometry::layout* r,
                          const report::frame* f);
 

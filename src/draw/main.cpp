@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "draw/draw.h"
+#include "output/output.h"
 
 namespace {
 
@@ -14,6 +15,8 @@ constexpr int EXIT_USAGE = 2;   // the command line was wrong; nothing was read
 
 int main(int argc, char** argv)
 {
+    if (!output::guard_std_fds())
+        return EXIT_FAILURE;        // no descriptor left to keep the output apart
     report::progname = draw::PROGNAME;
     draw::options o;
     const std::int8_t args = draw::parse_args(argc, argv, &o);

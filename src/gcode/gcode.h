@@ -89,8 +89,8 @@ std::int8_t check_overlaps(const geometry::layout* r, const options* o);
 // GCODE_FAIL when a write failed; prints nothing.
 std::int8_t write_program(std::FILE* f, const geometry::layout* r, const options* o, const plan* p);
 
-// Writes the program to o's output, through a scratch file beside it that
-// replaces it only when all of it was written. Returns GCODE_OK, or
+// Writes the program to o's output as the output module writes every file:
+// through a scratch file that replaces it only when all of it was written. Returns GCODE_OK, or
 // GCODE_FAIL after printing one line on standard error.
 std::int8_t save_program(const geometry::layout* r, const options* o, const plan* p);
 

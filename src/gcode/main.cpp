@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "gcode/gcode.h"
+#include "output/output.h"
 
 namespace {
 
@@ -15,6 +16,8 @@ constexpr int EXIT_USAGE = 2;   // the command line was wrong; nothing was read
 
 int main(int argc, char** argv)
 {
+    if (!output::guard_std_fds())
+        return EXIT_FAILURE;        // no descriptor left to keep the output apart
     report::progname = gcode::PROGNAME;
     gcode::options o;
     const std::int8_t args = gcode::parse_args(argc, argv, &o);

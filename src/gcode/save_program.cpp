@@ -1,16 +1,30 @@
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "gcode/gcode.h"
+#include "output/output.h"
 
 namespace gcode {
 
 std::int8_t save_program(const geometry::layout* r, const options* o, const plan* p)
 {
-    report::output out;
-    if (report::open_output(o->output, &out) != report::REPORT_OK)
+    output::file out;
+    bool ok = output::open(o->output, &out);
+    if (ok) {
+        errno = 0;                  // a failed write leaves its cause here
+        ok = write_program(out.f, r, o, p) == GCODE_OK;
+        if (!ok)
+            output::abort(&out);
+        ok = ok && output::commit(&out);
+    }
+    if (!ok) {
+        const char* what = out.how == output::way::standard_output ? "standard output" : o->output;
+        std::fprintf(stderr, "%s: cannot write %s: %s\n", report::progname, what,
+                     std::strerror(errno != 0 ? errno : EIO));
         return GCODE_FAIL;
-    const std::int8_t wrote = write_program(out.f, r, o, p);
-    const std::int8_t closed =
-        report::close_output(&out, wrote == GCODE_OK ? report::REPORT_OK : report::REPORT_FAIL);
-    return closed == report::REPORT_OK ? GCODE_OK : GCODE_FAIL;
+    }
+    return GCODE_OK;
 }
 
 }  // namespace gcode

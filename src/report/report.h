@@ -1,7 +1,6 @@
 // ZOLT.OUT as a program that reads it sees it: the strict reader, the part
 // as it will be drilled (the straight webs between holes and the holes that
-// overlap), the work coordinates a user asks for, and the scratch-file
-// output that the companion tools share.
+// overlap) and the work coordinates a user asks for.
 #pragma once
 
 #include <cstdint>
@@ -112,23 +111,5 @@ bool long_option(int argc, char** argv, int* i, const char* name, const char** v
 // Returns true when a and b name the same file: one file under two names
 // when both exist, or the same path once made absolute and normal.
 bool same_file(const char* a, const char* b);
-
-// An output being written: standard output for "-", otherwise a scratch
-// file beside name that replaces it only when all of it was written.
-struct output {
-    const char* name;       // as the user gave it
-    std::string tmp;        // the scratch file; empty for standard output
-    std::FILE* f;
-};
-
-// Opens the output name into *o. Returns REPORT_OK, or REPORT_FAIL after
-// printing one line on standard error.
-std::int8_t open_output(const char* name, output* o);
-
-// Finishes *o: when wrote is REPORT_OK, flushes and closes it and puts the
-// scratch file in place of name; otherwise, or when that fails, removes the
-// scratch file. Returns REPORT_OK, or REPORT_FAIL after printing one line
-// on standard error (errno, as the failed write left it, names the cause).
-std::int8_t close_output(output* o, std::int8_t wrote);
 
 }  // namespace report
