@@ -9,6 +9,7 @@
 #include "conio/conio.h"
 #include "data/data.h"
 #include "geometry/geometry.h"
+#include "output/output.h"
 #include "report/report.h"
 
 namespace {
@@ -82,14 +83,15 @@ void overlap_warning(const geometry::layout* p)
     std::printf("%s", BELL);
 }
 
-// One run from the data file to the report. Returns the exit status.
-int run()
+// One run from the data file to the report, written through *report.
+// Returns the exit status; a report not committed is left to the caller to
+// abort.
+int run(output::file* report)
 {
     data::ring holes;
     if (read_failed(data::read_data(data::DATA_NAME, &holes)))
         return EXIT_FAILURE;
-    std::FILE* out = app::open_report(OUT_NAME);
-    if (out == nullptr) {
+    if (!output::open(OUT_NAME, report)) {
         std::printf("FAILED TO OPEN OUTPUT FILE: %s\n", OUT_NAME);
         std::printf("%s", BELL);
         return EXIT_FAILURE;
@@ -98,7 +100,6 @@ int run()
     if (holes.n == 0) {
         std::printf("NO HOLE DIAMETERS IN DATA FILE: %s\n", data::DATA_NAME);
         std::printf("%s", BELL);
-        app::drop_report(&out);
         return EXIT_FAILURE;
     }
     const geometry::sizes s = geometry::hole_sizes(&holes);
@@ -120,16 +121,12 @@ int run()
         // a report of inf and nan is no report: the old one stays
         std::printf("LAYOUT OUT OF RANGE AT THIS DIAMETER\n");
         std::printf("%s", BELL);
-        app::drop_report(&out);
         return EXIT_FAILURE;
     }
     std::printf("For a bcd = %.4lf, the hole-to-hole spacing will be %.4lf\n", laid.bcd, laid.spacing);
-    bool written = report::write_report(out, &laid);
+    bool written = report::write_report(report->f, &laid);
     overlap_warning(&laid);
-    if (written)
-        written = app::save_report(&out);   // the new report takes the old one's place here
-    else
-        app::drop_report(&out);
+    written = written && output::commit(report);    // the new report takes the old one's place here
     if (!written) {
         std::printf("FAILED TO WRITE OUTPUT FILE: %s\n", OUT_NAME);
         std::printf("%s", BELL);
@@ -143,8 +140,12 @@ int run()
 
 int main()
 {
+    if (!output::guard_std_fds())
+        return EXIT_FAILURE;                    // no descriptor left to keep the report apart
     app::setup_screen();
-    const int status = run();
+    output::file report;
+    const int status = run(&report);
+    output::abort(&report);                     // a report not committed leaves the old one
     std::fflush(stdout);
     return status;
 }

@@ -67,9 +67,9 @@ bool write_dxf(std::FILE* out, const geometry::layout* r, const part::frame* f,
                const std::vector<geometry::hole_pair>& pairs);
 
 // Writes the drawing of r in format, in the work frame f, with its
-// overlapping pairs marked, to the file name, through a temp file beside it
-// that replaces name only when all of it was written. Returns false after
-// printing one line on standard error.
+// overlapping pairs marked, to the file name as the output module writes
+// every file: through a scratch file that replaces name only when all of it
+// was written. Returns false after printing one line on standard error.
 bool save_drawing(const char* name, file_format format, const geometry::layout* r, const part::frame* f,
                   const std::vector<geometry::hole_pair>& pairs);
 

@@ -3,9 +3,12 @@
 #include <vector>
 
 #include "draw/draw.h"
+#include "output/output.h"
 
 int main(int argc, char** argv)
 {
+    if (!output::guard_std_fds())
+        return EXIT_FAILURE;        // no descriptor left to keep the output apart
     draw::options o;
     const cli::args args = draw::parse_args(argc, argv, &o);
     if (args == cli::args::usage)

@@ -1,3 +1,4 @@
+#include "cli/write_output.h"
 #include "draw/draw.h"
 
 namespace draw {
@@ -5,11 +6,9 @@ namespace draw {
 bool save_drawing(const char* name, file_format format, const geometry::layout* r, const part::frame* f,
                   const std::vector<geometry::hole_pair>& pairs)
 {
-    report::output o;
-    if (!report::open_output(PROGNAME, name, &o))
-        return false;
-    const bool wrote = format == file_format::dxf ? write_dxf(o.f, r, f, pairs) : write_svg(o.f, r, f, pairs);
-    return report::close_output(&o, wrote);
+    return cli::write_output(PROGNAME, name, [&](std::FILE* out) {
+        return format == file_format::dxf ? write_dxf(out, r, f, pairs) : write_svg(out, r, f, pairs);
+    });
 }
 
 }  // namespace draw

@@ -3,7 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "cli/write_output.h"
 #include "fit/fit.h"
+#include "output/output.h"
 #include "report/report.h"
 
 namespace {
@@ -64,23 +66,18 @@ void refused(const fit::options* o, fit::outcome got, const fit::result* r)
 // Writes r to the output in the format asked for.
 bool save(const fit::options* o, const fit::result* r)
 {
-    report::output out;
-    if (!report::open_output(fit::PROGNAME, o->output, &out))
-        return false;
-    bool wrote = false;
-    switch (o->format) {
-    case fit::file_format::json:
-        wrote = fit::write_json(out.f, r);
-        break;
-    case fit::file_format::csv:
-        wrote = fit::write_csv(out.f, &r->laid);
-        break;
-    case fit::file_format::none:
-    case fit::file_format::report:
-        wrote = report::write_report(out.f, &r->laid);
-        break;
-    }
-    return report::close_output(&out, wrote);
+    return cli::write_output(fit::PROGNAME, o->output, [&](std::FILE* f) {
+        switch (o->format) {
+        case fit::file_format::json:
+            return fit::write_json(f, r);
+        case fit::file_format::csv:
+            return fit::write_csv(f, &r->laid);
+        case fit::file_format::none:
+        case fit::file_format::report:
+            break;
+        }
+        return report::write_report(f, &r->laid);
+    });
 }
 
 }  // namespace
@@ -89,6 +86,8 @@ namespace fit {
 
 int run(int argc, char** argv)
 {
+    if (!output::guard_std_fds())
+        return EXIT_FAILURE;        // no descriptor left to keep the output apart
     fit::options o;
     const cli::args args = fit::parse_args(argc, argv, &o);
     if (args == cli::args::usage)

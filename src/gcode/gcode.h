@@ -90,9 +90,9 @@ bool check_overlaps(const geometry::layout* r, const std::vector<geometry::hole_
 // failed; prints nothing.
 bool write_program(std::FILE* f, const geometry::layout* r, const options* o, const plan* p);
 
-// Writes the program to o's output, through a scratch file beside it that
-// replaces it only when all of it was written. Returns false after printing
-// one line on standard error.
+// Writes the program to o's output as the output module writes every file:
+// through a scratch file that replaces it only when all of it was written.
+// Returns false after printing one line on standard error.
 bool save_program(const geometry::layout* r, const options* o, const plan* p);
 
 }  // namespace gcode

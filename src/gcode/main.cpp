@@ -4,9 +4,12 @@
 #include <vector>
 
 #include "gcode/gcode.h"
+#include "output/output.h"
 
 int main(int argc, char** argv)
 {
+    if (!output::guard_std_fds())
+        return EXIT_FAILURE;        // no descriptor left to keep the output apart
     gcode::options o;
     const cli::args args = gcode::parse_args(argc, argv, &o);
     if (args == cli::args::usage)

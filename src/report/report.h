@@ -1,6 +1,5 @@
-// ZOLT.OUT as a program that reads it sees it: the strict reader and the
-// scanner of its numbers; and, for now, the scratch-file output that the
-// companion tools share.
+// ZOLT.OUT's format: the strict reader, the scanner of its numbers and the
+// writer, with one set of labels for both.
 #pragma once
 
 #include <cstdio>
@@ -39,24 +38,5 @@ bool write_report(std::FILE* f, const geometry::layout* p);
 
 // The companion tools' output files.
 constexpr const char* STDOUT_NAME = "-";            // "-o -": standard output
-
-// An output being written: standard output for "-", otherwise a scratch
-// file beside name that replaces it only when all of it was written.
-struct output {
-    const char* progname;   // the program writing it, for messages
-    const char* name;       // as the user gave it
-    std::string tmp;        // the scratch file; empty for standard output
-    std::FILE* f;
-};
-
-// Opens the output name into *o for the program progname. Returns false
-// after printing one line on standard error.
-bool open_output(const char* progname, const char* name, output* o);
-
-// Finishes *o: when wrote, flushes and closes it and puts the scratch file
-// in place of name; otherwise, or when that fails, removes the scratch file.
-// Returns false after printing one line on standard error (errno, as the
-// failed write left it, names the cause).
-bool close_output(output* o, bool wrote);
 
 }  // namespace report

@@ -3,18 +3,26 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include "draw/draw.h"
 #include "draw_fixture.h"
 #include "support.h"
 
 namespace {
 
+constexpr unsigned MEM_MAJOR = 1;   // Linux's memory devices
+constexpr unsigned FULL_MINOR = 7;  // a device that takes no byte
+
 class WriteFailure : public support::TempDirTest {};
 
-// /dev/full takes no byte: with no buffer every write fails at once, so
-// only a writer that checks each of them reports the failure.
+// A full device, made here, takes no byte: with no buffer every write fails
+// at once, so only a writer that checks each of them reports the failure.
 TEST_F(WriteFailure, EveryWriteIsChecked)
 {
+    if (mknod("full", S_IFCHR | 0666, makedev(MEM_MAJOR, FULL_MINOR)) != 0)
+        GTEST_SKIP() << "no device node can be made here";
     write_file("ZOLT.OUT", drawtest::EXAMPLE);
     static geometry::layout r;
     r = {};
@@ -28,7 +36,7 @@ TEST_F(WriteFailure, EveryWriteIsChecked)
         {draw::write_dxf, "DXF"},
     };
     for (const auto& row : rows) {
-        std::FILE* f = std::fopen("/dev/full", "w");
+        std::FILE* f = std::fopen("full", "w");
         ASSERT_NE(f, nullptr);
         std::setvbuf(f, nullptr, _IONBF, 0);
         EXPECT_FALSE(row.write(f, &r, &part::REPORT_FRAME, pairs)) << row.why;

@@ -1,0 +1,38 @@
+// What open, commit and abort share and nobody else needs: the scratch file
+// that the signal handler removes, and the signals it watches.
+#pragma once
+
+#include <csignal>
+#include <string>
+
+#include "output/output.h"
+
+namespace output {
+
+// Blocks the watched signals until release_signals, so that none of them
+// finds the scratch file's name or the handlers half made. Returns the mask
+// to put back.
+sigset_t hold_signals();
+void release_signals(const sigset_t* old);
+
+// Hands each caught signal to the handler that removes the scratch file and
+// then ends the process by that signal, and ignores SIGXFSZ; a signal
+// ignored now stays ignored. Keeps the dispositions it replaces in
+// o->before. Call with the signals held.
+void watch_signals(file* o);
+
+// Puts back the dispositions that watch_signals kept in o->before. Call with
+// the signals held.
+void unwatch_signals(file* o);
+
+// Makes the scratch file from tmpl (ending in XXXXXX) with mkstemp and makes
+// it the one the handler removes. Returns its descriptor, or -1 with errno
+// set. Call with the signals held.
+int make_scratch(const std::string& tmpl);
+
+// Ends the scratch file: renames it over path, or removes it when path is
+// null or the rename fails. Returns whether it was renamed; errno tells why
+// a rename failed. Call with the signals held.
+bool end_scratch(const char* path);
+
+}  // namespace output
