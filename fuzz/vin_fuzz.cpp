@@ -60,7 +60,7 @@ std::string prompt(const char* conv, double def, const std::string& input, bool 
     feed(input);
     conio::vin("label", var, conv, def, "mm");
     const std::size_t nl = input.find('\n');
-    const std::string left = !reads ? input : nl == std::string::npos ? "" : input.substr(nl + 1);
+    const std::string left = !reads ? input : (nl == std::string::npos ? "" : input.substr(nl + 1));
     if (rest_of(stdin) != left)
         std::abort();
     return std::string(var, sizeof var);

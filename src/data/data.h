@@ -10,7 +10,7 @@ namespace data {
 constexpr int MAX_HOLES = 100;                  // capacity of the hole table
 constexpr const char* DATA_NAME = "ZOLT.DAT";   // read from the current folder
 
-constexpr std::int8_t READ_OK   = 0;
+constexpr std::int8_t READ_OK = 0;
 constexpr std::int8_t READ_FAIL = 1;
 
 // Hole diameters in their order around the circle, in the data file's unit;

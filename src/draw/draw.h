@@ -12,18 +12,18 @@ namespace draw {
 constexpr const char* PROGNAME = "zolt-draw";       // the first word of every message
 constexpr const char* OUTPUT_DEFAULT = "ZOLT.SVG";
 
-constexpr std::int8_t DRAW_OK   = 0;
+constexpr std::int8_t DRAW_OK = 0;
 constexpr std::int8_t DRAW_FAIL = 1;
 
 // What the command line asks for.
-constexpr std::int8_t ARGS_RUN  = report::ARGS_RUN;   // draw: the options are set
+constexpr std::int8_t ARGS_RUN = report::ARGS_RUN;   // draw: the options are set
 constexpr std::int8_t ARGS_DONE = report::ARGS_DONE;  // help or version printed: end with status 0
-constexpr std::int8_t ARGS_BAD  = report::ARGS_BAD;   // a usage error printed: end with status 2
+constexpr std::int8_t ARGS_BAD = report::ARGS_BAD;   // a usage error printed: end with status 2
 
 // Output formats, told by --format or by the ending of the output's name.
 constexpr std::int8_t FORMAT_NONE = -1;
-constexpr std::int8_t FORMAT_SVG  = 0;
-constexpr std::int8_t FORMAT_DXF  = 1;
+constexpr std::int8_t FORMAT_SVG = 0;
+constexpr std::int8_t FORMAT_DXF = 1;
 
 struct options {
     const char* report;     // the report to read

@@ -14,13 +14,13 @@ namespace gcode {
 constexpr const char* PROGNAME = "zolt-gcode";      // the first word of every message
 constexpr const char* OUTPUT_DEFAULT = "ZOLT.NGC";
 
-constexpr std::int8_t GCODE_OK   = 0;
+constexpr std::int8_t GCODE_OK = 0;
 constexpr std::int8_t GCODE_FAIL = 1;
 
 // What the command line asks for.
-constexpr std::int8_t ARGS_RUN  = report::ARGS_RUN;   // write the program: the options are set
+constexpr std::int8_t ARGS_RUN = report::ARGS_RUN;   // write the program: the options are set
 constexpr std::int8_t ARGS_DONE = report::ARGS_DONE;  // help or version printed: end with status 0
-constexpr std::int8_t ARGS_BAD  = report::ARGS_BAD;   // a usage error printed: end with status 2
+constexpr std::int8_t ARGS_BAD = report::ARGS_BAD;   // a usage error printed: end with status 2
 
 constexpr std::int8_t UNITS_IN = 0;     // G20
 constexpr std::int8_t UNITS_MM = 1;     // G21

@@ -50,8 +50,10 @@ constexpr double CLEARANCE_DEFAULT[] = {1.0, 25.0};
 constexpr long FIRST_TOOL_DEFAULT = 1;
 
 // The options that take a value, in the order they are checked.
+// clang-format off
 enum : int { UNITS, DEPTH, FEED, RETRACT, CLEARANCE, PECK, SPINDLE, FIRST_TOOL, CENTRE,
              START_ANGLE, VALUED };
+// clang-format on
 struct valued_option {
     const char* name;
     const char* needs;      // what the value is, when it is missing
@@ -133,7 +135,7 @@ std::int8_t take_values(const char* const* texts, options* o)
             return bad_value(CENTRE, texts[CENTRE]);
         if (!number_text(o->work.cx, t) || !number_text(o->work.cy, t))
             return report::usage_error("option '%s' takes X and Y from -9999.9999 to 9999.9999, not '%s'",
-                               VALUED_OPTIONS[CENTRE].name, report::shown(texts[CENTRE]).c_str());
+                                       VALUED_OPTIONS[CENTRE].name, report::shown(texts[CENTRE]).c_str());
     }
     if (texts[START_ANGLE] != nullptr && !report::option_number(texts[START_ANGLE], &o->work.angle_deg))
         return bad_value(START_ANGLE, texts[START_ANGLE]);

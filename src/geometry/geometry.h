@@ -86,7 +86,7 @@ struct search_trace {
 double solve_radius(double lo, double hi, double target, double tol,
                     search_trace* trace = nullptr);
 
-constexpr std::int8_t WRITE_OK   = 0;
+constexpr std::int8_t WRITE_OK = 0;
 constexpr std::int8_t WRITE_FAIL = 1;
 
 // Lays out the holes on the circle of diameter bcd (nholes >= 1): sets radius

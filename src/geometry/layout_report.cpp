@@ -44,6 +44,7 @@ std::int8_t layout_report()
     for (int i = 0; i < n; i++) {
         holex[i] = radius * std::cos(angle_deg * RAD_PER_DEG);
         holey[i] = radius * std::sin(angle_deg * RAD_PER_DEG);
+        // clang-format off
         ok = std::fprintf(outfile, "%2d, %.4lf, %+.4lf, %+.4lf, %.4lf\n",
                           i, data::holedia[i], holex[i], holey[i], angle_deg) >= 0 && ok;
         if (i < n - 1)
@@ -55,6 +56,7 @@ std::int8_t layout_report()
     ok = std::fprintf(outfile, "\nTheoretical minimum stock diameter = %.4lf\n", bcd + maxhole) >= 0 && ok;
     ok = std::fprintf(outfile, "Recommended stock diameter = %.4lf\n",
                       (bcd + maxhole) + spacing * STOCK_GAPS) >= 0 && ok;
+        // clang-format on
     return ok ? WRITE_OK : WRITE_FAIL;
 }
 

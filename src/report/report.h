@@ -17,12 +17,12 @@ constexpr int MAX_HOLES = data::MAX_HOLES;          // a report holds at most th
 constexpr const char* REPORT_DEFAULT = "ZOLT.OUT";
 constexpr const char* STDOUT_NAME = "-";            // "-o -": standard output
 
-constexpr std::int8_t REPORT_OK   = 0;
+constexpr std::int8_t REPORT_OK = 0;
 constexpr std::int8_t REPORT_FAIL = 1;
 
 // Results of scan_number.
-constexpr std::int8_t NUM_OK       = 0;
-constexpr std::int8_t NUM_BAD      = 1;  // not a number of the report's shape
+constexpr std::int8_t NUM_OK = 0;
+constexpr std::int8_t NUM_BAD = 1;  // not a number of the report's shape
 constexpr std::int8_t NUM_INFINITE = 2;  // inf, nan, or digits beyond the range of a double
 
 // The program's name, the first word of every message: set by its main.
@@ -91,9 +91,9 @@ bool option_number(const char* text, double* v);
 bool option_point(const char* text, double* x, double* y);
 
 // The command-line habits of the companion tools.
-constexpr std::int8_t ARGS_RUN  = 0;    // go on: the options are set
+constexpr std::int8_t ARGS_RUN = 0;    // go on: the options are set
 constexpr std::int8_t ARGS_DONE = 1;    // help or version printed: end with status 0
-constexpr std::int8_t ARGS_BAD  = 2;    // a usage error printed: end with status 2
+constexpr std::int8_t ARGS_BAD = 2;    // a usage error printed: end with status 2
 
 // Prints "PROGNAME: " and the message, one line, on standard error. Returns
 // ARGS_BAD.

@@ -222,8 +222,7 @@ TEST_F(ReportFile, FailedWriteLeavesTheEarlierReport)
         EXPECT_EQ(WEXITSTATUS(wstatus), 1);
         const std::string console = runner::read_bytes(THREE_HOLES / "console.txt");
         const std::size_t spacing_line = console.find("For a bcd");
-        EXPECT_EQ(shown, console.substr(0, console.find('\n', spacing_line) + 1)
-                         + "FAILED TO WRITE OUTPUT FILE: ZOLT.OUT\n\a");
+        EXPECT_EQ(shown, console.substr(0, console.find('\n', spacing_line) + 1) + "FAILED TO WRITE OUTPUT FILE: ZOLT.OUT\n\a");
         EXPECT_EQ(fs::exists(dir / "ZOLT.OUT"), old_report);
         EXPECT_EQ(read_file("ZOLT.OUT"), old_report ? OLD_REPORT : "");
         EXPECT_EQ(scratch_files(dir), 0);
@@ -305,7 +304,7 @@ bool obey_permissions()
     if (geteuid() != 0)
         return true;
     return prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) == 0
-           && prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) == 0;
+        && prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) == 0;
 }
 
 struct RefusedCase {

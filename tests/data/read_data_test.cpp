@@ -62,10 +62,12 @@ const std::vector<ReadCase> READ_CASES = {
     // text-file reading
     {S + "1\r\n2\r\nENDOFDATA\r\n3\r\n", 0, {1, 2}, "", "CR LF lines read like LF lines"},
     {S + "1\r2\n", 0, {1}, "", "a lone carriage return stays in the line and stops the number"},
+    // clang-format off
     {S + "1\n2\x1a" "3\n4\n", 0, {1, 2}, "", "byte 26 ends the file"},
     {S + "1\n2\r\x1a", 0, {1, 2}, "", "byte 26 after a carriage return"},
     {S + std::string("5\0" "7\n", 4) + "8\n", 0, {5, 8}, "", "a NUL ends its piece's text only"},
     {S + std::string("\0" "7\n", 3) + "8\n", 0, {8}, "", "a NUL first makes an empty piece"},
+    // clang-format on
     // pieces of long lines
     {S + std::string(80, ';') + "\n1\n", 0, {1}, "", "a line of exactly 80: the line feed alone is the second piece"},
     {S + LONG_COMMENT, 0, {4.5}, "", "a 100-character comment gives a value from its last 20"},

@@ -140,6 +140,7 @@ struct UsageCase {
     const char* why;
 };
 
+// clang-format off
 const UsageCase USAGE_CASES[] = {
     {{"--bogus"}, "unknown option '--bogus'", "an unknown long option"},
     {{"-x"}, "unknown option '-x'", "an unknown short option"},
@@ -184,6 +185,7 @@ const UsageCase USAGE_CASES[] = {
     {{"-o", "pi\xc3\xa8" "ce"}, "output 'pi\xc3\xa8" "ce' must end in .svg or .dxf", "UTF-8 is shown as it is"},
     {{"--centre", "1\n2"}, "option '--centre' takes X,Y, two numbers, not '1\\n2'", "in a value"},
 };
+// clang-format on
 
 TEST_F(ZoltDraw, UsageErrors)
 {
@@ -203,7 +205,11 @@ TEST_F(ZoltDraw, StandardOutputTakesTheDrawingWhole)
 {
     // "-o -" writes what the file would hold, and makes no file
     write_file("ZOLT.OUT", EXAMPLE);
-    const struct { std::vector<std::string> args; const char* file; const char* why; } rows[] = {
+    const struct {
+        std::vector<std::string> args;
+        const char* file;
+        const char* why;
+    } rows[] = {
         {{"-o", "-"}, "part.svg", "SVG unless told"},
         {{"-o", "-", "--format", "dxf"}, "part.dxf", "the format named"},
         {{"--format=svg", "-o", "-"}, "part.svg", "the = form"},
@@ -222,7 +228,11 @@ TEST_F(ZoltDraw, StandardOutputTakesTheDrawingWhole)
 
 TEST_F(ZoltDraw, HelpAndVersion)
 {
-    const struct { std::vector<std::string> args; const char* out_begins; const char* why; } rows[] = {
+    const struct {
+        std::vector<std::string> args;
+        const char* out_begins;
+        const char* why;
+    } rows[] = {
         {{"-h"}, "usage: zolt-draw [REPORT] [-o OUTPUT] [--format svg|dxf] [--centre X,Y]\n", "short help"},
         {{"--help"}, "usage: zolt-draw [REPORT] [-o OUTPUT] [--format svg|dxf] [--centre X,Y]\n", "long help"},
         {{"-h", "--bogus"}, "usage: zolt-draw [REPORT] [-o OUTPUT] [--format svg|dxf] [--centre X,Y]\n", "left to right: help comes first"},
@@ -250,7 +260,8 @@ TEST_F(ZoltDraw, WarnsOfEachOverlapAndStillDraws)
         EXPECT_EQ(r.status, 0) << output << ": a true drawing of the report";
         EXPECT_EQ(r.err, "zolt-draw: warning: holes 0 and 1 overlap by 1.6188\n"
                          "zolt-draw: warning: holes 0 and 2 overlap by 0.1234\n"
-                         "zolt-draw: warning: holes 0 and 3 overlap by 1.6188\n") << output;
+                         "zolt-draw: warning: holes 0 and 3 overlap by 1.6188\n")
+            << output;
         EXPECT_EQ(r.out, "") << output;
         EXPECT_TRUE(std::filesystem::exists(output)) << output;
     }
@@ -260,12 +271,9 @@ TEST_F(ZoltDraw, TouchingIsNoOverlap)
 {
     // two holes of 10 whose centres stand 10 and 9.9999 apart by the
     // report's figures: touching, and within its rounding of that
-    write_file("touch.out", with_line(with_line(EXAMPLE, 6, " 0, 10.0000, +5.0000, +0.0000, 0.0000"), 7,
-                                      " 1, 10.0000, -5.0000, +0.0000, 180.0000"));
-    write_file("near.out", with_line(with_line(EXAMPLE, 6, " 0, 10.0000, +4.9999, +0.0000, 0.0000"), 7,
-                                     " 1, 10.0000, -5.0000, +0.0000, 180.0000"));
-    write_file("deep.out", with_line(with_line(EXAMPLE, 6, " 0, 10.0000, +4.9990, +0.0000, 0.0000"), 7,
-                                     " 1, 10.0000, -4.9990, +0.0000, 180.0000"));
+    write_file("touch.out", with_line(with_line(EXAMPLE, 6, " 0, 10.0000, +5.0000, +0.0000, 0.0000"), 7, " 1, 10.0000, -5.0000, +0.0000, 180.0000"));
+    write_file("near.out", with_line(with_line(EXAMPLE, 6, " 0, 10.0000, +4.9999, +0.0000, 0.0000"), 7, " 1, 10.0000, -5.0000, +0.0000, 180.0000"));
+    write_file("deep.out", with_line(with_line(EXAMPLE, 6, " 0, 10.0000, +4.9990, +0.0000, 0.0000"), 7, " 1, 10.0000, -4.9990, +0.0000, 180.0000"));
     EXPECT_EQ(run_draw({"touch.out"}).err, "");
     EXPECT_EQ(run_draw({"near.out"}).err, "");
     EXPECT_EQ(run_draw({"deep.out"}).err, "zolt-draw: warning: holes 0 and 1 overlap by 0.0020\n")
@@ -281,7 +289,11 @@ TEST_F(ZoltDraw, RefusesAPartBeyondTheRangeOfNumbers)
     const std::string e307x5 = std::string(1, '5') + std::string(307, '0') + ".0000";
     write_file("far.out", with_line(EXAMPLE, 6, (" 0, 10.0000, +" + e308 + ", +" + e308 + ", 45.0000").c_str()));
     write_file("wide.out", with_line(EXAMPLE, 6, (" 0, 10.0000, +" + e307x5 + ", +0.0000, 0.0000").c_str()));
-    const struct { std::vector<std::string> args; const char* report; const char* why; } rows[] = {
+    const struct {
+        std::vector<std::string> args;
+        const char* report;
+        const char* why;
+    } rows[] = {
         {{"far.out"}, "far.out", "the part itself"},
         {{"wide.out", "--centre", "1.5e308,0"}, "wide.out", "moved along x"},
         {{"wide.out", "--centre", "0,-1.5e308", "-o", "p.dxf"}, "wide.out", "moved along y, for the DXF"},

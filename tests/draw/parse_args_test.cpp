@@ -47,7 +47,12 @@ TEST_F(SameFile, NamesOfOneFile)
     write_file("other.svg", "drawing");
     std::filesystem::create_hard_link("ZOLT.OUT", "twin.svg");
     std::filesystem::create_directory("sub");
-    const struct { const char* a; const char* b; bool same; const char* why; } rows[] = {
+    const struct {
+        const char* a;
+        const char* b;
+        bool same;
+        const char* why;
+    } rows[] = {
         {"ZOLT.OUT", "ZOLT.OUT", true, "one name twice"},
         {"ZOLT.OUT", "./ZOLT.OUT", true, "the same path, written otherwise"},
         {"ZOLT.OUT", "sub/../ZOLT.OUT", true, "through a folder and back"},
@@ -109,8 +114,7 @@ TEST(ParseArgs, WorkFrame)
         {{"--centre", "-5,3"}, -5.0, 3.0, 0.0, "ZOLT.OUT", "a value that begins with - is still the value"},
         {{"--centre=1e2,.5"}, 100.0, 0.5, 0.0, "ZOLT.OUT", "the = form, an exponent, no leading digit"},
         {{"--start-angle", "-30"}, 0.0, 0.0, -30.0, "ZOLT.OUT", "a clockwise start"},
-        {{"--start-angle=400", "r.out", "--centre", "+1,+2"}, 1.0, 2.0, 400.0, "r.out",
-         "more than a turn is kept as given; the report between options"},
+        {{"--start-angle=400", "r.out", "--centre", "+1,+2"}, 1.0, 2.0, 400.0, "r.out", "more than a turn is kept as given; the report between options"},
         {{"--", "--centre"}, 0.0, 0.0, 0.0, "--centre", "after -- it is a name"},
     };
     for (const auto& row : rows) {

@@ -86,7 +86,9 @@ TEST_F(LayoutReport, StockUsesMaxholeAndTheActualSpacing)
     set_ring({10.0, 20.0, 10.0}, 0.1);
     layout(100.0, 35.0);
     EXPECT_NE(report.find("Theoretical minimum stock diameter = 135.0000\n"
-                          "Recommended stock diameter = 317.6600\n"), std::string::npos) << report;
+                          "Recommended stock diameter = 317.6600\n"),
+              std::string::npos)
+        << report;
 }
 
 TEST_F(LayoutReport, FailedWriteIsReported)

@@ -27,7 +27,10 @@ std::string crlf(const std::string& text)
 TEST_F(ReadReport, TakesTheExampleAsWritten)
 {
     // the same report with "\n" and with "\r\n" line ends
-    const struct { std::string text; const char* why; } rows[] = {
+    const struct {
+        std::string text;
+        const char* why;
+    } rows[] = {
         {EXAMPLE, "line feeds"},
         {crlf(EXAMPLE), "carriage returns and line feeds"},
     };
@@ -39,7 +42,9 @@ TEST_F(ReadReport, TakesTheExampleAsWritten)
         EXPECT_EQ(r.bcd, 100.0) << row.why;
         EXPECT_EQ(r.spacing, 91.33) << row.why;
         ASSERT_EQ(r.nholes, 3) << row.why;
-        const struct { double d, x, y, angle_deg; } want[] = {
+        const struct {
+            double d, x, y, angle_deg;
+        } want[] = {
             {10.0, 50.0, 0.0, 0.0},
             {20.0, -26.4461, 42.4335, 121.9326},
             {10.0, -22.0242, -44.888, 243.8652},
@@ -59,7 +64,7 @@ TEST_F(ReadReport, TakesAHundredHoles)
 {
     write_file("ZOLT.OUT", reporttest::report_of(100));
     static geometry::layout r;
-        r = {};
+    r = {};
     ASSERT_EQ(report::read_report("ZOLT.OUT", &r), report::REPORT_OK);
     ASSERT_EQ(r.nholes, 100);
     // hole 99: diameter 1 + 99 % 5 = 5, x = 99 - 50 = 49, y = 693 % 23 - 11 = 3 - 11 = -8
@@ -77,7 +82,7 @@ TEST_F(ReadReport, NegativeZeroAndNegativeSpacing)
     text = reporttest::with_line(text, 6, " 0, 10.0000, +50.0000, -0.0000, 0.0000");
     write_file("ZOLT.OUT", text);
     static geometry::layout r;
-        r = {};
+    r = {};
     ASSERT_EQ(report::read_report("ZOLT.OUT", &r), report::REPORT_OK);
     EXPECT_EQ(r.spacing, -3.25);
     EXPECT_TRUE(std::signbit(r.y[0]));
@@ -88,7 +93,7 @@ TEST_F(ReadReport, ZeroDiametersAreTaken)
     // a word on a data line of ZOLT.DAT gives a hole of diameter 0
     write_file("ZOLT.OUT", reporttest::with_line(EXAMPLE, 7, " 1, 0.0000, -26.4461, +42.4335, 121.9326"));
     static geometry::layout r;
-        r = {};
+    r = {};
     ASSERT_EQ(report::read_report("ZOLT.OUT", &r), report::REPORT_OK);
     EXPECT_EQ(r.d[1], 0.0);
 }

@@ -83,7 +83,8 @@ TEST(ScanNumber, ReadsNoFurtherThanEnd)
     double v = 0.0;
     EXPECT_EQ(scan_number(text, text + 5, &stop, &v), report::NUM_BAD);
     EXPECT_EQ(scan_number(text, text + 3, &stop, &v), report::NUM_BAD);   // "12."
-    const char nul[] = "1.0000\0" "5";
+    const char nul[] = "1.0000\0"
+                       "5";
     EXPECT_EQ(scan_number(nul, nul + 8, &stop, &v), report::NUM_OK) << "a NUL ends the number, not the text";
     EXPECT_EQ(stop, nul + 6);
 }

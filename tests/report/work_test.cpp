@@ -95,7 +95,11 @@ TEST(OptionNumber, AFiniteDecimalAndNothingElse)
 
 TEST(OptionPoint, TwoNumbersAndOneComma)
 {
-    const struct { const char* text; bool ok; double x, y; } rows[] = {
+    const struct {
+        const char* text;
+        bool ok;
+        double x, y;
+    } rows[] = {
         {"1,2", true, 1.0, 2.0},
         {"-1.5,+2e1", true, -1.5, 20.0},
         {"0,0", true, 0.0, 0.0},
