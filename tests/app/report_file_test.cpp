@@ -19,7 +19,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "run_zolt.h"
 #include "support.h"
 
 namespace {

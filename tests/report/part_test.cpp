@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "report/report.h"
-#include "report_fixture.h"
 #include "support.h"
 
 namespace {

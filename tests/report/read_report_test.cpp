@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "report/report.h"
-#include "report_fixture.h"
 #include "support.h"
 
 namespace {
