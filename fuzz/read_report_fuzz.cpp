@@ -17,17 +17,6 @@ namespace {
 
 constexpr const char* ERR_NAME = "stderr.txt";
 
-void once()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    std::filesystem::current_path(scratch_dir());
-    if (std::freopen(ERR_NAME, "w+", stderr) == nullptr)
-        std::abort();
-}
-
 void check_layout(const geometry::layout* r)
 {
     if (r->nholes < 1 || r->nholes > report::MAX_HOLES)
@@ -54,9 +43,16 @@ void check_layout(const geometry::layout* r)
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    std::filesystem::current_path(scratch_dir());
+    if (std::freopen(ERR_NAME, "w+", stderr) == nullptr)
+        std::abort();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
 {
-    once();
     std::FILE* f = std::fopen(report::REPORT_DEFAULT, "wb");
     if (f == nullptr || std::fwrite(bytes, 1, size, f) != size || std::fclose(f) != 0)
         std::abort();
