@@ -2,6 +2,7 @@
 #include <string>
 
 #include "draw/draw.h"
+#include "zolt_version.h"
 
 namespace draw {
 
@@ -107,7 +108,7 @@ std::int8_t parse_args(int argc, char** argv, options* o)
             std::fputs(HELP, stdout);
             return ARGS_DONE;
         } else if (option && is(a, "--version")) {
-            std::printf("%s %s\n", PROGNAME, ZOLT_DRAW_VERSION);
+            std::printf("%s %s\n", PROGNAME, ZOLT_VERSION);
             return ARGS_DONE;
         } else if (option && is(a, "-o")) {
             if (have_output)

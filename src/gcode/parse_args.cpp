@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "gcode/gcode.h"
+#include "zolt_version.h"
 
 namespace gcode {
 
@@ -173,7 +174,7 @@ std::int8_t parse_args(int argc, char** argv, options* o)
             std::fputs(HELP, stdout);
             return ARGS_DONE;
         } else if (option && is(a, "--version")) {
-            std::printf("%s %s\n", PROGNAME, ZOLT_GCODE_VERSION);
+            std::printf("%s %s\n", PROGNAME, ZOLT_VERSION);
             return ARGS_DONE;
         } else if (option && is(a, ALLOW_OVERLAP)) {
             o->allow_overlap = true;

@@ -7,6 +7,7 @@
 
 #include "draw_fixture.h"
 #include "support.h"
+#include "zolt_version.h"
 
 namespace {
 
@@ -236,7 +237,7 @@ TEST_F(ZoltDraw, HelpAndVersion)
         {{"-h"}, "usage: zolt-draw [REPORT] [-o OUTPUT] [--format svg|dxf] [--centre X,Y]\n", "short help"},
         {{"--help"}, "usage: zolt-draw [REPORT] [-o OUTPUT] [--format svg|dxf] [--centre X,Y]\n", "long help"},
         {{"-h", "--bogus"}, "usage: zolt-draw [REPORT] [-o OUTPUT] [--format svg|dxf] [--centre X,Y]\n", "left to right: help comes first"},
-        {{"--version"}, "zolt-draw " ZOLT_DRAW_VERSION "\n", "the project's version"},
+        {{"--version"}, "zolt-draw " ZOLT_VERSION "\n", "the project's version"},
     };
     for (const auto& row : rows) {
         const drawtest::run_result r = run_draw(row.args);
@@ -244,7 +245,7 @@ TEST_F(ZoltDraw, HelpAndVersion)
         EXPECT_EQ(r.out.substr(0, std::string(row.out_begins).size()), row.out_begins) << row.why;
         EXPECT_EQ(r.err, "") << row.why;
     }
-    EXPECT_EQ(run_draw({"--version"}).out, "zolt-draw " ZOLT_DRAW_VERSION "\n") << "one line, nothing more";
+    EXPECT_EQ(run_draw({"--version"}).out, "zolt-draw " ZOLT_VERSION "\n") << "one line, nothing more";
     const std::string help = run_draw({"--help"}).out;
     for (const char* option : {"\n  -o OUTPUT ", "\n  --format svg|dxf ", "\n  --centre X,Y ", "\n  --start-angle A ", "\n  --version "})
         EXPECT_NE(help.find(option), std::string::npos) << "the help lists \"" << option + 3 << '"';

@@ -12,6 +12,7 @@
 
 #include "gcode_fixture.h"
 #include "support.h"
+#include "zolt_version.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ TEST_F(ZoltGcode, HelpAndVersion)
         {{"--help"}, "usage: zolt-gcode [REPORT] [-o OUTPUT] --units in|mm --depth D --feed F\n", "long help"},
         {{"-h", "--bogus"}, "usage: zolt-gcode", "left to right: help comes first"},
         {{"--units", "cm", "--help"}, "usage: zolt-gcode", "values are judged after the words are read"},
-        {{"--version"}, "zolt-gcode " ZOLT_GCODE_VERSION "\n", "the project's version"},
+        {{"--version"}, "zolt-gcode " ZOLT_VERSION "\n", "the project's version"},
     };
     for (const auto& row : rows) {
         const gcodetest::run_result r = run_gcode(row.args);
@@ -184,7 +185,7 @@ TEST_F(ZoltGcode, HelpAndVersion)
         EXPECT_EQ(r.out.substr(0, std::string(row.out_begins).size()), row.out_begins) << row.why;
         EXPECT_EQ(r.err, "") << row.why;
     }
-    EXPECT_EQ(run_gcode({"--version"}).out, "zolt-gcode " ZOLT_GCODE_VERSION "\n") << "one line, nothing more";
+    EXPECT_EQ(run_gcode({"--version"}).out, "zolt-gcode " ZOLT_VERSION "\n") << "one line, nothing more";
     for (const std::string& line : support::lines_of(run_gcode({"--help"}).out))
         EXPECT_LT(line.size(), 80u) << line;
 }
