@@ -25,17 +25,6 @@ constexpr std::size_t MAX_WORDS = 32;       // enough for every option twice
 constexpr const char* OUT_NAME = "stdout.txt";
 constexpr const char* ERR_NAME = "stderr.txt";
 
-void once()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    std::filesystem::current_path(scratch_dir());
-    if (std::freopen(OUT_NAME, "w+", stdout) == nullptr || std::freopen(ERR_NAME, "w+", stderr) == nullptr)
-        std::abort();
-}
-
 bool one_of(const char* p, const std::vector<char*>& argv)
 {
     for (std::size_t i = 1; i < argv.size(); i++)
@@ -76,9 +65,16 @@ void check_run(const draw::options* o, const std::vector<char*>& argv)
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    std::filesystem::current_path(scratch_dir());
+    if (std::freopen(OUT_NAME, "w+", stdout) == nullptr || std::freopen(ERR_NAME, "w+", stderr) == nullptr)
+        std::abort();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
 {
-    once();
     // the words, each a string of its own so that an overrun shows
     std::vector<std::string> words(1);
     for (std::size_t i = 0; i < size && words.size() <= MAX_WORDS; i++) {

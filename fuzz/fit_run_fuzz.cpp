@@ -23,17 +23,6 @@ constexpr const char* OUT_NAME = "stdout.txt";
 constexpr const char* ERR_NAME = "stderr.txt";
 constexpr double WEB_TOL_PER_BCD = 1e-9;    // what the search leaves of a web, at most
 
-void once()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    std::filesystem::current_path(scratch_dir());
-    if (std::freopen(OUT_NAME, "w+", stdout) == nullptr || std::freopen(ERR_NAME, "w+", stderr) == nullptr)
-        std::abort();
-}
-
 // Returns true when every line of err is a warning of the program's.
 bool only_warnings(const std::string& err)
 {
@@ -71,9 +60,16 @@ void check_web(int argc, char** argv)
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    std::filesystem::current_path(scratch_dir());
+    if (std::freopen(OUT_NAME, "w+", stdout) == nullptr || std::freopen(ERR_NAME, "w+", stderr) == nullptr)
+        std::abort();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
 {
-    once();
     // the words up to a NUL NUL, then the data file
     std::vector<std::string> words(1);
     std::size_t i = 0;

@@ -1,11 +1,20 @@
-// What the fuzz targets share: a scratch folder of their own, reading a
-// stream to its end, and what a captured stream took.
+// What the fuzz targets share: libFuzzer's entry points, a scratch folder
+// of their own, reading a stream to its end, and what a captured stream took.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+// libFuzzer calls LLVMFuzzerInitialize once, before the first input, where
+// a fuzzer defines it (its one-time set-up: a scratch folder, standard
+// streams sent to files), and then LLVMFuzzerTestOneInput on every input,
+// which returns 0 and aborts on a finding.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size);
 
 // The scratch folder's path; a plain array, so that it outlives every
 // destructor and the exit handler that removes the folder can still read it.
@@ -18,7 +27,7 @@ inline void remove_scratch_dir()
 }
 
 // Returns a folder made for this process under the temp folder, the same one
-// on every call; it goes when the process exits.
+// on every call; it goes when the process exits. For LLVMFuzzerInitialize.
 inline std::string scratch_dir()
 {
     if (scratch_path[0] == '\0') {

@@ -38,22 +38,6 @@ constexpr const char* REPORT_TEXT =
 
 geometry::layout r;
 
-void once()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    std::filesystem::current_path(scratch_dir());
-    std::FILE* f = std::fopen("three.out", "wb");
-    if (f == nullptr || std::fputs(REPORT_TEXT, f) < 0 || std::fclose(f) != 0)
-        std::abort();
-    if (std::freopen("stdout.txt", "w+", stdout) == nullptr || std::freopen("stderr.txt", "w+", stderr) == nullptr)
-        std::abort();
-    if (!report::read_report(gcode::PROGNAME, "three.out", &r))
-        std::abort();
-}
-
 bool one_line(const std::string& text)
 {
     return text.rfind("zolt-gcode: ", 0) == 0 && text.find('\n') == text.size() - 1;
@@ -115,9 +99,21 @@ void check_program(const gcode::options* o)
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    std::filesystem::current_path(scratch_dir());
+    std::FILE* f = std::fopen("three.out", "wb");
+    if (f == nullptr || std::fputs(REPORT_TEXT, f) < 0 || std::fclose(f) != 0)
+        std::abort();
+    if (std::freopen("stdout.txt", "w+", stdout) == nullptr || std::freopen("stderr.txt", "w+", stderr) == nullptr)
+        std::abort();
+    if (!report::read_report(gcode::PROGNAME, "three.out", &r))
+        std::abort();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
 {
-    once();
     // the words, each a string of its own so that the sanitizer sees its end
     std::vector<std::string> words = {"zolt-gcode"};
     std::string w;

@@ -11,23 +11,15 @@
 #include "data/data.h"
 #include "fuzz_support.h"
 
-namespace {
-
 // Works in a folder of its own.
-void once()
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
     std::filesystem::current_path(scratch_dir());
+    return 0;
 }
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
 {
-    once();
     std::FILE* f = std::fopen(data::DATA_NAME, "wb");
     if (f == nullptr || std::fwrite(bytes, 1, size, f) != size || std::fclose(f) != 0)
         std::abort();

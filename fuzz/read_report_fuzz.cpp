@@ -20,17 +20,6 @@ namespace {
 constexpr const char* ERR_NAME = "stderr.txt";
 constexpr const char* PROGNAME = "zolt-fuzz";
 
-void once()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    std::filesystem::current_path(scratch_dir());
-    if (std::freopen(ERR_NAME, "w+", stderr) == nullptr)
-        std::abort();
-}
-
 void check_layout(const geometry::layout* r)
 {
     if (r->nholes < 1 || r->nholes > report::MAX_HOLES)
@@ -67,19 +56,26 @@ void check_round_trip(const geometry::layout* r)
     if (!report::read_report(PROGNAME, AGAIN, &back))
         std::abort();
     bool same = back.nholes == r->nholes && back.bcd == r->bcd && back.spacing == r->spacing
-                && back.min_stock == r->min_stock && back.rec_stock == r->rec_stock;
+        && back.min_stock == r->min_stock && back.rec_stock == r->rec_stock;
     for (int i = 0; same && i < r->nholes; i++)
         same = back.d[i] == r->d[i] && back.x[i] == r->x[i] && back.y[i] == r->y[i]
-               && back.angle_deg[i] == r->angle_deg[i];
+            && back.angle_deg[i] == r->angle_deg[i];
     if (!same)
         std::abort();
 }
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    std::filesystem::current_path(scratch_dir());
+    if (std::freopen(ERR_NAME, "w+", stderr) == nullptr)
+        std::abort();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
 {
-    once();
     std::FILE* f = std::fopen(report::REPORT_DEFAULT, "wb");
     if (f == nullptr || std::fwrite(bytes, 1, size, f) != size || std::fclose(f) != 0)
         std::abort();

@@ -1,4 +1,8 @@
-# Runs one fuzzer for SECONDS on a fresh copy of its seeds; fails on a finding.
+# Runs one fuzzer for SECONDS (FUZZ_SECONDS from the environment, when set)
+# on a fresh copy of its seeds; fails on a finding.
+if(NOT "$ENV{FUZZ_SECONDS}" STREQUAL "")
+  set(SECONDS $ENV{FUZZ_SECONDS})
+endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/corpus ${WORK}/findings)
 file(COPY ${SEEDS}/ DESTINATION ${WORK}/corpus)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/data.h"
+#include "fuzz_support.h"
 
 namespace {
 

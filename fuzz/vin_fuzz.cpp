@@ -24,15 +24,6 @@ constexpr std::size_t ANSWER_MAX = 39;      // characters of an answer line kept
 
 std::string input_path;
 
-void once()
-{
-    if (!input_path.empty())
-        return;
-    if (std::freopen("/dev/null", "w", stdout) == nullptr)
-        std::abort();
-    input_path = scratch_dir() + "/stdin";
-}
-
 void feed(const std::string& text)
 {
     std::FILE* f = std::fopen(input_path.c_str(), "wb");
@@ -60,7 +51,7 @@ std::string prompt(const char* conv, double def, const std::string& input, bool 
     feed(input);
     conio::vin("label", var, conv, def, "mm");
     const std::size_t nl = input.find('\n');
-    const std::string left = !reads ? input : nl == std::string::npos ? "" : input.substr(nl + 1);
+    const std::string left = !reads ? input : (nl == std::string::npos ? "" : input.substr(nl + 1));
     if (rest_of(stdin) != left)
         std::abort();
     return std::string(var, sizeof var);
@@ -107,9 +98,16 @@ void check_real(const std::string& var, const std::string& dflt, const std::stri
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    if (std::freopen("/dev/null", "w", stdout) == nullptr)
+        std::abort();
+    input_path = scratch_dir() + "/stdin";
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
 {
-    once();
     if (size < 9)
         return 0;
     const char* conv = CONVS[bytes[0] % N_CONVS];

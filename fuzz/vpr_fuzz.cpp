@@ -22,16 +22,6 @@ namespace {
 
 constexpr std::size_t CONV_MAX = 48;    // longer conversion texts add nothing
 
-void once()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    if (std::freopen((scratch_dir() + "/stdout").c_str(), "w+", stdout) == nullptr)
-        std::abort();
-}
-
 // Runs f and returns what it wrote on standard output.
 template <typename F>
 std::string output_of(F f)
@@ -66,9 +56,15 @@ void check_reads_back(const std::string& text, const char* slot)
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    if (std::freopen((scratch_dir() + "/stdout").c_str(), "w+", stdout) == nullptr)
+        std::abort();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
 {
-    once();
     if (size < 1)
         return 0;
     const char* label = (bytes[0] & 1) != 0 ? "x" : "";

@@ -7,10 +7,12 @@ namespace conio {
 
 namespace {
 
+// clang-format off
 constexpr int NO_TYPE     = -1;  // working code before any type letter is seen
 constexpr int SHORT_STEP  = 2;   // 'h': from a type two codes down (int to byte)
 constexpr int LONG_STEP   = 2;   // 'l' or 'L' on an integer: two codes up (int to long)
 constexpr int DOUBLE_STEP = 1;   // 'l' or 'L' on a real: float to double
+// clang-format on
 
 bool holds(const char* text, const char* letters)
 {

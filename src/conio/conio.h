@@ -8,6 +8,7 @@
 namespace conio {
 
 // Type codes returned by cf(); the width of the value behind an address.
+// clang-format off
 constexpr std::int8_t CF_CHAR   = 0;  // one 8-bit character
 constexpr std::int8_t CF_STRING = 1;  // NUL-terminated text, the address is the text
 constexpr std::int8_t CF_BYTE   = 2;  // std::int8_t
@@ -18,6 +19,7 @@ constexpr std::int8_t CF_LONG   = 6;  // std::int32_t
 constexpr std::int8_t CF_ULONG  = 7;  // std::uint32_t
 constexpr std::int8_t CF_FLOAT  = 8;  // float
 constexpr std::int8_t CF_DOUBLE = 9;  // double
+// clang-format on
 
 // Classifies a conversion text by which letters it holds anywhere, the text
 // after the conversion letter included. Returns a type code, or a negative

@@ -10,9 +10,11 @@ namespace conio {
 
 namespace {
 
+// clang-format off
 constexpr double TOL        = 1e-9;  // absolute read-back error accepted
 constexpr int    DEC_MAX    = 10;    // the answer when no trial passes; never tried
 constexpr const char* REAL_LETTERS = "eEfFgG";
+// clang-format on
 
 }  // namespace
 

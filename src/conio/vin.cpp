@@ -13,12 +13,14 @@ namespace conio {
 
 namespace {
 
+// clang-format off
 constexpr std::size_t ANSWER_MAX = 39;    // characters of a line that make the answer
 constexpr std::size_t PIECE_SIZE = 64;    // bytes fgets reads at a time, NUL included
 constexpr char        UNWRITTEN  = '\x7f';  // fills a piece before fgets; any byte but NUL
 constexpr int         DECIMAL    = 10;    // base of a typed integer
 constexpr double      INT64_END  = 9223372036854775808.0;  // 2^63, just past INT64_MAX
 constexpr const char* REAL_LETTERS = "eEfFgG";
+// clang-format on
 
 template <class T>
 void put(void* var, T v)

@@ -11,6 +11,7 @@ namespace conio {
 
 namespace {
 
+// clang-format off
 constexpr const char* REAL_LETTERS = "eEfFgG";
 constexpr const char* FLAGS        = "-+ #0";
 constexpr const char* DIGITS       = "0123456789";
@@ -21,6 +22,7 @@ constexpr double      TEN       = 10.0;
 constexpr double      TOP_POW10 = 1e308;        // largest power of ten a double holds
 constexpr int         TOP_EXP10 = 308;          // its exponent
 constexpr std::size_t GROUP     = 3;            // digits between commas
+// clang-format on
 
 // What a printf format asks of its arguments.
 struct Conversion {
@@ -95,6 +97,7 @@ bool fits(const Conversion& c, std::int8_t code)
         return false;
     if (c.precision && k == 'c')
         return false;
+    // clang-format off
     switch (code) {
     case CF_CHAR:
     case CF_BYTE:
@@ -108,6 +111,7 @@ bool fits(const Conversion& c, std::int8_t code)
     case CF_STRING: return k == 's' && z.empty();
     default:        return false;
     }
+    // clang-format on
 }
 
 template <class T>
@@ -132,6 +136,7 @@ std::string printed(const char* fmt, T... args)
 // as the type printf expects for it; fmt has passed fits for code.
 std::string first_printing(const char* fmt, const void* value, std::int8_t code)
 {
+    // clang-format off
     switch (code) {
     case CF_CHAR:
     case CF_BYTE:   return printed(fmt, int{fetched<std::int8_t>(value)});
@@ -144,6 +149,7 @@ std::string first_printing(const char* fmt, const void* value, std::int8_t code)
     case CF_DOUBLE: return printed(fmt, fetched<double>(value));
     default:        return printed(fmt, static_cast<const char*>(value));   // CF_STRING
     }
+    // clang-format on
 }
 
 // The engineering text of v (not zero, finite): a mantissa m with

@@ -1,8 +1,8 @@
 #include "data/data.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -79,7 +79,11 @@ int next_char(source* src)
     return c;
 }
 
-enum class line_end { line, end, too_long };
+enum class line_end {
+    line,
+    end,
+    too_long,
+};
 
 // Reads the next line into *line, without its line end, counting the lines.
 // Returns end when the file has no more (a last line without a line end is

@@ -15,7 +15,11 @@ constexpr const char* PROGNAME = "zolt-draw";       // the first word of every m
 constexpr const char* OUTPUT_DEFAULT = "ZOLT.SVG";
 
 // Output formats, told by --format or by the ending of the output's name.
-enum class file_format { none, svg, dxf };
+enum class file_format {
+    none,
+    svg,
+    dxf,
+};
 
 struct options {
     const char* report;     // the report to read

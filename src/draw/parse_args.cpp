@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "draw/draw.h"
+#include "zolt_version.h"
 
 namespace draw {
 
@@ -34,13 +35,18 @@ constexpr const char* DXF_NAME = "dxf";
 
 // The options of zolt-draw's own, by their place in OPTIONS: the order the
 // help lists them in and their values are judged in.
-enum : int { FORMAT, CENTRE, START_ANGLE, NOPTIONS };
+enum : int {
+    FORMAT,
+    CENTRE,
+    START_ANGLE,
+    NOPTIONS,
+};
 constexpr cli::option OPTIONS[NOPTIONS] = {
     {"--format", "svg or dxf", "svg or dxf", false},
     cli::CENTRE_OPTION,
     cli::START_ANGLE_OPTION,
 };
-constexpr cli::tool TOOL = {PROGNAME, ZOLT_DRAW_VERSION, HELP, OPTIONS, NOPTIONS,
+constexpr cli::tool TOOL = {PROGNAME, ZOLT_VERSION, HELP, OPTIONS, NOPTIONS,
                             report::REPORT_DEFAULT, "the report", OUTPUT_DEFAULT};
 
 // Returns the format that text names, or file_format::none.

@@ -81,6 +81,7 @@ std::string fixed4(double v)
     return s;
 }
 
+// clang-format off
 bool head(std::FILE* f)
 {
     return std::fprintf(f,
@@ -228,6 +229,7 @@ bool title_block(std::FILE* f, const geometry::layout* r, const part::frame* wor
     return ok && std::fprintf(f, "<text x=\"%g\" y=\"%g\" font-style=\"italic\">"
                                  "Lengths in the unit of the data file</text>\n</g>\n", x0, y) >= 0;
 }
+// clang-format on
 
 }  // namespace
 

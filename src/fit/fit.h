@@ -16,9 +16,17 @@ constexpr const char* PROGNAME = "zolt-fit";
 constexpr const char* DATA_DEFAULT = "ZOLT.DAT";
 constexpr const char* OUTPUT_DEFAULT = "ZOLT.OUT";
 
-enum class model { arc, web };
+enum class model {
+    arc,
+    web,
+};
 
-enum class file_format { none, report, json, csv };
+enum class file_format {
+    none,
+    report,
+    json,
+    csv,
+};
 
 // What the command line asks for.
 struct options {

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "fit/fit.h"
+#include "zolt_version.h"
 
 namespace fit {
 
@@ -30,14 +31,20 @@ constexpr const char* HELP =
     "Exit status: 0 written, 1 unreadable data, a circle below the least or\n"
     "an unwritable output, 2 usage error.\n";
 
-enum : int { SPACING, WEB, BCD, FORMAT, NOPTIONS };
+enum : int {
+    SPACING,
+    WEB,
+    BCD,
+    FORMAT,
+    NOPTIONS,
+};
 constexpr cli::option OPTIONS[NOPTIONS] = {
     {"--spacing", "a length", "a number", true},
     {"--web", nullptr, nullptr, false},
     {"--bcd", "a diameter", "a number of 0 or more", false},
     {"--format", "report, json or csv", "report, json or csv", false},
 };
-constexpr cli::tool TOOL = {PROGNAME, ZOLT_FIT_VERSION, HELP, OPTIONS, NOPTIONS,
+constexpr cli::tool TOOL = {PROGNAME, ZOLT_VERSION, HELP, OPTIONS, NOPTIONS,
                             DATA_DEFAULT, "the data file", OUTPUT_DEFAULT};
 
 struct format_name {

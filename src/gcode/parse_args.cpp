@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "gcode/gcode.h"
+#include "zolt_version.h"
 
 namespace gcode {
 
@@ -52,8 +53,20 @@ constexpr long FIRST_TOOL_DEFAULT = 1;
 // The options of zolt-gcode's own, by their place in OPTIONS: the order the
 // help lists them in and their values are judged in. The ranges are
 // MAX_NUMBER, MAX_SPINDLE and MAX_TOOL.
-enum : int { UNITS, DEPTH, FEED, RETRACT, CLEARANCE, PECK, SPINDLE, FIRST_TOOL, CENTRE,
-             START_ANGLE, ALLOW_OVERLAP, NOPTIONS };
+enum : int {
+    UNITS,
+    DEPTH,
+    FEED,
+    RETRACT,
+    CLEARANCE,
+    PECK,
+    SPINDLE,
+    FIRST_TOOL,
+    CENTRE,
+    START_ANGLE,
+    ALLOW_OVERLAP,
+    NOPTIONS,
+};
 constexpr cli::option OPTIONS[NOPTIONS] = {
     {"--units", "in or mm", "in or mm", true},
     {"--depth", "a length", LENGTHS, true},
@@ -67,7 +80,7 @@ constexpr cli::option OPTIONS[NOPTIONS] = {
     cli::START_ANGLE_OPTION,
     {"--allow-overlap", nullptr, nullptr, false},
 };
-constexpr cli::tool TOOL = {PROGNAME, ZOLT_GCODE_VERSION, HELP, OPTIONS, NOPTIONS,
+constexpr cli::tool TOOL = {PROGNAME, ZOLT_VERSION, HELP, OPTIONS, NOPTIONS,
                             report::REPORT_DEFAULT, "the report", OUTPUT_DEFAULT};
 
 // Reads text as a length or a feed into *v, rounded to what the program

@@ -38,10 +38,11 @@ layout place(const data::ring* holes, double bcd)
         p.x[i] = radius * std::cos(angle_deg * RAD_PER_DEG);
         p.y[i] = radius * std::sin(angle_deg * RAD_PER_DEG);
         p.angle_deg[i] = angle_deg;
-        if (i < n - 1)
-            angle_deg = angle_deg + ((half_width_deg(holes->d[i], radius)
-                                      + half_width_deg(holes->d[i + 1], radius))
-                                     + gap_deg);
+        if (i < n - 1) {
+            // the two half-widths first, then the gap: the sums in this order
+            const double halves_deg = half_width_deg(holes->d[i], radius) + half_width_deg(holes->d[i + 1], radius);
+            angle_deg = angle_deg + (halves_deg + gap_deg);
+        }
     }
 
     const double maxhole = hole_sizes(holes).max;

@@ -55,7 +55,7 @@ bool is_proc_link(const std::string& path)
     const std::string folder = folder_of(path);
     struct statfs fs = {};
     return statfs(folder.empty() ? CURRENT_FOLDER : folder.c_str(), &fs) == 0
-           && static_cast<long>(fs.f_type) == PROC_MAGIC;
+        && static_cast<long>(fs.f_type) == PROC_MAGIC;
 }
 
 // Follows name through its symbolic links, one hop at a time, a relative

@@ -20,7 +20,7 @@ constexpr std::size_t SCRATCH_BYTES = 4096;     // the scratch file's path, with
 // Every signal whose default action ends the process and that a process
 // may catch. SIGXFSZ, which would too, is ignored instead, so that a write
 // beyond the file-size limit fails as any other write.
-constexpr int CAUGHT_SIGNALS[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGPIPE, SIGALRM,
+constexpr int CAUGHT_SIGNALS[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGALRM,
                                   SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU, SIGPOLL};
 constexpr std::size_t CAUGHT_COUNT = sizeof CAUGHT_SIGNALS / sizeof CAUGHT_SIGNALS[0];
 static_assert(CAUGHT_COUNT + 1 == WATCHED_SIGNALS, "the caught signals and SIGXFSZ");

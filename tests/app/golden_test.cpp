@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include "run_zolt.h"
 #include "support.h"
 
 namespace {

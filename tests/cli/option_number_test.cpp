@@ -11,6 +11,7 @@ struct NumberCase {
     double value;
 };
 
+// clang-format off
 const NumberCase NUMBER_CASES[] = {
     {"1", true, 1.0},
     {"-2.5", true, -2.5},
@@ -32,6 +33,7 @@ const NumberCase NUMBER_CASES[] = {
     {"0x10", false, 0},         // decimals only
     {"1e400", false, 0},        // beyond a double
 };
+// clang-format on
 
 TEST(OptionNumber, AFiniteDecimalAndNothingElse)
 {
@@ -44,6 +46,7 @@ TEST(OptionNumber, AFiniteDecimalAndNothingElse)
 
 TEST(OptionPoint, TwoNumbersAndOneComma)
 {
+    // clang-format off
     const struct { const char* text; bool ok; double x, y; } rows[] = {
         {"1,2", true, 1.0, 2.0},
         {"-1.5,+2e1", true, -1.5, 20.0},
@@ -56,6 +59,7 @@ TEST(OptionPoint, TwoNumbersAndOneComma)
         {"1, 2", false, 0, 0},
         {"abc", false, 0, 0},
     };
+    // clang-format on
     for (const auto& row : rows) {
         double x = -7.0;
         double y = -7.0;

@@ -19,13 +19,21 @@ namespace {
 
 constexpr const char* PROG = "zolt-try";
 
-enum : int { DEPTH, NAME, QUIET, COUNT, NOPTIONS };
+enum : int {
+    DEPTH,
+    NAME,
+    QUIET,
+    COUNT,
+    NOPTIONS,
+};
+// clang-format off
 constexpr cli::option OPTIONS[NOPTIONS] = {
     {"--depth", "a length", "a length from 1 to 9", true},
     {"--name", "a word", "a word of letters", false},
     {"--quiet", nullptr, nullptr, false},
     {"-n", "a count", "a count", false},       // a short option takes its value as the next word only
 };
+// clang-format on
 constexpr cli::tool TOOL = {PROG, "9.8.7", "usage: zolt-try [IN] [-o OUT] --depth D\n", OPTIONS, NOPTIONS,
                             "IN.TXT", "the input", "OUT.TXT"};
 
@@ -88,6 +96,7 @@ struct RunCase {
     const char* why;
 };
 
+// clang-format off
 const RunCase RUN_CASES[] = {
     {{"--depth", "5"}, "IN.TXT", "OUT.TXT", {"5", nullptr, nullptr, nullptr}, "the defaults"},
     {{"--depth=5", "in", "-o", "out"}, "in", "out", {"5", nullptr, nullptr, nullptr}, "named, and the = form"},
@@ -107,6 +116,7 @@ const RunCase RUN_CASES[] = {
     {{"--depth", "5", "--", "--"}, "--", "OUT.TXT", {"5", nullptr, nullptr, nullptr}, "a second -- too"},
     {{"--depth", "5", "-"}, "-", "OUT.TXT", {"5", nullptr, nullptr, nullptr}, "- alone is an operand"},
 };
+// clang-format on
 
 TEST(Parse, WhatEachWordBecomes)
 {
@@ -142,6 +152,7 @@ struct StopCase {
     const char* why;
 };
 
+// clang-format off
 const StopCase STOP_CASES[] = {
     // help and version, left to right, before any value is missing
     {{"-h"}, cli::args::done, "usage: zolt-try [IN] [-o OUT] --depth D\n", nullptr, "short help"},
@@ -179,6 +190,7 @@ const StopCase STOP_CASES[] = {
     {{"a", "b\tc\rd\x01" "e\x7f"}, cli::args::usage, "", "unexpected argument 'b\\tc\\rd\\x01e\\x7f'",
      "other control characters"},
 };
+// clang-format on
 
 TEST(Parse, StopsAtTheFirstWordThatEndsTheRun)
 {
@@ -206,6 +218,7 @@ class Messages : public support::TempDirTest {};
 
 TEST_F(Messages, UnderTheProgramsName)
 {
+    // clang-format off
     const struct { std::function<void()> say; const char* err; const char* why; } rows[] = {
         {[] { cli::warn(PROG, "hole %d is %s", 3, "small"); }, "zolt-try: warning: hole 3 is small\n", "a warning"},
         {[] { EXPECT_FALSE(cli::fail(PROG, "no hole to drill")); }, "zolt-try: no hole to drill\n", "a failure"},
@@ -217,12 +230,14 @@ TEST_F(Messages, UnderTheProgramsName)
         {[] { EXPECT_TRUE(cli::output_apart(&TOOL, cli::STDOUT_NAME, cli::STDOUT_NAME)); }, "",
          "standard output overwrites no file, whatever the input's name"},
     };
+    // clang-format on
     for (const auto& row : rows)
         EXPECT_EQ(captured(STDERR_FILENO, stderr, row.say), row.err) << row.why;
 }
 
 TEST(Shown, OneLineWhateverTheWordHolds)
 {
+    // clang-format off
     const struct { const char* word; const char* shown; const char* why; } rows[] = {
         {"plain", "plain", "as it is"},
         {"", "", "nothing"},
@@ -231,6 +246,7 @@ TEST(Shown, OneLineWhateverTheWordHolds)
         {"pi\xc3\xa8" "ce", "pi\xc3\xa8" "ce", "UTF-8 as it is"},
         {"'\\\"", "'\\\"", "quotes and backslashes as they are"},
     };
+    // clang-format on
     for (const auto& row : rows)
         EXPECT_EQ(cli::shown(row.word), row.shown) << row.why;
 }

@@ -17,6 +17,7 @@ TEST_F(SameFile, NamesOfOneFile)
     std::filesystem::create_hard_link("ZOLT.OUT", "twin.svg");
     std::filesystem::create_symlink("ZOLT.OUT", "link.svg");
     std::filesystem::create_directory("sub");
+    // clang-format off
     const struct { const char* a; const char* b; bool same; const char* why; } rows[] = {
         {"ZOLT.OUT", "ZOLT.OUT", true, "one name twice"},
         {"ZOLT.OUT", "./ZOLT.OUT", true, "the same path, written otherwise"},
@@ -28,6 +29,7 @@ TEST_F(SameFile, NamesOfOneFile)
         {"ZOLT.OUT", "new.svg", false, "the output does not exist yet"},
         {"sub/ZOLT.OUT", "ZOLT.OUT", false, "same name, other folder"},
     };
+    // clang-format on
     for (const auto& row : rows)
         EXPECT_EQ(cli::same_file(row.a, row.b), row.same) << row.a << " and " << row.b << ": " << row.why;
 }

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "report_fixture.h"
 #include "support.h"
+#include "zolt_version.h"
 
 namespace {
 
@@ -18,10 +18,12 @@ struct Program {
     std::vector<std::string> needed;    // the words every run of it needs
 };
 
+// clang-format off
 const Program PROGRAMS[] = {
     {"zolt-draw", ZOLT_DRAW_BIN, {}},
     {"zolt-gcode", ZOLT_GCODE_BIN, {"--units", "mm", "--depth", "5", "--feed", "100"}},
 };
+// clang-format on
 
 struct UsageCase {
     std::vector<std::string> args;  // after the program's needed words
@@ -30,6 +32,7 @@ struct UsageCase {
     const char* why;
 };
 
+// clang-format off
 const UsageCase USAGE_CASES[] = {
     // the words that are refused, with status 2
     {{"--bogus"}, 2, "unknown option '--bogus'", "an unknown long option"},
@@ -64,6 +67,7 @@ const UsageCase USAGE_CASES[] = {
     {{"--centre", "-5,-3", "--start-angle", "-90", "-o", "out.svg"}, 0, "", "values that begin with -"},
     {{"--centre=-5,-3", "--start-angle=-90", "-o", "out.svg"}, 0, "", "the same with ="},
 };
+// clang-format on
 
 class Usage : public support::TempDirTest {};
 
@@ -91,6 +95,7 @@ TEST_F(Usage, HelpAndVersion)
     for (const Program& p : PROGRAMS) {
         const std::string usage = std::string("usage: ") + p.name + " [REPORT] [-o OUTPUT] ";
         const std::string help = reporttest::run_program(p.bin, {"--help"}).out;
+        // clang-format off
         const struct { std::vector<std::string> args; std::string out; const char* why; } rows[] = {
             {{"-h"}, help, "short help"},
             {{"--help"}, help, "long help"},
@@ -99,6 +104,7 @@ TEST_F(Usage, HelpAndVersion)
             {{"--version"}, std::string(p.name) + " " ZOLT_VERSION "\n", "the project's version, one line"},
             {{"--version", "--help"}, std::string(p.name) + " " ZOLT_VERSION "\n", "the first of them"},
         };
+        // clang-format on
         for (const auto& row : rows) {
             const reporttest::run_result r = reporttest::run_program(p.bin, row.args);
             EXPECT_EQ(r.status, 0) << p.name << ": " << row.why;

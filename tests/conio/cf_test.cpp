@@ -19,6 +19,7 @@ struct CfCase {
 
 // Every cell of the outcome table for texts without 'c' or 's', then the
 // texts that show which letters count and which do not.
+// clang-format off
 const CfCase CF_CASES[] = {
     {"",        ERR_PLAIN, "empty text: no type letter"},
     {"h",       ERR_SHORT, "'h' alone takes two from -1"},
@@ -71,6 +72,7 @@ const CfCase CF_CASES[] = {
     {"lD",      CF_STRING, "with D ignored, 'l' alone remains"},
     {"%n",      ERR_PLAIN, "n is no type letter"},
 };
+// clang-format on
 
 }  // namespace
 

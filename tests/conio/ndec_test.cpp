@@ -16,6 +16,7 @@ struct DoubleCase {
     const char* reason;
 };
 
+// clang-format off
 const DoubleCase DOUBLE_CASES[] = {
     {0.1,             "lf", 1, "0.1 reads back as itself"},
     {0.000012,        "lf", 6, "six decimals to reach the 1"},
@@ -40,6 +41,7 @@ const DoubleCase DOUBLE_CASES[] = {
     {std::numeric_limits<double>::infinity(), "lf", 10, "inf - inf is NaN: no trial passes"},
     {std::numeric_limits<double>::quiet_NaN(), "lf", 10, "NaN never passes"},
 };
+// clang-format on
 
 struct FloatCase {
     float value;
@@ -48,6 +50,7 @@ struct FloatCase {
     const char* reason;
 };
 
+// clang-format off
 const FloatCase FLOAT_CASES[] = {
     {0.3F,        "f", 1, "\"0.3\" reads back as the same float, though 1.2e-8 from 0.3"},
     {1.0F / 3.0F, "f", 8, "0.3333333 is another float; 0.33333334 is this one"},
@@ -55,6 +58,7 @@ const FloatCase FLOAT_CASES[] = {
     {0.1F,        "e", 0, "1e-01 reads back as this float"},
     {1.1F,        "hlf", 1, "'h' and 'l' cancel: still a float"},
 };
+// clang-format on
 
 }  // namespace
 

@@ -54,6 +54,7 @@ struct AskCase {
 const std::string SEVEN_40TH = std::string(39, ' ') + "7\n";
 const std::string SEVEN_39TH = std::string(38, ' ') + "7\n";
 
+// clang-format off
 const AskCase ASK_CASES[] = {
     {CF_CHAR,   "c",  65,   "", "x\n",    "N [A] ? ",       'x', "the first character"},
     {CF_CHAR,   "c",  65,   "", " y\n",   "N [A] ? ",       ' ', "even a blank"},
@@ -127,6 +128,7 @@ const AskCase ASK_CASES[] = {
     {CF_FLOAT,  "f",  0.1,  "", "nan\n",  "N [0.1] ? ",     0.1F, "NaN is no answer"},
     {CF_FLOAT,  "e",  12345, "", "\n",    "N [12.345 E3] ? ", 12345, "a float default in engineering form"},
 };
+// clang-format on
 
 struct Outcome {
     std::string console;
@@ -145,6 +147,7 @@ Outcome asked(const AskCase& c)
 
 Outcome asked_any(const AskCase& c)
 {
+    // clang-format off
     switch (c.type) {
     case CF_CHAR:   return asked<char>(c);
     case CF_BYTE:   return asked<std::int8_t>(c);
@@ -156,6 +159,7 @@ Outcome asked_any(const AskCase& c)
     case CF_FLOAT:  return asked<float>(c);
     default:        return asked<double>(c);
     }
+    // clang-format on
 }
 
 }  // namespace
@@ -163,6 +167,7 @@ Outcome asked_any(const AskCase& c)
 // The spacing prompt of a run: label, default in its display form, the tail.
 TEST(Vin, WorkedExample)
 {
+    // clang-format off
     struct Row { const char* line; double stored; const char* reason; };
     const Row rows[] = {
         {"",        0.1,  "end of input keeps the default"},
@@ -172,6 +177,7 @@ TEST(Vin, WorkedExample)
         {"1,250\n", 1,    "the scan stops at the comma"},
         {"1e3\n",   1000, "an exponent"},
     };
+    // clang-format on
     for (const Row& r : rows) {
         support::feed_stdin(with_next_line(r.line));
         double spacing = START;
@@ -202,6 +208,7 @@ TEST(Vin, Strings)
 {
     const std::string l60 = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWX";
     const std::string l200(200, 'w');
+    // clang-format off
     struct Row { std::string line; const char* units; std::string stored; const char* reason; };
     const Row rows[] = {
         {"\n",                   "",   "abc",             "an empty line keeps the text"},
@@ -219,6 +226,7 @@ TEST(Vin, Strings)
         {l60.substr(0, 40) + "\n", "", l60.substr(0, 39), "40 characters"},
         {"ab\0cd\n"s,            "",   "ab",              "a NUL ends the text but not the line"},
     };
+    // clang-format on
     for (const Row& r : rows) {
         support::feed_stdin(with_next_line(r.line));
         char text[TEXT_ROOM] = "abc";

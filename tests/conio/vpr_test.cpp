@@ -35,6 +35,7 @@ std::string shown(const char* label, const Value& v, const char* conv)
         return support::capture_stdout([&] { vpr(label, p, conv); });
     };
     const auto bits = static_cast<unsigned long long>(v.whole);
+    // clang-format off
     switch (v.type) {
     case CF_CHAR:   { const char x = static_cast<char>(bits); return run(&x); }
     case CF_STRING: return run(v.text);
@@ -47,6 +48,7 @@ std::string shown(const char* label, const Value& v, const char* conv)
     case CF_FLOAT:  { const auto x = static_cast<float>(v.real); return run(&x); }
     default:        return run(&v.real);
     }
+    // clang-format on
 }
 
 struct VprCase {
@@ -57,6 +59,7 @@ struct VprCase {
     const char* reason;
 };
 
+// clang-format off
 const VprCase WORKED_CASES[] = {
     {"x", dbl(0.1),          "lf",       "x = 0.1",       "precision 1, format %.1lf"},
     {"",  dbl(0.000012),     "lf",       "0.000012",      "precision 6"},
@@ -78,7 +81,9 @@ const VprCase WORKED_CASES[] = {
     {"",  num(CF_UBYTE, 200), "hu",      "200",           "never grouped"},
     {"",  num(CF_BYTE, 200), "hd",       "-56",           "the byte is signed"},
 };
+// clang-format on
 
+// clang-format off
 const VprCase EDGE_CASES[] = {
     // label and newline
     {"",  dbl(0.5),          "lf",       "0.5",           "empty label: no '=' part, no newline"},
@@ -135,9 +140,11 @@ const VprCase EDGE_CASES[] = {
     {"",  dbl(NAN_),         "le",       "nan",           "NaN with e"},
     {"",  flt(INF),          "f metre",  "inf metre",     "a float infinity"},
 };
+// clang-format on
 
 // Texts whose type code and format disagree: nothing is printed but the
 // error lines, not even the label.
+// clang-format off
 const VprCase ERROR_CASES[] = {
     {"x", dbl(1.5),          "lf cm",    "vpr ERROR\n",             "a character with an f conversion"},
     {"x", dbl(1.5),          "hf",       "vpr ERROR\n",             "a long with an f conversion"},
@@ -159,6 +166,7 @@ const VprCase ERROR_CASES[] = {
     {"x", dbl(1.5),          "h",        "cf ERROR\nvpr ERROR\n",   "'h' alone"},
     {"x", dbl(1.5),          "%n",       "cf ERROR\nvpr ERROR\n",   "no type letter in %n"},
 };
+// clang-format on
 
 void check(const VprCase& c)
 {

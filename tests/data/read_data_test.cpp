@@ -48,6 +48,7 @@ std::string padded(std::size_t n)
     return "2.5," + std::string(n - 4, 'x');
 }
 
+// clang-format off
 const std::vector<ReadCase> READ_CASES = {
     // markers
     {"", read::ok, {}, 0, "an empty file"},
@@ -115,6 +116,7 @@ const std::vector<ReadCase> READ_CASES = {
     {S + "1\n\n1e309\n", read::out_of_range, {1}, 4, "the physical line number"},
     {S + std::string(80, ' ') + "-2D999\n", read::out_of_range, {}, 2, "a long line reports its line"},
 };
+// clang-format on
 
 class ReadData : public support::TempDirTest {};
 

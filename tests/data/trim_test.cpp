@@ -18,8 +18,10 @@ const TrimCase TRIM_CASES[] = {
     {"  a b  ", "a b", "an inner space is kept"},
     {"\n\v\f\r 12.5\r\n", "12.5", "all six white-space characters go"},
     {"x", "x", "a single character"},
+    // clang-format off
     {"\xa0" "5\xa0", "\xa0" "5\xa0", "a byte of 128 or more is no white space"},
     {"\x1c" "7", "\x1c" "7", "control characters beside the six stay"},
+    // clang-format on
 };
 
 TEST(Trim, RemovesExactlyTheSixWhiteSpaceCharacters)

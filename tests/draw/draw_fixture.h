@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "report_fixture.h"
+#include "support.h"
 
 namespace drawtest {
 

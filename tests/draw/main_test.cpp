@@ -30,6 +30,7 @@ struct BadCase {
 
 const std::string NOT_FINITE_DIGITS = "1" + std::string(400, '0') + ".0000";
 
+// clang-format off
 const std::vector<BadCase> BAD_CASES = {
     // lines missing or out of place
     {"", "ZOLT.OUT:1: unexpected end of file", "an empty file"},
@@ -113,6 +114,7 @@ const std::vector<BadCase> BAD_CASES = {
     {with_line(EXAMPLE, 4, std::string(3000, 'N').c_str()), "ZOLT.OUT:4: line too long",
      "a line longer than any report has"},
 };
+// clang-format on
 
 TEST_F(ZoltDraw, RefusesWhatIsNotAReport)
 {
@@ -140,6 +142,7 @@ struct UsageCase {
     const char* why;
 };
 
+// clang-format off
 const UsageCase USAGE_CASES[] = {
     {{"-o", "part.png"}, "output 'part.png' must end in .svg or .dxf", "a picture format"},
     {{"-o", "part"}, "output 'part' must end in .svg or .dxf", "no ending"},
@@ -173,6 +176,7 @@ const UsageCase USAGE_CASES[] = {
     {{"-o", "pi\xc3\xa8" "ce"}, "output 'pi\xc3\xa8" "ce' must end in .svg or .dxf", "UTF-8 is shown as it is"},
     {{"--centre", "1\n2"}, "option '--centre' takes X,Y, two numbers, not '1\\n2'", "in a value"},
 };
+// clang-format on
 
 TEST_F(ZoltDraw, UsageErrors)
 {
@@ -191,11 +195,13 @@ TEST_F(ZoltDraw, StandardOutputTakesTheDrawingWhole)
 {
     // "-o -" writes what the file would hold, and makes no file
     write_file("ZOLT.OUT", EXAMPLE);
+    // clang-format off
     const struct { std::vector<std::string> args; const char* file; const char* why; } rows[] = {
         {{"-o", "-"}, "part.svg", "SVG unless told"},
         {{"-o", "-", "--format", "dxf"}, "part.dxf", "the format named"},
         {{"--format=svg", "-o", "-"}, "part.svg", "the = form"},
     };
+    // clang-format on
     for (const auto& row : rows) {
         ASSERT_EQ(run_draw({"-o", row.file}).status, 0) << row.why;
         const drawtest::run_result r = run_draw(row.args);
@@ -228,7 +234,8 @@ TEST_F(ZoltDraw, WarnsOfEachOverlapAndStillDraws)
         EXPECT_EQ(r.status, 0) << output << ": a true drawing of the report";
         EXPECT_EQ(r.err, "zolt-draw: warning: holes 0 and 1 overlap by 1.6188\n"
                          "zolt-draw: warning: holes 0 and 2 overlap by 0.1234\n"
-                         "zolt-draw: warning: holes 0 and 3 overlap by 1.6188\n") << output;
+                         "zolt-draw: warning: holes 0 and 3 overlap by 1.6188\n")
+            << output;
         EXPECT_EQ(r.out, "") << output;
         EXPECT_TRUE(std::filesystem::exists(output)) << output;
     }
@@ -238,12 +245,9 @@ TEST_F(ZoltDraw, TouchingIsNoOverlap)
 {
     // two holes of 10 whose centres stand 10 and 9.9999 apart by the
     // report's figures: touching, and within its rounding of that
-    write_file("touch.out", with_line(with_line(EXAMPLE, 6, " 0, 10.0000, +5.0000, +0.0000, 0.0000"), 7,
-                                      " 1, 10.0000, -5.0000, +0.0000, 180.0000"));
-    write_file("near.out", with_line(with_line(EXAMPLE, 6, " 0, 10.0000, +4.9999, +0.0000, 0.0000"), 7,
-                                     " 1, 10.0000, -5.0000, +0.0000, 180.0000"));
-    write_file("deep.out", with_line(with_line(EXAMPLE, 6, " 0, 10.0000, +4.9990, +0.0000, 0.0000"), 7,
-                                     " 1, 10.0000, -4.9990, +0.0000, 180.0000"));
+    write_file("touch.out", with_line(with_line(EXAMPLE, 6, " 0, 10.0000, +5.0000, +0.0000, 0.0000"), 7, " 1, 10.0000, -5.0000, +0.0000, 180.0000"));
+    write_file("near.out", with_line(with_line(EXAMPLE, 6, " 0, 10.0000, +4.9999, +0.0000, 0.0000"), 7, " 1, 10.0000, -5.0000, +0.0000, 180.0000"));
+    write_file("deep.out", with_line(with_line(EXAMPLE, 6, " 0, 10.0000, +4.9990, +0.0000, 0.0000"), 7, " 1, 10.0000, -4.9990, +0.0000, 180.0000"));
     EXPECT_EQ(run_draw({"touch.out"}).err, "");
     EXPECT_EQ(run_draw({"near.out"}).err, "");
     EXPECT_EQ(run_draw({"deep.out"}).err, "zolt-draw: warning: holes 0 and 1 overlap by 0.0020\n")
@@ -259,11 +263,13 @@ TEST_F(ZoltDraw, RefusesAPartBeyondTheRangeOfNumbers)
     const std::string e307x5 = std::string(1, '5') + std::string(307, '0') + ".0000";
     write_file("far.out", with_line(EXAMPLE, 6, (" 0, 10.0000, +" + e308 + ", +" + e308 + ", 45.0000").c_str()));
     write_file("wide.out", with_line(EXAMPLE, 6, (" 0, 10.0000, +" + e307x5 + ", +0.0000, 0.0000").c_str()));
+    // clang-format off
     const struct { std::vector<std::string> args; const char* report; const char* why; } rows[] = {
         {{"far.out"}, "far.out", "the part itself"},
         {{"wide.out", "--centre", "1.5e308,0"}, "wide.out", "moved along x"},
         {{"wide.out", "--centre", "0,-1.5e308", "-o", "p.dxf"}, "wide.out", "moved along y, for the DXF"},
     };
+    // clang-format on
     for (const auto& row : rows) {
         const drawtest::run_result r = run_draw(row.args);
         EXPECT_EQ(r.status, 1) << row.why;

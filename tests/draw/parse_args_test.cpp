@@ -13,6 +13,7 @@ struct FormatCase {
     const char* why;
 };
 
+// clang-format off
 const FormatCase FORMAT_CASES[] = {
     {"ZOLT.SVG", draw::file_format::svg, "the default output"},
     {"part.svg", draw::file_format::svg, "lower case"},
@@ -30,6 +31,7 @@ const FormatCase FORMAT_CASES[] = {
     {"", draw::file_format::none, "no name"},
     {"svg.d/part", draw::file_format::none, "a folder's ending is not the file's"},
 };
+// clang-format on
 
 TEST(FormatOf, EndingChoosesTheFormat)
 {
@@ -85,8 +87,7 @@ TEST(ParseArgs, WorkFrame)
         {{"--centre", "-5,3"}, -5.0, 3.0, 0.0, "ZOLT.OUT", "a value that begins with - is still the value"},
         {{"--centre=1e2,.5"}, 100.0, 0.5, 0.0, "ZOLT.OUT", "the = form, an exponent, no leading digit"},
         {{"--start-angle", "-30"}, 0.0, 0.0, -30.0, "ZOLT.OUT", "a clockwise start"},
-        {{"--start-angle=400", "r.out", "--centre", "+1,+2"}, 1.0, 2.0, 400.0, "r.out",
-         "more than a turn is kept as given; the report between options"},
+        {{"--start-angle=400", "r.out", "--centre", "+1,+2"}, 1.0, 2.0, 400.0, "r.out", "more than a turn is kept as given; the report between options"},
         {{"--", "--centre"}, 0.0, 0.0, 0.0, "--centre", "after -- it is a name"},
     };
     for (const auto& row : rows) {

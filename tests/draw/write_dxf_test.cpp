@@ -105,7 +105,12 @@ std::vector<entity> of_type(const std::vector<entity>& es, const char* type)
 TEST_F(WriteDxf, ExampleCirclesExactly)
 {
     // the report's own coordinates; radii are half the diameters it writes
-    const struct { const char* layer; const char* x; const char* y; const char* r; } want[] = {
+    const struct {
+        const char* layer;
+        const char* x;
+        const char* y;
+        const char* r;
+    } want[] = {
         {"HOLES", "50.0000", "0.0000", "5.00000"},
         {"HOLES", "-26.4461", "42.4335", "10.00000"},
         {"HOLES", "-22.0242", "-44.8880", "5.00000"},
@@ -167,7 +172,11 @@ TEST_F(WriteDxf, HeaderAndLayers)
 TEST_F(WriteDxf, FourEntitiesPerHole)
 {
     // its circle, its number, the two arms of its centre mark
-    const struct { std::string report; std::size_t holes; const char* why; } rows[] = {
+    const struct {
+        std::string report;
+        std::size_t holes;
+        const char* why;
+    } rows[] = {
         {drawtest::report_of(1), 1, "the fewest"},
         {drawtest::report_of(100), 100, "the most"},
     };

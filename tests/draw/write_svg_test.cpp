@@ -142,7 +142,9 @@ TEST_F(WriteSvg, ExampleHolesByHand)
     //   hole 0: 105 + 50 s = 133.0843;        105 - 0 s = 105;        r = 5 s = 2.8084
     //   hole 1: 105 - 26.4461 s = 90.1456;    105 - 42.4335 s = 81.1657; r = 10 s = 5.6169
     //   hole 2: 105 - 22.0242 s = 92.6293;    105 + 44.8880 s = 130.2130; r = 2.8084
-    const struct { double cx, cy, r; } want[] = {
+    const struct {
+        double cx, cy, r;
+    } want[] = {
         {133.0843, 105.0, 2.8084},
         {90.1456, 81.1657, 5.6169},
         {92.6293, 130.2130, 2.8084},
@@ -323,6 +325,7 @@ TEST_F(WriteSvg, WorkFrameTurnsTheRingAndNamesTheCentre)
 
 TEST_F(WriteSvg, OddReportsStillMakeAPage)
 {
+    // clang-format off
     const struct { std::string report; const char* why; } rows[] = {
         {"Bolt circle diameter = 0.0000\nHole-to-hole spacing = 0.0000\n\n"
          "N, hole diameter, x, y, angle(deg))\n\n 0, 0.0000, +0.0000, +0.0000, 0.0000\n\n"
@@ -336,6 +339,7 @@ TEST_F(WriteSvg, OddReportsStillMakeAPage)
         {drawtest::with_line(EXAMPLE, 2, "Hole-to-hole spacing = -500.0000"),
          "a negative spacing"},
     };
+    // clang-format on
     for (const auto& row : rows) {
         std::string svg;
         const std::vector<element> all = drawn(row.report, &svg);

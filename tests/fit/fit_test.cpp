@@ -1,5 +1,5 @@
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -16,6 +16,7 @@ struct ShortestCase {
     const char* why;
 };
 
+// clang-format off
 const ShortestCase SHORTEST_CASES[] = {
     {0.1, "0.1", "one digit is enough"},
     {1.0 / 3.0, "0.3333333333333333", "sixteen digits are enough"},
@@ -27,6 +28,7 @@ const ShortestCase SHORTEST_CASES[] = {
     {4.9e-324, "5e-324", "the least subnormal"},
     {1e17, "1e+17", "from 1e17 an exponent again"},
 };
+// clang-format on
 
 TEST(Fit, ShortestFormReadsBack)
 {
@@ -73,6 +75,7 @@ struct OutcomeCase {
     const char* why;
 };
 
+// clang-format off
 const OutcomeCase OUTCOME_CASES[] = {
     {{1.0, 1.0}, fit::model::web, -1.0, 0.0, fit::outcome::negative_spacing, "no negative web"},
     {{1.0, -1.0}, fit::model::web, 0.5, 0.0, fit::outcome::negative_diameter, "no negative hole"},
@@ -81,6 +84,7 @@ const OutcomeCase OUTCOME_CASES[] = {
     {{1.0, 1.0}, fit::model::web, 0.5, 1.5, fit::outcome::ok, "the minimum itself"},
     {{1.0}, fit::model::arc, 0.1, 1e308, fit::outcome::out_of_range, "a layout beyond a double"},
 };
+// clang-format on
 
 TEST(Fit, Outcomes)
 {

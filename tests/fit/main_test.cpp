@@ -2,17 +2,15 @@
 // closed forms and zolt-draw for the true web.
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "report_fixture.h"
-#include "run_zolt.h"
 #include "support.h"
 
 namespace {
@@ -151,6 +149,7 @@ struct RefusalCase {
     const char* err;        // the one line on standard error
 };
 
+// clang-format off
 const RefusalCase REFUSALS[] = {
     {{}, "STARTOFDATA\n1\n1\n", 2, "zolt-fit: option '--spacing' is required\n"},
     {{"--spacing", "-1", "--web"}, "STARTOFDATA\n1\n1\n", 2,
@@ -168,6 +167,7 @@ const RefusalCase REFUSALS[] = {
     {{"--spacing", "0.1", "-o", "ZOLT.DAT"}, "STARTOFDATA\n1\n", 2,
      "zolt-fit: output 'ZOLT.DAT' would overwrite the data file\n"},
 };
+// clang-format on
 
 TEST_F(ZoltFit, Refusals)
 {

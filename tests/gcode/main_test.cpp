@@ -36,6 +36,7 @@ struct UsageCase {
     const char* why;
 };
 
+// clang-format off
 const UsageCase USAGE_CASES[] = {
     // the required options
     {{}, "option '--units' is required", "nothing given"},
@@ -113,6 +114,7 @@ const UsageCase USAGE_CASES[] = {
     {needed({"-o", "ZOLT.OUT", "--peck", "0"}), "option '--peck' takes " + LENGTHS + ", not '0'",
      "values are judged before the output"},
 };
+// clang-format on
 
 TEST_F(ZoltGcode, UsageErrors)
 {
@@ -130,6 +132,7 @@ TEST_F(ZoltGcode, UsageErrors)
 TEST_F(ZoltGcode, ValuesAtTheEdgesOfTheirRanges)
 {
     write_file("ZOLT.OUT", EXAMPLE);
+    // clang-format off
     const struct { std::vector<std::string> args; const char* line; const char* why; } rows[] = {
         {{"--units", "mm", "--depth", "0.0001", "--feed", "100"}, "G98 G81 Z-0.0001 R2.0000 F100.0000",
          "the least depth"},
@@ -142,6 +145,7 @@ TEST_F(ZoltGcode, ValuesAtTheEdgesOfTheirRanges)
         {needed({"--spindle", "99999"}), "S99999 M3", "the fastest spindle"},
         {needed({"--first-tool", "9998"}), "T9999 M6", "the last tool number"},
     };
+    // clang-format on
     for (const auto& row : rows) {
         const gcodetest::run_result r = run_gcode(row.args);
         EXPECT_EQ(r.status, 0) << row.why << ": " << r.err;
@@ -174,6 +178,7 @@ TEST_F(ZoltGcode, AFlagMayBeGivenTwice)
 TEST_F(ZoltGcode, CommentsSayWhatIsDrilledWhere)
 {
     const std::string zero = with_line(EXAMPLE, 7, " 1, 0.0000, -26.4461, +42.4335, 121.9326");
+    // clang-format off
     const struct { std::string report; std::vector<std::string> more; const char* line; const char* why; } rows[] = {
         {EXAMPLE, {"--centre", "100,-50", "--start-angle", "-330"},
          "(centre X100.0000 Y-50.0000, ring turned 30.0000 deg)", "the work frame, the turn within a circle"},
@@ -183,6 +188,7 @@ TEST_F(ZoltGcode, CommentsSayWhatIsDrilledWhere)
         {zero, {}, "(bolt circle diameter 100.0000 mm, 3 holes)", "the report's count, the hole left out too"},
         {zero, {}, "(T1 drill 10.0000: 2 holes)", "the one tool left"},
     };
+    // clang-format on
     for (const auto& row : rows) {
         write_file("ZOLT.OUT", row.report);
         const gcodetest::run_result r = run_gcode(needed(row.more));
@@ -205,6 +211,7 @@ struct RefusalCase {
 // -3.3782, 5.1849) lie sqrt(9.5665^2 + 5.1849^2) = 10.8812 apart: an overlap
 // of 12.5 - 10.8812 = 1.6188; hole 3 is hole 1's mirror image. Hole 2, at
 // -6.1883, 0, lies 12.3766 from hole 0 across the ring: 0.1234.
+// clang-format off
 const RefusalCase REFUSAL_CASES[] = {
     {BIG_HOLE, {}, 1,
      "zolt-gcode: warning: holes 0 and 1 overlap by 1.6188\n"
@@ -251,6 +258,7 @@ const RefusalCase REFUSAL_CASES[] = {
     {with_line(EXAMPLE, 7, nullptr), {}, 1, "zolt-gcode: ZOLT.OUT:7: expected hole index \" 1\"\n", false,
      "not a report: the reader's message, under this program's name"},
 };
+// clang-format on
 
 TEST_F(ZoltGcode, Refusals)
 {
@@ -292,10 +300,12 @@ TEST_F(ZoltGcode, FilesThatCannotBeUsed)
 {
     write_file("ZOLT.OUT", EXAMPLE);
     std::filesystem::create_directory("folder.out");
+    // clang-format off
     const struct { std::vector<std::string> args; const char* message; const char* why; } rows[] = {
         {{"missing.out"}, "cannot open missing.out: No such file or directory", "no report"},
         {{"folder.out"}, "cannot read folder.out: Is a directory", "a folder for the report"},
     };
+    // clang-format on
     for (const auto& row : rows) {
         const gcodetest::run_result r = run_gcode(needed(row.args));
         EXPECT_EQ(r.status, 1) << row.why;

@@ -201,7 +201,8 @@ walk walk_moves(const Case& c, const std::string& canon)
 std::string program_for(const Case& c, std::string* canon)
 {
     std::filesystem::create_directories(std::filesystem::path(c.report_name).parent_path().empty()
-                                            ? "." : std::filesystem::path(c.report_name).parent_path());
+                                            ? "."
+                                            : std::filesystem::path(c.report_name).parent_path());
     std::ofstream(c.report_name, std::ios::binary) << c.report;
     std::vector<std::string> args = {c.report_name, "-o", "prog.ngc", "--units", c.units,
                                      "--depth", std::to_string(c.depth), "--feed", std::to_string(c.feed)};
@@ -214,7 +215,7 @@ std::string program_for(const Case& c, std::string* canon)
         table << 'T' << n << " P" << n << " Z" << tool_length(c, n) << " ;\n";
     table.close();
     const std::string cmd = "LD_LIBRARY_PATH='" + std::filesystem::path(ZOLT_RS274).parent_path().parent_path().string()
-                            + "/lib' '" ZOLT_RS274 "' -g -t tools.tbl prog.ngc >canon.txt 2>&1 </dev/null";
+        + "/lib' '" ZOLT_RS274 "' -g -t tools.tbl prog.ngc >canon.txt 2>&1 </dev/null";
     const int w = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(w) && WEXITSTATUS(w) == 0) << c.why << ": rs274 refused the program:\n"
                                                      << gcodetest::slurp("canon.txt");
@@ -277,8 +278,7 @@ std::vector<Case> cases()
     c = with(SAMPLE_IN, "with spindle", {"--spindle", "2500"});
     c.spindle = 2500;
     v.push_back(c);
-    c = with(SAMPLE_IN, "with spindle and peck, clearance at R", {"--spindle", "1800", "--peck", "0.05",
-                                                                   "--clearance", "0.1"});
+    c = with(SAMPLE_IN, "with spindle and peck, clearance at R", {"--spindle", "1800", "--peck", "0.05", "--clearance", "0.1"});
     c.spindle = 1800, c.peck = 0.05, c.clearance = 0.1;
     v.push_back(c);
     c = with(THREE_MM, "turned and offset", {"--centre", "100,-50", "--start-angle", "30"});
@@ -290,6 +290,7 @@ std::vector<Case> cases()
     c = {"a quarter turn", gcodetest::EXAMPLE, "mm", 5.0, 100.0, 2.0, 25.0, {"--start-angle", "90"}};
     c.angle_deg = 90.0;
     v.push_back(c);
+    // clang-format off
     v.push_back({"overlapping holes, allowed", gcodetest::BIG_HOLE, "mm", 3.0, 60.0, 2.0, 25.0,
                  {"--allow-overlap"}});
     v.push_back({"100 holes, five tools, their hole lists carried over", reporttest::report_of(100), "mm", 2.0,
@@ -297,6 +298,7 @@ std::vector<Case> cases()
     v.push_back({"a hole of diameter 0 is not drilled",
                  reporttest::with_line(gcodetest::EXAMPLE, 7, " 1, 0.0000, -26.4461, +42.4335, 121.9326"), "mm",
                  5.0, 100.0, 2.0, 25.0, {}});
+    // clang-format on
     c = {"a report whose long name has parentheses and a %", gcodetest::EXAMPLE, "mm", 5.0, 100.0, 2.0, 25.0, {}};
     c.report_name = "parts (old)/" + std::string(60, 'n') + " (copy) 50%.out";
     v.push_back(c);

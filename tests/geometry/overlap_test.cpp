@@ -77,14 +77,11 @@ const OverlapCase OVERLAP_CASES[] = {
     {"an overlap must exceed the limit", 2, {2.0, 2.0}, {0.0, 1.5}, {0.0, 0.0}, 0.5, 0, {}, -1},
     {"just beyond the limit", 2, {2.0, 2.0}, {0.0, 1.5}, {0.0, 0.0}, 0.4375, 1, {0, 1, 0.5}, 0},
     // hole 2 sits beside hole 0, across the ring from hole 1
-    {"non-neighbours that overlap", 3, {1.0, 1.0, 1.0}, {0.0, 10.0, 0.5}, {0.0, 0.0, 0.0}, 0.0,
-     1, {0, 2, 0.5}, 0},
+    {"non-neighbours that overlap", 3, {1.0, 1.0, 1.0}, {0.0, 10.0, 0.5}, {0.0, 0.0, 0.0}, 0.0, 1, {0, 2, 0.5}, 0},
     // (0,1) and (0,2) both overlap by 1; (1,2) only touch
-    {"a tie names the first pair", 3, {2.0, 2.0, 2.0}, {0.0, 1.0, -1.0}, {0.0, 0.0, 0.0}, 0.0,
-     2, {0, 1, 1.0}, 0},
+    {"a tie names the first pair", 3, {2.0, 2.0, 2.0}, {0.0, 1.0, -1.0}, {0.0, 0.0, 0.0}, 0.0, 2, {0, 1, 1.0}, 0},
     // (0,1) by 2 - 1.5, (0,2) by 3 - 2.12, (1,2) by 3 - 1.5: the last is worst
-    {"the largest wins wherever it stands", 3, {2.0, 2.0, 4.0}, {0.0, 1.5, 1.5}, {0.0, 0.0, 1.5},
-     0.0, 3, {0, 1, 0.5}, 2},
+    {"the largest wins wherever it stands", 3, {2.0, 2.0, 4.0}, {0.0, 1.5, 1.5}, {0.0, 0.0, 1.5}, 0.0, 3, {0, 1, 0.5}, 2},
 };
 
 TEST(FindOverlaps, Table)

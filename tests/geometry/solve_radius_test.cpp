@@ -96,6 +96,7 @@ struct Converging {
     const char* why;
 };
 
+// clang-format off
 const Converging CONVERGING[] = {
     {{0.005, 0.005, 0.005, 0.005, 0.005, 0.005}, 0.002, 0.006799219008140492, 12, 236,
      "a ring below the first scan point: found through a pass across zero"},
@@ -105,6 +106,7 @@ const Converging CONVERGING[] = {
      "closes at the first point, yet the first pass is scanned whole"},
     {{3000.0, 3000.0}, 0.0, 0.01, 1, 10, "two clamped holes without spacing close at once"},
 };
+// clang-format on
 
 TEST(SolveRadius, ConvergingRings)
 {
@@ -137,6 +139,7 @@ struct Failing {
     const char* why;
 };
 
+// clang-format off
 const Failing FAILING[] = {
     {{1.0}, 0.0, 0.0, 1e-198, 201, "one hole without spacing: the best point shrinks with the step"},
     {{}, 0.1, -111.2, -111.0, 18, "empty table: every error is 360, the first point stays"},
@@ -145,6 +148,7 @@ const Failing FAILING[] = {
      "a ring beyond the upward reach, no hole clamped"},
     {{1.0, 1.0, 1.0}, 1e98, 1000.0010, 1000.0012, 17, "a spacing of 1e98"},
 };
+// clang-format on
 
 TEST(SolveRadius, RingsThatCannotCloseSaySo)
 {

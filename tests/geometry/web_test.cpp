@@ -67,12 +67,14 @@ struct WidenCase {
     const char* why;
 };
 
+// clang-format off
 const WidenCase WIDEN_CASES[] = {
     {{20.0, 1.0, 20.0, 1.0, 1.0, 1.0, 1.0, 1.0}, 0.5, 17.122179988491894, 0, 2,
      "two large holes cut into each other across a small one"},
     {{10.0, 1.0, 10.0}, 0.5, 10.5, 0, 2,
      "the share of the spare angle takes a gap beyond a half turn"},
 };
+// clang-format on
 
 TEST(WebMinimum, APairThatCutsInWidensTheCircle)
 {

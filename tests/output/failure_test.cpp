@@ -3,8 +3,8 @@
 // at its sync. The old file stays whole and no scratch file is left; the
 // message names the output as the user gave it.
 #include <cerrno>
-#include <cstddef>
 #include <csignal>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -51,12 +51,14 @@ struct LimitCase {
     bool ignore_first;  // SIGXFSZ already ignored when the run began
     const char* why;
 };
+// clang-format off
 const LimitCase LIMIT_CASES[] = {
     {0, true, false, "nothing can be written: the write fails only at the close"},
     {0, false, false, "a first output is not made empty"},
     {-1, true, false, "the write fails part way"},
     {-1, true, true, "SIGXFSZ ignored by the caller as well"},
 };
+// clang-format on
 
 TEST_P(Failure, FileSizeLimitIsAWriteFailure)
 {
@@ -92,11 +94,13 @@ struct SyncCase {
     bool fails;
     const char* why;
 };
+// clang-format off
 const SyncCase SYNC_CASES[] = {
     {EIO, false, true, "the disk lost the bytes: the old output stays"},
     {EIO, true, true, "through a link: the message names the link"},
     {EINVAL, false, false, "a file system that cannot sync still has the bytes"},
 };
+// clang-format on
 
 TEST_P(Failure, FailedSyncKeepsTheOldFile)
 {
@@ -157,7 +161,7 @@ bool as_nobody()
         return true;
     const struct passwd* nobody = getpwnam("nobody");
     return nobody != nullptr && setgroups(0, nullptr) == 0 && setgid(nobody->pw_gid) == 0
-           && setuid(nobody->pw_uid) == 0;
+        && setuid(nobody->pw_uid) == 0;
 }
 
 struct RefusedCase {
@@ -170,6 +174,7 @@ struct RefusedCase {
 
 TEST_P(Failure, OutputThatCannotBeMadeIsRefusedBeforeAnythingIsAsked)
 {
+    // clang-format off
     const RefusedCase rows[] = {
         {[](const char* out) { fs::create_directory(out); }, 0755, false, EISDIR, "a folder in the output's place"},
         {[](const char* out) { fs::create_symlink("nowhere/x", out); }, 0755, false, ENOENT,
@@ -186,6 +191,7 @@ TEST_P(Failure, OutputThatCannotBeMadeIsRefusedBeforeAnythingIsAsked)
          },
          01777, true, EPERM, "a sticky folder and another's old file: the rename would fail"},
     };
+    // clang-format on
     for (const RefusedCase& c : rows) {
         SCOPED_TRACE(c.why);
         fresh();

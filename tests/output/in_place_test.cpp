@@ -2,8 +2,8 @@
 // FIFO, a descriptor's link, standard output. Each is written where it is
 // and stays what it was. Device nodes are made in the test's folder.
 #include <cerrno>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -40,7 +40,7 @@ bool is_device(const char* name, unsigned major_no, unsigned minor_no)
 {
     struct stat st = {};
     return lstat(name, &st) == 0 && S_ISCHR(st.st_mode) && major(st.st_rdev) == major_no
-           && minor(st.st_rdev) == minor_no;
+        && minor(st.st_rdev) == minor_no;
 }
 
 using InPlace = ProgramTest;
@@ -174,11 +174,13 @@ bool stdout_on_closed_pipe()
     return pipe(ends) == 0 && close(ends[0]) == 0 && dup2(ends[1], STDOUT_FILENO) == STDOUT_FILENO;
 }
 
+// clang-format off
 const StdoutCase STDOUT_CASES[] = {
     {stdout_on_full_device, ENOSPC, 0, "a full disk"},
     {stdout_on_small_file, EFBIG, 0, "a file-size limit: a failed write, not SIGXFSZ"},
     {stdout_on_closed_pipe, 0, SIGPIPE, "a closed pipe ends the run as it ends any program"},
 };
+// clang-format on
 
 using StandardOutput = ProgramTest;
 

@@ -175,7 +175,8 @@ child start(const program& p, const std::string& name, const run_options& o)
     close(out[1]);
     close(err[1]);
     signal(SIGPIPE, SIG_IGN);   // a child that ends early makes our write fail, not us
-    const std::string input = o.input ? *o.input : is_zolt(p) ? slurp(SAMPLE_CASE / "answers.txt") : "";
+    const std::string input = o.input ? *o.input : is_zolt(p) ? slurp(SAMPLE_CASE / "answers.txt")
+                                                              : "";
     if (!input.empty() && write(in[1], input.data(), input.size()) < 0) {
         // a program that has already ended takes no answers
     }

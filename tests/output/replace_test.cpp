@@ -59,6 +59,7 @@ struct ModeCase {
     unsigned want;
     const char* why;
 };
+// clang-format off
 const ModeCase MODE_CASES[] = {
     {0640, 022, 0640, "the replaced file's mode is kept"},
     {0604, 077, 0604, "the umask plays no part in a replacement"},
@@ -67,6 +68,7 @@ const ModeCase MODE_CASES[] = {
     {-1, 022, 0644, "a first file: 0666 less the umask"},
     {-1, 002, 0664, "not the 0600 of a fresh scratch file"},
 };
+// clang-format on
 
 TEST_P(Replace, ModeOfTheReplacedFileIsKept)
 {
@@ -108,6 +110,7 @@ std::string link_name(const char* name, const char* output)
 TEST_P(Replace, LinksAreFollowedAndStayLinks)
 {
     const std::string abs = (dir / "c" / "abs").string();
+    // clang-format off
     const LinkCase rows[] = {
         {{{"@", "private/part"}}, "private/part", 0600, 0600, "a link to a 0600 file: the file keeps 0600"},
         {{{"@", "a/one"}, {"a/one", "../b/two"}}, "b/two", 0640,  0640,
@@ -115,6 +118,7 @@ TEST_P(Replace, LinksAreFollowedAndStayLinks)
         {{{"@", abs}}, "c/abs", 0644, 0644, "an absolute link"},
         {{{"@", "d/new"}}, "d/new", -1, 0644, "a link to nothing yet: the file is made where it leads"},
     };
+    // clang-format on
     for (const LinkCase& c : rows) {
         SCOPED_TRACE(c.why);
         fresh();

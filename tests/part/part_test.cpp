@@ -8,7 +8,6 @@
 
 #include "part/part.h"
 #include "report/report.h"
-#include "report_fixture.h"
 #include "support.h"
 
 namespace {
@@ -31,13 +30,14 @@ struct PartCase {
 // Builds a report from its hole lines, with figures that play no part here.
 std::string report_with(const char* bcd, const std::vector<std::string>& holes)
 {
-    std::string text = std::string("Bolt circle diameter = ") + bcd + "\n"
-                       "Hole-to-hole spacing = 0.0000\n\nN, hole diameter, x, y, angle(deg))\n\n";
+    std::string text = std::string("Bolt circle diameter = ") + bcd
+        + "\nHole-to-hole spacing = 0.0000\n\nN, hole diameter, x, y, angle(deg))\n\n";
     for (const std::string& h : holes)
         text += h + "\n";
     return text + "\nTheoretical minimum stock diameter = 4.2000\nRecommended stock diameter = 4.2000\n";
 }
 
+// clang-format off
 const std::vector<PartCase> PART_CASES = {
     // two holes of 10 at spacing 1: the arc is 1, the straight web between
     // +5.0249 and -5.0249 only 10.0498 - 10, twice over (0 to 1, 1 to 0)
@@ -81,6 +81,7 @@ const std::vector<PartCase> PART_CASES = {
      {{0, 1, 81.9653}, {0, 9, 81.9653}, {1, 2, 81.9653}, {2, 3, 81.9653}, {3, 4, 81.9653},
       {4, 5, 81.9653}, {5, 6, 81.9653}, {6, 7, 81.9653}, {7, 8, 81.9653}, {8, 9, 81.9653}}},
 };
+// clang-format on
 
 class Part : public support::TempDirTest {};
 
@@ -118,10 +119,12 @@ TEST_F(Part, TouchingHolesDoNotOverlapThroughRounding)
 {
     // six holes of 1 at spacing 0 touch; the report's figures put the pairs
     // a hair into each other: hypot(0.5, 0.8660) = 0.99997 against 1
+    // clang-format off
     write_file("ZOLT.OUT", report_with("2.0000", {
         " 0, 1.0000, +1.0000, +0.0000, 0.0000", " 1, 1.0000, +0.5000, +0.8660, 60.0000",
         " 2, 1.0000, -0.5000, +0.8660, 120.0000", " 3, 1.0000, -1.0000, +0.0000, 180.0000",
         " 4, 1.0000, -0.5000, -0.8660, 240.0000", " 5, 1.0000, +0.5000, -0.8660, 300.0000"}));
+    // clang-format on
     static geometry::layout r;
     ASSERT_TRUE(report::read_report("zolt-test", "ZOLT.OUT", &r));
     EXPECT_LT(part::web_after(&r, 0), 0.0);
@@ -130,11 +133,13 @@ TEST_F(Part, TouchingHolesDoNotOverlapThroughRounding)
 
 TEST(OverlapNote, TheReportsFourDecimals)
 {
+    // clang-format off
     const struct { geometry::hole_pair q; const char* note; const char* why; } rows[] = {
         {{0, 1, 1.61884}, "holes 0 and 1 overlap by 1.6188", "rounded to four decimals"},
         {{98, 99, 0.00025}, "holes 98 and 99 overlap by 0.0003", "the double above the half rounds up"},
         {{3, 7, 1e20}, "holes 3 and 7 overlap by 100000000000000000000.0000", "measured, never cut"},
     };
+    // clang-format on
     for (const auto& row : rows)
         EXPECT_EQ(part::overlap_note(&row.q), row.note) << row.why;
 }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "report/report.h"
-#include "report_fixture.h"
 #include "support.h"
 
 namespace {
@@ -27,10 +26,12 @@ std::string crlf(const std::string& text)
 TEST_F(ReadReport, TakesTheExampleAsWritten)
 {
     // the same report with "\n" and with "\r\n" line ends
+    // clang-format off
     const struct { std::string text; const char* why; } rows[] = {
         {EXAMPLE, "line feeds"},
         {crlf(EXAMPLE), "carriage returns and line feeds"},
     };
+    // clang-format on
     for (const auto& row : rows) {
         write_file("ZOLT.OUT", row.text);
         static geometry::layout r;
@@ -39,11 +40,13 @@ TEST_F(ReadReport, TakesTheExampleAsWritten)
         EXPECT_EQ(r.bcd, 100.0) << row.why;
         EXPECT_EQ(r.spacing, 91.33) << row.why;
         ASSERT_EQ(r.nholes, 3) << row.why;
+        // clang-format off
         const struct { double d, x, y, angle_deg; } want[] = {
             {10.0, 50.0, 0.0, 0.0},
             {20.0, -26.4461, 42.4335, 121.9326},
             {10.0, -22.0242, -44.888, 243.8652},
         };
+        // clang-format on
         for (int i = 0; i < 3; i++) {
             EXPECT_EQ(r.d[i], want[i].d) << row.why << ", hole " << i;
             EXPECT_EQ(r.x[i], want[i].x) << row.why << ", hole " << i;
@@ -59,7 +62,7 @@ TEST_F(ReadReport, TakesAHundredHoles)
 {
     write_file("ZOLT.OUT", reporttest::report_of(100));
     static geometry::layout r;
-        r = {};
+    r = {};
     ASSERT_TRUE(report::read_report("zolt-test", "ZOLT.OUT", &r));
     ASSERT_EQ(r.nholes, 100);
     // hole 99: diameter 1 + 99 % 5 = 5, x = 99 - 50 = 49, y = 693 % 23 - 11 = 3 - 11 = -8
@@ -77,7 +80,7 @@ TEST_F(ReadReport, NegativeZeroAndNegativeSpacing)
     text = reporttest::with_line(text, 6, " 0, 10.0000, +50.0000, -0.0000, 0.0000");
     write_file("ZOLT.OUT", text);
     static geometry::layout r;
-        r = {};
+    r = {};
     ASSERT_TRUE(report::read_report("zolt-test", "ZOLT.OUT", &r));
     EXPECT_EQ(r.spacing, -3.25);
     EXPECT_TRUE(std::signbit(r.y[0]));
@@ -88,7 +91,7 @@ TEST_F(ReadReport, ZeroDiametersAreTaken)
     // a word on a data line of ZOLT.DAT gives a hole of diameter 0
     write_file("ZOLT.OUT", reporttest::with_line(EXAMPLE, 7, " 1, 0.0000, -26.4461, +42.4335, 121.9326"));
     static geometry::layout r;
-        r = {};
+    r = {};
     ASSERT_TRUE(report::read_report("zolt-test", "ZOLT.OUT", &r));
     EXPECT_EQ(r.d[1], 0.0);
 }

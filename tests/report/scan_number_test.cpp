@@ -17,6 +17,7 @@ struct ScanCase {
     const char* why;
 };
 
+// clang-format off
 const ScanCase SCAN_CASES[] = {
     {"100.0000", report::scan::ok, 100.0, 8, "the bolt circle as \"%.4lf\" writes it"},
     {"+50.0000", report::scan::ok, 50.0, 8, "a coordinate as \"%+.4lf\" writes it"},
@@ -47,6 +48,7 @@ const ScanCase SCAN_CASES[] = {
     {"NaN", report::scan::infinite, 0, 0, "in any case"},
     {"INF, 1", report::scan::infinite, 0, 0, "followed by more of the line"},
 };
+// clang-format on
 
 TEST(ScanNumber, ReportForms)
 {
@@ -83,7 +85,8 @@ TEST(ScanNumber, ReadsNoFurtherThanEnd)
     double v = 0.0;
     EXPECT_EQ(scan_number(text, text + 5, &stop, &v), report::scan::bad);
     EXPECT_EQ(scan_number(text, text + 3, &stop, &v), report::scan::bad);   // "12."
-    const char nul[] = "1.0000\0" "5";
+    const char nul[] = "1.0000\0"
+                       "5";
     EXPECT_EQ(scan_number(nul, nul + 8, &stop, &v), report::scan::ok) << "a NUL ends the number, not the text";
     EXPECT_EQ(stop, nul + 6);
 }

@@ -8,7 +8,6 @@
 #include "data/data.h"
 #include "geometry/geometry.h"
 #include "report/report.h"
-#include "report_fixture.h"
 #include "support.h"
 
 namespace {

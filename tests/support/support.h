@@ -1,6 +1,7 @@
-// Fixtures shared by the unit tests: a fresh working folder per test, the
-// console's standard output captured into a string, standard input fed from
-// a string.
+// What the tests share: a fresh working folder per test, files read and
+// written whole, the console's standard streams captured and fed, runs of
+// the built programs as a user would run them, and the reports those
+// programs read.
 #pragma once
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+// Files, folders and the standard streams.
 namespace support {
 
 // Each test runs in a fresh folder under the system's temp folder, which is
@@ -47,3 +49,157 @@ void feed_stdin(const std::string& text);
 void end_stdin();
 
 }  // namespace support
+
+// Reports to read, ways to spoil them and a run of a program that reads
+// them, for the tests of the report library and of the companion programs.
+namespace reporttest {
+
+// The report zolt writes for holes 10, 20 and 10 on a bolt circle of 100;
+// inline, so that tables of other files built from it find it made.
+inline const std::string EXAMPLE =
+    "Bolt circle diameter = 100.0000\n"
+    "Hole-to-hole spacing = 91.3300\n"
+    "\n"
+    "N, hole diameter, x, y, angle(deg))\n"
+    "\n"
+    " 0, 10.0000, +50.0000, +0.0000, 0.0000\n"
+    " 1, 20.0000, -26.4461, +42.4335, 121.9326\n"
+    " 2, 10.0000, -22.0242, -44.8880, 243.8652\n"
+    "\n"
+    "Theoretical minimum stock diameter = 120.0000\n"
+    "Recommended stock diameter = 302.6600\n";
+
+// The report zolt writes for examples/ZOLT.DAT with the defaults (spacing
+// 0.1, the least bolt circle): inches, four diameters, the 0.5312 five times.
+inline const std::string SAMPLE =
+    "Bolt circle diameter = 1.5450\n"
+    "Hole-to-hole spacing = 0.1000\n"
+    "\n"
+    "N, hole diameter, x, y, angle(deg))\n"
+    "\n"
+    " 0, 0.5312, +0.7725, +0.0000, 0.0000\n"
+    " 1, 0.5312, +0.5205, +0.5708, 47.6370\n"
+    " 2, 0.2500, +0.0744, +0.7689, 84.4762\n"
+    " 3, 0.5312, -0.4015, +0.6600, 121.3154\n"
+    " 4, 0.5312, -0.7582, +0.1480, 168.9523\n"
+    " 5, 0.3750, -0.6654, -0.3924, 210.5265\n"
+    " 6, 0.5312, -0.2374, -0.7351, 252.1007\n"
+    " 7, 0.6875, +0.4546, -0.6246, 306.0504\n"
+    "\n"
+    "Theoretical minimum stock diameter = 2.2325\n"
+    "Recommended stock diameter = 2.4325\n";
+
+// Eight holes of 0.5 at spacing 0.1: one tool, and residues of zero that
+// the report writes "-0.0000".
+inline const std::string EQUAL =
+    "Bolt circle diameter = 1.5510\n"
+    "Hole-to-hole spacing = 0.1000\n"
+    "\n"
+    "N, hole diameter, x, y, angle(deg))\n"
+    "\n"
+    " 0, 0.5000, +0.7755, +0.0000, 0.0000\n"
+    " 1, 0.5000, +0.5484, +0.5484, 45.0000\n"
+    " 2, 0.5000, -0.0000, +0.7755, 90.0000\n"
+    " 3, 0.5000, -0.5484, +0.5484, 135.0000\n"
+    " 4, 0.5000, -0.7755, -0.0000, 180.0000\n"
+    " 5, 0.5000, -0.5484, -0.5484, 225.0000\n"
+    " 6, 0.5000, +0.0000, -0.7755, 270.0000\n"
+    " 7, 0.5000, +0.5484, -0.5484, 315.0000\n"
+    "\n"
+    "Theoretical minimum stock diameter = 2.0510\n"
+    "Recommended stock diameter = 2.2510\n";
+
+// Holes 14, 6, 10, 14, 6, 10 at spacing 5 on a bolt circle of 80, as zolt
+// writes it: three diameters, none of them in ascending order around the ring.
+inline const std::string THREE_SIZES =
+    "Bolt circle diameter = 80.0000\n"
+    "Hole-to-hole spacing = 31.8531\n"
+    "\n"
+    "N, hole diameter, x, y, angle(deg))\n"
+    "\n"
+    " 0, 14.0000, +40.0000, +0.0000, 0.0000\n"
+    " 1, 6.0000, +19.9963, +34.6432, 60.0061\n"
+    " 2, 10.0000, -18.2307, +35.6039, 117.1143\n"
+    " 3, 14.0000, -40.0000, -0.0000, 180.0000\n"
+    " 4, 6.0000, -19.9963, -34.6432, 240.0061\n"
+    " 5, 10.0000, +18.2307, -35.6039, 297.1143\n"
+    "\n"
+    "Theoretical minimum stock diameter = 94.0000\n"
+    "Recommended stock diameter = 157.7063\n";
+
+// 20, 5, 5, 5 at spacing 1, as zolt writes it. By hand, from the report's
+// figures: hole 0 (radius 10 at 6.1883, 0) and hole 1 (radius 2.5 at
+// -3.3782, 5.1849) stand sqrt(9.5665^2 + 5.1849^2) = 10.8812 apart, so they
+// overlap by 12.5 - 10.8812 = 1.6188; hole 3 is its mirror image; hole 2, at
+// -6.1883, is 12.3766 from hole 0: 0.1234. Holes 1, 2 and 3 are clear of one
+// another.
+inline const std::string BIG_HOLE =
+    "Bolt circle diameter = 12.3767\n"
+    "Hole-to-hole spacing = 1.0000\n"
+    "\n"
+    "N, hole diameter, x, y, angle(deg))\n"
+    "\n"
+    " 0, 20.0000, +6.1883, +0.0000, 0.0000\n"
+    " 1, 5.0000, -3.3782, +5.1849, 123.0862\n"
+    " 2, 5.0000, -6.1883, -0.0000, 180.0000\n"
+    " 3, 5.0000, -3.3782, -5.1849, 236.9138\n"
+    "\n"
+    "Theoretical minimum stock diameter = 32.3767\n"
+    "Recommended stock diameter = 34.3767\n";
+
+// Returns text with its line n (from 1) replaced by line; with no line when
+// line is null.
+std::string with_line(const std::string& text, int n, const char* line);
+
+// Returns text with line inserted ahead of its line n (from 1).
+std::string with_line_before(const std::string& text, int n, const char* line);
+
+// Returns a report of n holes in the form zolt writes: hole i has diameter
+// 1 + i % 5 at x = i - 50, y = (7 i) % 23 - 11; the recommended stock
+// diameter is 200, so that it bounds the part.
+std::string report_of(int n);
+
+struct run_result {
+    int status;         // the exit status, or -1 when the program did not exit
+    std::string out;    // standard output
+    std::string err;    // standard error
+};
+
+// Runs the program bin in the current directory with args, each a word
+// without a single quote, standard input empty.
+run_result run_program(const char* bin, const std::vector<std::string>& args);
+
+// Returns the bytes of the file name; empty when there is none.
+std::string slurp(const std::string& name);
+
+}  // namespace reporttest
+
+// Runs of the built zolt as a user would run it: in a folder of its own,
+// answers on standard input, the console captured; and the folder trees
+// those runs start from and leave.
+namespace runner {
+
+struct run_result {
+    std::string console;    // everything written to standard output
+    std::string errors;     // everything written to standard error
+    int status;             // exit status; 128 + signal when killed
+};
+
+// Runs zolt in dir with input on standard input and args on its command line.
+run_result run_zolt(const std::filesystem::path& dir, const std::string& input,
+                    const std::vector<std::string>& args = {});
+
+// Copies a folder tree as it is, symbolic links as links.
+void copy_tree(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Returns a listing of a folder tree, one entry a line with its kind and
+// bytes (or link target), in name order, for comparing two trees.
+std::string describe_tree(const std::filesystem::path& root);
+
+// Returns a file's bytes; empty when there is none.
+std::string read_bytes(const std::filesystem::path& p);
+
+// Writes bytes to a file, replacing it.
+void write_bytes(const std::filesystem::path& p, const std::string& bytes);
+
+}  // namespace runner

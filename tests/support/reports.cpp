@@ -1,13 +1,8 @@
-#include "report_fixture.h"
+// Reports made to order from the sample ones: a line replaced, dropped or
+// added, and a report of any number of holes.
+#include <cstdio>
 
 #include "support.h"
-
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-
-#include <sys/wait.h>
 
 namespace reporttest {
 
@@ -56,28 +51,6 @@ std::string report_of(int n)
     return text + "\n"
                   "Theoretical minimum stock diameter = 105.0000\n"
                   "Recommended stock diameter = 200.0000\n";
-}
-
-std::string slurp(const std::string& name)
-{
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-run_result run_program(const char* bin, const std::vector<std::string>& args)
-{
-    std::string cmd = std::string("'") + bin + "'";
-    for (const std::string& a : args)
-        cmd += " '" + a + "'";
-    cmd += " >run.stdout 2>run.stderr </dev/null";
-    const int w = std::system(cmd.c_str());
-    run_result r;
-    r.status = w != -1 && WIFEXITED(w) ? WEXITSTATUS(w) : -1;
-    r.out = slurp("run.stdout");
-    r.err = slurp("run.stderr");
-    std::remove("run.stdout");
-    std::remove("run.stderr");
-    return r;
 }
 
 }  // namespace reporttest
