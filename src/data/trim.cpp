@@ -1,3 +1,4 @@
+#include "data/chars.h"
 #include "data/data.h"
 
 #include <cstring>

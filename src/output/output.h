@@ -51,9 +51,9 @@ bool guard_std_fds();
 // folder that takes no new file or that another's sticky bit guards) is
 // refused here, before the program asks or computes anything. From now to
 // the end of the output, a signal that would end the process removes the
-// scratch file first (one ignored when the program began stays ignored),
-// and SIGXFSZ is ignored, so that a write beyond the file-size limit fails
-// instead. Returns false with errno set; prints nothing.
+// scratch file first (one ignored, or handled by the program itself, when
+// the output opens stays as it was), and SIGXFSZ is ignored, so that a
+// write beyond the file-size limit fails instead. Returns false with errno set; prints nothing.
 bool open(const char* name, file* o);
 
 // Ends *o as written: flushes it, syncs and closes a scratch file and then

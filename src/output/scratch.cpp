@@ -69,8 +69,10 @@ void watch_signals(file* o)
         sigaddset(&caught.sa_mask, sig);    // one handler at a time
     for (std::size_t k = 0; k < CAUGHT_COUNT; k++) {
         sigaction(CAUGHT_SIGNALS[k], nullptr, &o->before[k]);
-        // nohup, a background job: what the caller chose not to hear
-        if (o->before[k].sa_handler != SIG_IGN)
+        // nohup, a background job: what the caller chose not to hear; a
+        // handler of the program's own (a test harness's timer) stays its own
+        const bool by_default = (o->before[k].sa_flags & SA_SIGINFO) == 0 && o->before[k].sa_handler == SIG_DFL;
+        if (by_default)
             sigaction(CAUGHT_SIGNALS[k], &caught, nullptr);
     }
     struct sigaction ignored = {};
