@@ -14,6 +14,7 @@ constexpr double BREAKTHROUGH_MM = 0.5;         // a through drill's full diamet
 constexpr double BREAKTHROUGH_IN = 0.02;
 constexpr double DEEP_PER_D = 3.0;              // deeper than this many diameters wants pecking
 constexpr double SPOT_WIDTH_PER_DEPTH = 2.0;    // a 90 degree point cuts a spot twice as wide as deep
+constexpr double MAX_PECKS = 1000.0;            // a hole's pecks written out, at most, for grbl
 constexpr double HALF_TURN_DEG = 180.0;
 constexpr double TRUE_RAD_PER_DEG = std::numbers::pi / HALF_TURN_DEG;
 
@@ -85,6 +86,11 @@ bool cutting_data(const options* o, tool* t)
     if (!(t->f >= LEAST_NUMBER && t->f <= MAX_NUMBER))
         return cli::fail(PROGNAME, "T%ld's feed %.4f is beyond the program's range, 0.0001 to %.4f", t->number, f,
                          MAX_NUMBER);
+    // grbl's pecks are written out one by one, from the R plane down
+    const double pecks = std::ceil((o->retract + t->depth) / o->peck);
+    if (o->ctl == control::grbl && !t->spot && o->peck > 0.0 && pecks > MAX_PECKS)
+        return cli::fail(PROGNAME, "T%ld would take %.0f pecks a hole, more than the %.0f written out for grbl",
+                         t->number, pecks, MAX_PECKS);
     if (!t->spot && o->peck == 0.0 && t->depth > DEEP_PER_D * t->d)
         cli::warn(PROGNAME, "T%ld drills %.4f deep, more than 3 times its diameter %.4f, without --peck",
                   t->number, t->depth, t->d);

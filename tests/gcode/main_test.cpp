@@ -391,6 +391,12 @@ const RefusalCase REFUSAL_CASES[] = {
      "zolt-gcode: warning: T1 drills 9999.5043 deep, more than 3 times its diameter 10.0000, without --peck\n"
      "zolt-gcode: T2's depth 10002.5086 is beyond the program's range, up to 9999.9999\n", false,
      "the 10 mm drill's point of 3.0043 and 0.5 beyond fit; the 20 mm drill's 6.0086 does not"},
+    // from R at 2 down to 5 below: 7 / 0.007 = 1000 pecks, written out; 7 / 0.0069 = 1015 are too many
+    {EXAMPLE, needed({"--control", "grbl", "--peck", "0.007"}), 0, "", true, "1000 pecks a hole written out"},
+    {EXAMPLE, needed({"--control", "grbl", "--peck", "0.0069"}), 1,
+     "zolt-gcode: T1 would take 1015 pecks a hole, more than the 1000 written out for grbl\n", false,
+     "a program of pecks beyond reason"},
+    {EXAMPLE, needed({"--peck", "0.0069"}), 0, "", true, "a control that pecks by itself takes them"},
     {EXAMPLE, needed({"--spot-depth", "1", "--spot-tool", "2"}), 1,
      "zolt-gcode: the spot drill, T2, has the number of a drill, T1 to T2\n", false, "two tools of one number"},
     {EXAMPLE, needed({"--spot-depth", "1", "--first-tool", "9998"}), 1,
