@@ -10,7 +10,7 @@ void end_program(const writer* w)
         std::fputs("M9\n", w->f);
     // out of the way, for the part to come off
     if (o->ctl == control::linuxcnc)
-        std::fputs("G53 G0 Z0\n", w->f);
+        std::fputs("G49\nG53 G0 Z0\n", w->f);
     else if (o->ctl == control::fanuc)
         std::fputs("G49\nG91 G28 Z0\nG90\n", w->f);
     stop_by_hand(w);
