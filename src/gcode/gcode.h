@@ -54,6 +54,7 @@ constexpr double LEAST_NUMBER = 0.0001;             // the least positive value 
 constexpr std::size_t NUMBER_CAP = 16;  // "-9999.9999" and its NUL, with room to spare
 constexpr long MAX_TOOL = 9999;         // tool and length-offset numbers, T and H
 constexpr long MAX_SPINDLE = 99999;     // revolutions per minute, S
+constexpr long MAX_PROGRAM_NUMBER = 9999;   // fanuc's O0001 to O9999
 constexpr int FIRST_WCS = 54;           // G54 to G59
 constexpr int LAST_WCS = 59;
 

@@ -71,7 +71,6 @@ constexpr long FIRST_TOOL_DEFAULT = 1;
 constexpr double POINT_DEG_DEFAULT = 118.0;         // the twist drill's common point
 constexpr double FLAT_POINT_DEG = 180.0;            // the widest point: a flat bottom
 constexpr long PROGRAM_NUMBER_DEFAULT = 1000;
-constexpr long MAX_PROGRAM_NUMBER = 9999;           // O0001 to O9999
 
 // The options of zolt-gcode's own, by their place in OPTIONS: the order the
 // help lists them in and their values are judged in.
@@ -173,6 +172,24 @@ bool needs(const char* const* texts, int k, int a, int b)
                      OPTIONS[b].name);
 }
 
+// Reads the work frame and the flag of texts into *o. Returns false after
+// saying why not.
+bool take_frame(const char* const* texts, options* o)
+{
+    if (texts[CENTRE] != nullptr) {
+        char t[NUMBER_CAP];
+        if (!cli::option_point(texts[CENTRE], &o->work.cx, &o->work.cy))
+            return cli::bad_value(&TOOL, CENTRE, texts[CENTRE]);
+        if (!number_text(o->work.cx, t) || !number_text(o->work.cy, t))
+            return cli::fail(PROGNAME, "option '%s' takes X and Y from -9999.9999 to 9999.9999, not '%s'",
+                             OPTIONS[CENTRE].name, cli::shown(texts[CENTRE]).c_str());
+    }
+    if (texts[START_ANGLE] != nullptr && !cli::option_number(texts[START_ANGLE], &o->work.angle_deg))
+        return cli::bad_value(&TOOL, START_ANGLE, texts[START_ANGLE]);
+    o->allow_overlap = texts[ALLOW_OVERLAP] != nullptr;
+    return true;
+}
+
 // Turns the values of c, each by itself, into *o. Returns false after
 // saying why not.
 bool take_each(const cli::command* c, options* o)
@@ -201,7 +218,9 @@ bool take_each(const cli::command* c, options* o)
         const char* t = texts[k];
         if (t == nullptr)
             continue;
-        const long most = k == SPINDLE || k == MAX_RPM ? MAX_SPINDLE : MAX_TOOL;
+        const long most = k == SPINDLE || k == MAX_RPM  ? MAX_SPINDLE
+                          : k == PROGRAM_NUMBER           ? MAX_PROGRAM_NUMBER
+                                                          : MAX_TOOL;
         bool good = true;
         if (numbers[k] != nullptr) {
             good = positive_number(t, numbers[k]);
@@ -223,18 +242,7 @@ bool take_each(const cli::command* c, options* o)
         if (!good)
             return cli::bad_value(&TOOL, k, t);
     }
-    if (texts[CENTRE] != nullptr) {
-        char t[NUMBER_CAP];
-        if (!cli::option_point(texts[CENTRE], &o->work.cx, &o->work.cy))
-            return cli::bad_value(&TOOL, CENTRE, texts[CENTRE]);
-        if (!number_text(o->work.cx, t) || !number_text(o->work.cy, t))
-            return cli::fail(PROGNAME, "option '%s' takes X and Y from -9999.9999 to 9999.9999, not '%s'",
-                             OPTIONS[CENTRE].name, cli::shown(texts[CENTRE]).c_str());
-    }
-    if (texts[START_ANGLE] != nullptr && !cli::option_number(texts[START_ANGLE], &o->work.angle_deg))
-        return cli::bad_value(&TOOL, START_ANGLE, texts[START_ANGLE]);
-    o->allow_overlap = texts[ALLOW_OVERLAP] != nullptr;
-    return true;
+    return take_frame(texts, o);
 }
 
 // Judges the options of c together, as *o holds them. Returns false after
