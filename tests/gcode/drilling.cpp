@@ -183,7 +183,9 @@ std::vector<std::string> args_of(const job& j)
         a.push_back("--spindle-by-hand");
     if (j.max_rpm != 99999)
         add("--max-rpm", std::to_string(j.max_rpm));
-    add("--wcs", "G" + std::to_string(j.wcs));
+    std::string wcs = "G";              // built a piece at a time: g++ 12 -O3 sees a false overlap in "G" + s
+    wcs += std::to_string(j.wcs);
+    add("--wcs", wcs);
     add("--coolant", coolants[static_cast<int>(j.cool)]);
     add("--retract", number(j.retract));
     add("--clearance", number(j.clearance));
