@@ -20,6 +20,13 @@ int main(int argc, char** argv)
         return EXIT_FAILURE;
     if (!draw::fits(o.report, &r, &o.work))
         return EXIT_FAILURE;
+    // a hand-edited report is drawn only where zolt could have put its holes
+    const part::misplaced m = part::check_places(&r);
+    if (m.what != part::placement::ok) {
+        cli::fail(draw::PROGNAME, "%s:%d: %s", o.report, report::FIRST_HOLE_LINE + m.hole,
+                  part::misplaced_note(&r, &m).c_str());
+        return EXIT_FAILURE;
+    }
     // a true drawing of the report, overlaps and all: they are marked, not refused
     const std::vector<geometry::hole_pair> pairs = part::overlaps(&r);
     for (const geometry::hole_pair& q : pairs)

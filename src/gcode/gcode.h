@@ -1,10 +1,11 @@
-// zolt-gcode: reads the report that zolt writes and writes the RS-274
-// program that drills its holes on a CNC mill or drill, one tool for each
-// diameter.
+// zolt-gcode: reads the report that zolt writes and writes the program that
+// drills its holes on a CNC mill or drill, one tool for each diameter, in
+// the dialect of the control that runs it: LinuxCNC's, Fanuc's or Grbl's.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "cli/cli.h"
@@ -26,24 +27,60 @@ enum class unit {
 // or "mm".
 const char* unit_name(unit u);
 
+// The control that runs the program.
+enum class control {
+    linuxcnc,   // canned cycles, M6, G43; tool changes at G53 Z0
+    fanuc,      // the same words, an O number, upper-case comments, G28 for the tool change
+    grbl,       // no canned cycle, no M6, no length offset: moves only, M0 to change a tool
+};
+
+// How the spindle gets its speed.
+enum class speed {
+    rpm,        // --spindle: one S for every tool
+    surface,    // --surface-speed: each tool's S from its diameter
+    by_hand,    // --spindle-by-hand: the program stops for the user to start it
+};
+
+enum class coolant {
+    off,
+    flood,      // M8
+    mist,       // M7
+};
+
 // Every length and feed is written with four decimals and at most four
 // digits before the point, eight digits in all, as the controls read them.
 constexpr double MAX_NUMBER = 9999.9999;
+constexpr double LEAST_NUMBER = 0.0001;             // the least positive value four decimals write
 constexpr std::size_t NUMBER_CAP = 16;  // "-9999.9999" and its NUL, with room to spare
 constexpr long MAX_TOOL = 9999;         // tool and length-offset numbers, T and H
 constexpr long MAX_SPINDLE = 99999;     // revolutions per minute, S
+constexpr long MAX_PROGRAM_NUMBER = 9999;   // fanuc's O0001 to O9999
+constexpr int FIRST_WCS = 54;           // G54 to G59
+constexpr int LAST_WCS = 59;
 
 struct options {
     const char* report;     // the report to read
     const char* output;     // the program to write; "-" for standard output
     unit units;
-    double depth;           // below Z0, positive
-    double feed;            // plunge feed per minute, positive
+    control ctl;
+    double depth;           // below Z0, positive; 0 when the holes go through
+    double through;         // the part's thickness, every hole through it; 0 for a depth
+    double point_deg;       // the drills' point angle, for a depth through
+    double feed;            // plunge feed per minute; 0 when given per revolution
+    double feed_per_rev;    // length per revolution; 0 when given per minute
+    speed spindle;
+    long rpm;               // speed::rpm: S
+    double surface_speed;   // speed::surface: m/min with mm, ft/min with in
+    long max_rpm;           // the fastest S any tool gets
+    int wcs;                // the work offset, FIRST_WCS to LAST_WCS
+    coolant cool;
     double retract;         // the R plane, positive
     double clearance;       // safe Z for rapid moves, at least retract
     double peck;            // G83 peck; 0 for G81
-    long spindle;           // S; 0 for no spindle words
-    long first_tool;        // the number of the first tool, 1 to MAX_TOOL
+    double spot_depth;      // spot every hole this deep first; 0 for no spot drill
+    long spot_tool;         // the spot drill's number; 0 for the one after the last drill
+    long first_tool;        // the number of the first drill, 1 to MAX_TOOL
+    long program_number;    // fanuc's O number
     part::frame work;       // where the bolt circle's centre is and how the ring is turned
     bool allow_overlap;     // write the program even when holes overlap
 };
@@ -58,33 +95,48 @@ cli::args parse_args(int argc, char** argv, options* o);
 // empty, when v is not finite or rounds beyond MAX_NUMBER either way.
 bool number_text(double v, char* text);
 
-// The holes to drill, tool by tool.
+// One tool and the holes it makes.
 struct tool {
     long number;            // T and H
-    double d;               // the drill's diameter, as the report gives it
+    double d;               // the drill's diameter, as the report gives it; for
+                            // the spot drill, the width of its spot
+    bool spot;              // the spot drill, a 90 degree point, before the drills
+    double depth;           // below Z0
+    long s;                 // revolutions per minute; 0 when set by hand
+    double f;               // feed per minute
     int first;              // its holes are hole[first .. first + count)
     int count;
 };
 struct plan {
-    int ntools;
-    tool tools[report::MAX_HOLES];  // in ascending order of diameter
-    int hole[report::MAX_HOLES];    // report indices, grouped by tool, each group in report order
+    int ntools;                     // drills, then the spot drill when there is one
+    tool tools[report::MAX_HOLES + 1];  // the drills in ascending order of diameter
+    int hole[2 * report::MAX_HOLES];    // report indices, grouped by drill, each group in
+                                        // report order; then the spot drill's, in report order
     double x[report::MAX_HOLES];    // work coordinates, by report index
     double y[report::MAX_HOLES];
+    bool has_spot;                  // tools[ntools - 1] is the spot drill
+    std::string title;              // the part's name, for a control that numbers programs
 };
 
 // Sorts the holes of r that have a diameter into *p, one tool for each
-// distinct diameter, numbered from o's first tool, and puts each hole at
-// its work coordinates. Prints a warning for each hole of diameter 0, which
-// is not drilled. Returns false after printing one line on standard error:
-// no hole to drill, a hole or a tool number beyond what the program can
-// hold.
+// distinct diameter, numbered from o's first tool, gives each its depth,
+// speed and feed, and puts each hole at its work coordinates. Prints a
+// warning for each hole of diameter 0, which is not drilled, for a drill
+// that goes deeper than three times its diameter without pecking, and for a
+// speed cut down to o's max_rpm. Returns false after printing one line on
+// standard error: no hole to drill, a hole, tool number, depth, speed or
+// feed beyond what the program can hold.
 bool plan_holes(const geometry::layout* r, const options* o, plan* p);
 
 // Prints a warning for each of the overlapping pairs of r (part::overlaps)
 // whose holes are both drilled. Returns true when there is none or o allows
 // them, or false after one more line that refuses to drill them.
 bool check_overlaps(const geometry::layout* r, const std::vector<geometry::hole_pair>& pairs, const options* o);
+
+// Returns the part's title for the program's name: the first line of text
+// before the data of the ZOLT.DAT in the report's folder, or the report's
+// file name when there is none. Reads that file, prints nothing.
+std::string part_title(const char* report);
 
 // Writes the whole program for the plan to f. Returns false when a write
 // failed; prints nothing.

@@ -1,5 +1,4 @@
-// zolt-gcode: writes the RS-274 program that drills the holes of a zolt
-// report.
+// zolt-gcode: writes the program that drills the holes of a zolt report.
 #include <cstdlib>
 #include <vector>
 
@@ -19,12 +18,21 @@ int main(int argc, char** argv)
     static geometry::layout r;
     if (!report::read_report(gcode::PROGNAME, o.report, &r))
         return EXIT_FAILURE;
+    // a hand-edited report is drilled only where zolt could have put its holes
+    const part::misplaced m = part::check_places(&r);
+    if (m.what != part::placement::ok) {
+        cli::fail(gcode::PROGNAME, "%s:%d: %s", o.report, report::FIRST_HOLE_LINE + m.hole,
+                  part::misplaced_note(&r, &m).c_str());
+        return EXIT_FAILURE;
+    }
     static gcode::plan p;
     if (!gcode::plan_holes(&r, &o, &p))
         return EXIT_FAILURE;
     const std::vector<geometry::hole_pair> pairs = part::overlaps(&r);
     if (!gcode::check_overlaps(&r, pairs, &o))
         return EXIT_FAILURE;
+    if (o.ctl == gcode::control::fanuc)
+        p.title = gcode::part_title(o.report);
     if (!gcode::save_program(&r, &o, &p))
         return EXIT_FAILURE;
     return EXIT_SUCCESS;

@@ -1,8 +1,8 @@
 // The part as it will be drilled, from a report's own figures: the straight
 // webs between neighbouring holes, the pairs of holes that overlap beyond
-// what the report's rounding explains, and the work frame that puts the
-// ring where the user's part has it. Pure functions over values: nothing
-// here prints.
+// what the report's rounding explains, whether every hole stands on the bolt
+// circle at its angle, and the work frame that puts the ring where the
+// user's part has it. Pure functions over values: nothing here prints.
 #pragma once
 
 #include <string>
@@ -40,6 +40,32 @@ std::vector<geometry::hole_pair> overlaps(const geometry::layout* r);
 // Returns what a warning says of the overlapping pair q: "holes i and j
 // overlap by x", x with the report's four decimals.
 std::string overlap_note(const geometry::hole_pair* q);
+
+// Whether the holes of a report stand where its bolt circle and its angle
+// column put them.
+enum class placement {
+    ok,
+    off_circle,     // a hole's centre lies off the bolt circle
+    off_angle,      // on it, but not at the angle its line gives
+};
+struct misplaced {
+    placement what;
+    int hole;               // the first hole that is misplaced; -1 when none is
+    double off;             // how far: a length off the circle, or degrees off the angle
+    double at_deg;          // off_angle: the angle the hole stands at, 0 to 360
+};
+
+// Returns the first hole of r whose centre is not on the bolt circle at its
+// angle, within what four decimals of x, y, the diameter and the angle
+// allow: a report zolt wrote always passes, a hand-edited one may not. The
+// nearer a hole stands to the centre, the less its four-decimal x and y tell
+// of its angle: a centre within the rounding of the middle may stand at any.
+misplaced check_places(const geometry::layout* r);
+
+// Returns what a refusal says of the misplaced hole m of r: "hole i lies x
+// off the bolt circle" or "hole i stands at a deg, not at its angle b",
+// with four decimals.
+std::string misplaced_note(const geometry::layout* r, const misplaced* m);
 
 // Work coordinates: where the part's origin puts the bolt circle's centre,
 // and how far the whole ring is turned counter-clockwise.

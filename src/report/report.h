@@ -12,6 +12,7 @@ namespace report {
 
 constexpr int MAX_HOLES = data::MAX_HOLES;          // a report holds at most this many holes
 constexpr const char* REPORT_DEFAULT = "ZOLT.OUT";
+constexpr int FIRST_HOLE_LINE = 6;                  // hole i stands on line FIRST_HOLE_LINE + i, from 1
 
 // What scan_number found.
 enum class scan {

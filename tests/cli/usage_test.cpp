@@ -21,7 +21,7 @@ struct Program {
 // clang-format off
 const Program PROGRAMS[] = {
     {"zolt-draw", ZOLT_DRAW_BIN, {}},
-    {"zolt-gcode", ZOLT_GCODE_BIN, {"--units", "mm", "--depth", "5", "--feed", "100"}},
+    {"zolt-gcode", ZOLT_GCODE_BIN, {"--units", "mm", "--depth", "5", "--feed", "100", "--spindle", "1000"}},
 };
 // clang-format on
 
@@ -120,6 +120,36 @@ TEST_F(Usage, HelpAndVersion)
         EXPECT_EQ(help.back(), '\n') << p.name;
     }
     EXPECT_TRUE(std::filesystem::is_empty(".")) << "help and version write no file";
+}
+
+}  // namespace
+
+namespace {
+
+// Both tools read the report alike, so both refuse a hand-edited report
+// whose holes zolt could not have put there, naming the file and the line.
+TEST_F(Usage, BothToolsRefuseAMisplacedHole)
+{
+    using reporttest::EXAMPLE;
+    using reporttest::with_line;
+    // hole 2 moved out by 9 along its radius: (-22.0242, -44.8880) 59 / 50
+    // clang-format off
+    const struct { std::string report; const char* message; const char* why; } rows[] = {
+        {with_line(EXAMPLE, 8, " 2, 10.0000, -25.9886, -52.9678, 243.8652"),
+         "ZOLT.OUT:8: hole 2 lies 9.0000 off the bolt circle", "a hole off its circle"},
+        {with_line(EXAMPLE, 6, " 0, 10.0000, +50.0000, +0.0100, 0.0000"),
+         "ZOLT.OUT:6: hole 0 stands at 0.0115 deg, not at its angle 0.0000", "a hole a hundredth across"},
+    };
+    // clang-format on
+    for (const Program& p : PROGRAMS)
+        for (const auto& row : rows) {
+            write_file("ZOLT.OUT", row.report);
+            const reporttest::run_result r = reporttest::run_program(p.bin, p.needed);
+            EXPECT_EQ(r.status, 1) << p.name << ": " << row.why;
+            EXPECT_EQ(r.err, std::string(p.name) + ": " + row.message + "\n") << p.name << ": " << row.why;
+            EXPECT_FALSE(std::filesystem::exists("ZOLT.SVG")) << p.name << ": " << row.why;
+            EXPECT_FALSE(std::filesystem::exists("ZOLT.NGC")) << p.name << ": " << row.why;
+        }
 }
 
 }  // namespace

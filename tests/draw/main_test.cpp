@@ -244,10 +244,12 @@ TEST_F(ZoltDraw, WarnsOfEachOverlapAndStillDraws)
 TEST_F(ZoltDraw, TouchingIsNoOverlap)
 {
     // two holes of 10 whose centres stand 10 and 9.9999 apart by the
-    // report's figures: touching, and within its rounding of that
-    write_file("touch.out", with_line(with_line(EXAMPLE, 6, " 0, 10.0000, +5.0000, +0.0000, 0.0000"), 7, " 1, 10.0000, -5.0000, +0.0000, 180.0000"));
-    write_file("near.out", with_line(with_line(EXAMPLE, 6, " 0, 10.0000, +4.9999, +0.0000, 0.0000"), 7, " 1, 10.0000, -5.0000, +0.0000, 180.0000"));
-    write_file("deep.out", with_line(with_line(EXAMPLE, 6, " 0, 10.0000, +4.9990, +0.0000, 0.0000"), 7, " 1, 10.0000, -4.9990, +0.0000, 180.0000"));
+    // report's figures: touching, and within its rounding of that; each
+    // report's bolt circle runs through both centres
+    const std::string two = with_line(EXAMPLE, 8, nullptr);
+    write_file("touch.out", with_line(with_line(with_line(two, 1, "Bolt circle diameter = 10.0000"), 6, " 0, 10.0000, +5.0000, +0.0000, 0.0000"), 7, " 1, 10.0000, -5.0000, +0.0000, 180.0000"));
+    write_file("near.out", with_line(with_line(with_line(two, 1, "Bolt circle diameter = 9.9999"), 6, " 0, 10.0000, +4.9999, +0.0000, 0.0000"), 7, " 1, 10.0000, -5.0000, +0.0000, 180.0000"));
+    write_file("deep.out", with_line(with_line(with_line(two, 1, "Bolt circle diameter = 9.9980"), 6, " 0, 10.0000, +4.9990, +0.0000, 0.0000"), 7, " 1, 10.0000, -4.9990, +0.0000, 180.0000"));
     EXPECT_EQ(run_draw({"touch.out"}).err, "");
     EXPECT_EQ(run_draw({"near.out"}).err, "");
     EXPECT_EQ(run_draw({"deep.out"}).err, "zolt-draw: warning: holes 0 and 1 overlap by 0.0020\n")
@@ -262,7 +264,9 @@ TEST_F(ZoltDraw, RefusesAPartBeyondTheRangeOfNumbers)
     const std::string e308 = std::string(1, '1') + std::string(308, '0') + ".0000";
     const std::string e307x5 = std::string(1, '5') + std::string(307, '0') + ".0000";
     write_file("far.out", with_line(EXAMPLE, 6, (" 0, 10.0000, +" + e308 + ", +" + e308 + ", 45.0000").c_str()));
-    write_file("wide.out", with_line(EXAMPLE, 6, (" 0, 10.0000, +" + e307x5 + ", +0.0000, 0.0000").c_str()));
+    // one hole on a circle of 1e308
+    const std::string e308_bcd = "Bolt circle diameter = " + e308;
+    write_file("wide.out", with_line(with_line(with_line(with_line(EXAMPLE, 8, nullptr), 7, nullptr), 6, (" 0, 10.0000, +" + e307x5 + ", +0.0000, 0.0000").c_str()), 1, e308_bcd.c_str()));
     // clang-format off
     const struct { std::vector<std::string> args; const char* report; const char* why; } rows[] = {
         {{"far.out"}, "far.out", "the part itself"},

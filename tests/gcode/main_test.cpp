@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
 
 #include "gcode_fixture.h"
@@ -23,10 +25,29 @@ class ZoltGcode : public support::TempDirTest {};
 // The options every run needs.
 std::vector<std::string> needed(std::vector<std::string> more = {})
 {
+    std::vector<std::string> args = {"--units", "mm", "--depth", "5", "--feed", "100", "--spindle", "1200"};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+// The same in inches.
+std::vector<std::string> inches(std::vector<std::string> more = {})
+{
+    std::vector<std::string> args = {"--units", "in", "--depth", "0.5", "--feed", "4", "--spindle", "1200"};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+// The options every run needs but the spindle's.
+std::vector<std::string> no_spindle(std::vector<std::string> more = {})
+{
     std::vector<std::string> args = {"--units", "mm", "--depth", "5", "--feed", "100"};
     args.insert(args.end(), more.begin(), more.end());
     return args;
 }
+
+const std::string NO_SPINDLE = "the spindle is required: --spindle RPM, --surface-speed V or --spindle-by-hand "
+                               "(a drill never feeds with the spindle stopped)";
 
 const std::string LENGTHS = "a length from 0.0001 to 9999.9999";
 
@@ -40,15 +61,40 @@ struct UsageCase {
 const UsageCase USAGE_CASES[] = {
     // the required options
     {{}, "option '--units' is required", "nothing given"},
-    {{"--depth", "5", "--feed", "100"}, "option '--units' is required", "no unit"},
-    {{"--units", "in", "--feed", "4"}, "option '--depth' is required", "no depth"},
-    {{"--units", "in", "--depth", "0.5"}, "option '--feed' is required", "no feed"},
+    {{"--depth", "5", "--feed", "100", "--spindle", "1200"}, "option '--units' is required", "no unit"},
+    {{"--units", "in", "--feed", "4", "--spindle", "1200"}, "option '--depth' or '--through' is required",
+     "no depth"},
+    {{"--units", "in", "--depth", "0.5", "--spindle", "1200"}, "option '--feed' or '--feed-per-rev' is required",
+     "no feed"},
+    {no_spindle(), NO_SPINDLE, "no spindle: a drill would feed into the part standing still"},
+    {no_spindle({"--control", "grbl", "--coolant", "flood"}), NO_SPINDLE, "whatever else is given"},
     {{"--units", "cm", "--depth", "5", "--feed", "100"}, "option '--units' takes in or mm, not 'cm'",
-     "another unit"},
+     "another unit, judged before what is missing"},
     {{"--units", "MM", "--depth", "5", "--feed", "100"}, "option '--units' takes in or mm, not 'MM'",
      "the unit in lower case only"},
     {{"--depth", "5", "--feed", "100", "--units"}, "option '--units' needs in or mm", "--units last"},
     {{"--units=", "--depth", "5", "--feed", "100"}, "option '--units' takes in or mm, not ''", "an empty value"},
+    // one way each for the depth, the feed and the spindle
+    {needed({"--through", "10"}), "options '--depth' and '--through' exclude each other", "a depth and through"},
+    {needed({"--feed-per-rev", "0.1"}), "options '--feed' and '--feed-per-rev' exclude each other",
+     "two feeds"},
+    {needed({"--surface-speed", "60"}), "options '--spindle' and '--surface-speed' exclude each other",
+     "two speeds"},
+    {needed({"--spindle-by-hand"}), "options '--spindle' and '--spindle-by-hand' exclude each other",
+     "a speed and by hand"},
+    {no_spindle({"--surface-speed", "60", "--spindle-by-hand"}),
+     "options '--surface-speed' and '--spindle-by-hand' exclude each other", "a surface speed and by hand"},
+    {{"--units", "mm", "--depth", "5", "--feed-per-rev", "0.1", "--spindle-by-hand"},
+     "option '--feed-per-rev' needs '--spindle' or '--surface-speed'", "a feed per revolution of no known speed"},
+    {no_spindle({"--spindle-by-hand", "--max-rpm", "3000"}),
+     "option '--max-rpm' needs '--spindle' or '--surface-speed'", "a speed limit for a spindle set by hand"},
+    {needed({"--max-rpm", "1000"}), "spindle 1200 is above --max-rpm 1000", "a spindle above the machine's"},
+    {needed({"--point-angle", "118"}), "option '--point-angle' needs '--through'", "a point for a given depth"},
+    {needed({"--spot-tool", "9"}), "option '--spot-tool' needs '--spot-depth'", "a spot drill without a spot"},
+    {needed({"--program-number", "12"}), "option '--program-number' is for --control fanuc only",
+     "an O number for linuxcnc"},
+    {needed({"--control", "grbl", "--coolant", "mist"}),
+     "--coolant mist is not for --control grbl, which takes M8 and M9 only", "mist on grbl"},
     // lengths and feeds: finite, positive, four decimals, eight digits
     {needed({"--depth=6"}), "option '--depth' given twice", "twice, once with '='"},
     {{"--feed", "100", "--units", "cm", "--depth", "abc"}, "option '--units' takes in or mm, not 'cm'",
@@ -78,26 +124,58 @@ const UsageCase USAGE_CASES[] = {
     {needed({"--clearance", "0"}), "option '--clearance' takes " + LENGTHS + ", not '0'", "clearance at Z0"},
     {needed({"--peck", "0"}), "option '--peck' takes " + LENGTHS + ", not '0'", "a peck of nothing"},
     {needed({"--peck"}), "option '--peck' needs a length", "--peck last"},
+    {{"--units", "mm", "--through", "0", "--feed", "100", "--spindle", "1200"},
+     "option '--through' takes " + LENGTHS + ", not '0'", "a part of no thickness"},
+    {needed({"--spot-depth", "-1"}), "option '--spot-depth' takes " + LENGTHS + ", not '-1'", "a spot above"},
+    {no_spindle({"--surface-speed", "0"}), "option '--surface-speed' takes a speed from 0.0001 to 9999.9999, not '0'",
+     "a cutting speed of nothing"},
+    {{"--units", "mm", "--depth", "5", "--feed-per-rev", "-0.1", "--spindle", "1200"},
+     "option '--feed-per-rev' takes a feed from 0.0001 to 9999.9999, not '-0.1'", "a feed back out"},
+    // angles and choices
+    {{"--units", "mm", "--through", "5", "--point-angle", "0", "--feed", "100", "--spindle", "1200"},
+     "option '--point-angle' takes a number of degrees above 0, up to 180, not '0'", "a point of nothing"},
+    {{"--units", "mm", "--through", "5", "--point-angle", "180.5", "--feed", "100", "--spindle", "1200"},
+     "option '--point-angle' takes a number of degrees above 0, up to 180, not '180.5'", "beyond flat"},
+    {needed({"--control", "haas"}), "option '--control' takes linuxcnc, fanuc or grbl, not 'haas'",
+     "a control the program does not write for"},
+    {needed({"--control", "Grbl"}), "option '--control' takes linuxcnc, fanuc or grbl, not 'Grbl'",
+     "the names in lower case"},
+    {needed({"--wcs", "G60"}), "option '--wcs' takes G54, G55, G56, G57, G58 or G59, not 'G60'", "beyond G59"},
+    {needed({"--wcs", "G53"}), "option '--wcs' takes G54, G55, G56, G57, G58 or G59, not 'G53'",
+     "machine coordinates are no work offset"},
+    {needed({"--wcs", "g54"}), "option '--wcs' takes G54, G55, G56, G57, G58 or G59, not 'g54'", "lower case"},
+    {needed({"--wcs", "54"}), "option '--wcs' takes G54, G55, G56, G57, G58 or G59, not '54'", "no G"},
+    {needed({"--wcs", "G54.1"}), "option '--wcs' takes G54, G55, G56, G57, G58 or G59, not 'G54.1'",
+     "no extended offsets"},
+    {needed({"--coolant", "air"}), "option '--coolant' takes flood, mist or off, not 'air'", "another coolant"},
     // the retract plane and the clearance
     {needed({"--clearance", "1"}), "clearance 1.0000 is below the retract plane 2.0000",
      "below the default R plane of mm"},
-    {{"--units", "in", "--depth", "0.5", "--feed", "4", "--retract", "0.5", "--clearance", "0.4"},
-     "clearance 0.4000 is below the retract plane 0.5000", "both given"},
-    {{"--units", "in", "--depth", "0.5", "--feed", "4", "--retract", "2"},
-     "clearance 1.0000 is below the retract plane 2.0000", "an R plane above the default clearance"},
+    {inches({"--retract", "0.5", "--clearance", "0.4"}), "clearance 0.4000 is below the retract plane 0.5000",
+     "both given"},
+    {inches({"--retract", "2"}), "clearance 1.0000 is below the retract plane 2.0000",
+     "an R plane above the default clearance"},
     // whole numbers
-    {needed({"--spindle", "1200.5"}), "option '--spindle' takes a whole number from 1 to 99999, not '1200.5'",
+    {no_spindle({"--spindle", "1200.5"}), "option '--spindle' takes a whole number from 1 to 99999, not '1200.5'",
      "S takes no fraction"},
-    {needed({"--spindle", "0"}), "option '--spindle' takes a whole number from 1 to 99999, not '0'",
+    {no_spindle({"--spindle", "0"}), "option '--spindle' takes a whole number from 1 to 99999, not '0'",
      "a spindle standing still"},
-    {needed({"--spindle", "100000"}), "option '--spindle' takes a whole number from 1 to 99999, not '100000'",
+    {no_spindle({"--spindle", "100000"}), "option '--spindle' takes a whole number from 1 to 99999, not '100000'",
      "six digits"},
+    {needed({"--max-rpm", "0"}), "option '--max-rpm' takes a whole number from 1 to 99999, not '0'",
+     "no speed at all"},
     {needed({"--first-tool", "0"}), "option '--first-tool' takes a whole number from 1 to 9999, not '0'",
      "T0 is no tool"},
     {needed({"--first-tool", "2.5"}), "option '--first-tool' takes a whole number from 1 to 9999, not '2.5'",
      "half a tool"},
     {needed({"--first-tool", "10000"}), "option '--first-tool' takes a whole number from 1 to 9999, not '10000'",
      "five digits"},
+    {needed({"--spot-depth", "1", "--spot-tool", "0"}),
+     "option '--spot-tool' takes a whole number from 1 to 9999, not '0'", "T0 for the spot drill"},
+    {needed({"--control", "fanuc", "--program-number", "0"}),
+     "option '--program-number' takes a whole number from 1 to 9999, not '0'", "O0 is no program"},
+    {needed({"--control", "fanuc", "--program-number", "10000"}),
+     "option '--program-number' takes a whole number from 1 to 9999, not '10000'", "five digits"},
     // work coordinates, as zolt-draw takes them
     {needed({"--centre", "abc"}), "option '--centre' takes X,Y, two numbers, not 'abc'", "a word"},
     {needed({"--centre", "1,2,3"}), "option '--centre' takes X,Y, two numbers, not '1,2,3'", "three numbers"},
@@ -109,8 +187,9 @@ const UsageCase USAGE_CASES[] = {
     {needed({"--start-angle", "30deg"}), "option '--start-angle' takes a number of degrees, not '30deg'",
      "a unit after the number"},
     {needed({"--start-angle"}), "option '--start-angle' needs an angle in degrees", "--start-angle last"},
-    // the flag; the rest of the command line is both tools': tests/cli
+    // the flags; the rest of the command line is both tools': tests/cli
     {needed({"--allow-overlap=yes"}), "unknown option '--allow-overlap=yes'", "a flag takes no value"},
+    {no_spindle({"--spindle-by-hand=yes"}), "unknown option '--spindle-by-hand=yes'", "nor this one"},
     {needed({"-o", "ZOLT.OUT", "--peck", "0"}), "option '--peck' takes " + LENGTHS + ", not '0'",
      "values are judged before the output"},
 };
@@ -134,16 +213,45 @@ TEST_F(ZoltGcode, ValuesAtTheEdgesOfTheirRanges)
     write_file("ZOLT.OUT", EXAMPLE);
     // clang-format off
     const struct { std::vector<std::string> args; const char* line; const char* why; } rows[] = {
-        {{"--units", "mm", "--depth", "0.0001", "--feed", "100"}, "G98 G81 Z-0.0001 R2.0000 F100.0000",
-         "the least depth"},
-        {{"--units", "mm", "--depth", "9999.9999", "--feed=1e3"}, "G98 G81 Z-9999.9999 R2.0000 F1000.0000",
-         "the deepest, and an exponent"},
-        {{"--units", "mm", "--depth", "0.00005", "--feed", "100"}, "G98 G81 Z-0.0001 R2.0000 F100.0000",
-         "the double of 0.00005 lies above the half: rounded up to the least"},
-        {{"--units", "mm", "--retract", "25", "--depth=+5.00004", "--feed", "100"},
+        {{"--units", "mm", "--depth", "0.0001", "--feed", "100", "--spindle", "1200"},
+         "G98 G81 Z-0.0001 R2.0000 F100.0000", "the least depth"},
+        {{"--units", "mm", "--depth", "9999.9999", "--feed=1e3", "--spindle", "1"},
+         "G98 G81 Z-9999.9999 R2.0000 F1000.0000", "the deepest, an exponent, the slowest spindle"},
+        {{"--units", "mm", "--depth", "0.00005", "--feed", "100", "--spindle", "1200"},
+         "G98 G81 Z-0.0001 R2.0000 F100.0000", "the double of 0.00005 lies above the half: rounded up to the least"},
+        {{"--units", "mm", "--retract", "25", "--depth=+5.00004", "--feed", "100", "--spindle", "1200"},
          "G98 G81 Z-5.0000 R25.0000 F100.0000", "R at the clearance, a plus sign"},
-        {needed({"--spindle", "99999"}), "S99999 M3", "the fastest spindle"},
+        {no_spindle({"--spindle", "99999", "--max-rpm", "99999"}), "S99999 M3", "the fastest spindle"},
         {needed({"--first-tool", "9998"}), "T9999 M6", "the last tool number"},
+        {needed({"--first-tool", "9997", "--spot-depth", "1"}), "T9999 M6", "the spot drill the last number"},
+        // 60 m/min on 10 mm: 60000 / (pi 10) = 1909.86; on 20 mm 954.93
+        {no_spindle({"--surface-speed", "60"}), "S1910 M3", "the surface speed on the 10 mm drill"},
+        {no_spindle({"--surface-speed", "60"}), "S955 M3", "and on the 20 mm drill"},
+        {no_spindle({"--surface-speed", "60", "--max-rpm", "1500"}), "S1500 M3", "held to the machine's speed"},
+        {{"--units", "mm", "--depth", "5", "--feed-per-rev", "0.1", "--spindle", "1200"},
+         "G98 G81 Z-5.0000 R2.0000 F120.0000", "0.1 a revolution at 1200"},
+        {{"--units", "mm", "--depth", "5", "--feed-per-rev", "0.05", "--surface-speed", "60"},
+         "G98 G81 Z-5.0000 R2.0000 F95.5000", "0.05 a revolution at the 10 mm drill's 1910"},
+        {{"--units", "mm", "--depth", "5", "--feed-per-rev", "0.05", "--surface-speed", "60"},
+         "G98 G81 Z-5.0000 R2.0000 F47.7500", "and at the 20 mm drill's 955"},
+        // 10 through, the point 5 / tan 59 = 3.0043, 0.5 beyond
+        {{"--units", "mm", "--through", "10", "--feed", "100", "--spindle", "1200"},
+         "G98 G81 Z-13.5043 R2.0000 F100.0000", "through 10, the 10 mm drill"},
+        {{"--units", "mm", "--through", "10", "--feed", "100", "--spindle", "1200"},
+         "(T2 drill 20.0000: 1 hole, depth 16.5086, S1200 F100.0000)", "the 20 mm drill's point, in the header"},
+        {{"--units", "mm", "--through", "10", "--point-angle", "180", "--feed", "100", "--spindle", "1200"},
+         "G98 G81 Z-10.5000 R2.0000 F100.0000", "a flat drill has no point"},
+        {{"--units", "mm", "--through", "10", "--point-angle", "90", "--feed", "100", "--spindle", "1200"},
+         "G98 G81 Z-15.5000 R2.0000 F100.0000", "a 90 degree point is half as deep as wide"},
+        {needed({"--wcs", "G59"}), "G59", "the last work offset"},
+        {needed({"--coolant", "mist"}), "M7", "mist"},
+        {needed({"--control", "fanuc", "--program-number", "1"}), "O0001 (ZOLT.OUT)",
+         "the least program number, the report's name without a data file"},
+        {needed({"--control", "fanuc", "--program-number", "9999"}), "O9999 (ZOLT.OUT)", "the greatest"},
+        {needed({"--control", "fanuc", "--spot-depth", "1"}), "G98 G82 Z-1.0000 R2.0000 P500 F100.0000",
+         "fanuc dwells in milliseconds"},
+        {needed({"--spot-depth", "1"}), "G98 G82 Z-1.0000 R2.0000 P0.5 F100.0000", "linuxcnc in seconds"},
+        {needed({"--control", "grbl", "--spot-depth", "1"}), "G4 P0.5", "grbl too"},
     };
     // clang-format on
     for (const auto& row : rows) {
@@ -160,10 +268,13 @@ TEST_F(ZoltGcode, HelpListsItsOptions)
     // the help and the version of both tools: tests/cli
     const std::string help = run_gcode({"--help"}).out;
     EXPECT_EQ(help.substr(0, help.find('\n') + 1),
-              "usage: zolt-gcode [REPORT] [-o OUTPUT] --units in|mm --depth D --feed F\n");
-    for (const char* option : {"\n  --units in|mm ", "\n  --depth D ", "\n  --feed F ", "\n  --retract R ",
-                               "\n  --clearance C ", "\n  --peck Q ", "\n  --spindle S ", "\n  --first-tool N ",
-                               "\n  --allow-overlap "})
+              "usage: zolt-gcode [REPORT] [-o OUTPUT] --units in|mm (--depth D | --through T)\n");
+    for (const char* option : {"\n  --units in|mm ", "\n  --depth D ", "\n  --through T ", "\n  --point-angle A ",
+                               "\n  --feed F ", "\n  --feed-per-rev f ", "\n  --spindle RPM ",
+                               "\n  --surface-speed V ", "\n  --spindle-by-hand", "\n  --max-rpm N ",
+                               "\n  --control C ", "\n  --wcs G54..G59 ", "\n  --coolant C ", "\n  --retract R ",
+                               "\n  --clearance C ", "\n  --peck Q ", "\n  --spot-depth S ", "\n  --spot-tool N ",
+                               "\n  --first-tool N ", "\n  --program-number N ", "\n  --allow-overlap "})
         EXPECT_NE(help.find(option), std::string::npos) << "the help lists \"" << option + 3 << '"';
 }
 
@@ -186,7 +297,7 @@ TEST_F(ZoltGcode, CommentsSayWhatIsDrilledWhere)
          "a turn a hair short of a circle is written 0, not 360"},
         {zero, {}, "(diameter 0, not drilled: hole 1)", "the hole left out"},
         {zero, {}, "(bolt circle diameter 100.0000 mm, 3 holes)", "the report's count, the hole left out too"},
-        {zero, {}, "(T1 drill 10.0000: 2 holes)", "the one tool left"},
+        {zero, {}, "(T1 drill 10.0000: 2 holes, depth 5.0000, S1200 F100.0000)", "the one tool left"},
     };
     // clang-format on
     for (const auto& row : rows) {
@@ -200,7 +311,7 @@ TEST_F(ZoltGcode, CommentsSayWhatIsDrilledWhere)
 
 struct RefusalCase {
     std::string report;         // the bytes of ZOLT.OUT
-    std::vector<std::string> more;
+    std::vector<std::string> args;
     int status;
     std::string err;            // all of standard error
     bool written;               // ZOLT.NGC written
@@ -213,23 +324,23 @@ struct RefusalCase {
 // -6.1883, 0, lies 12.3766 from hole 0 across the ring: 0.1234.
 // clang-format off
 const RefusalCase REFUSAL_CASES[] = {
-    {BIG_HOLE, {}, 1,
+    {BIG_HOLE, needed(), 1,
      "zolt-gcode: warning: holes 0 and 1 overlap by 1.6188\n"
      "zolt-gcode: warning: holes 0 and 2 overlap by 0.1234\n"
      "zolt-gcode: warning: holes 0 and 3 overlap by 1.6188\n"
      "zolt-gcode: not written: holes overlap (--allow-overlap drills them anyway)\n",
      false, "holes that overlap are not drilled"},
-    {BIG_HOLE, {"--allow-overlap"}, 0,
+    {BIG_HOLE, needed({"--allow-overlap"}), 0,
      "zolt-gcode: warning: holes 0 and 1 overlap by 1.6188\n"
      "zolt-gcode: warning: holes 0 and 2 overlap by 0.1234\n"
      "zolt-gcode: warning: holes 0 and 3 overlap by 1.6188\n",
      true, "unless the user allows it, and is still told"},
-    {with_line(EXAMPLE, 7, " 1, 0.0000, -26.4461, +42.4335, 121.9326"), {}, 0,
+    {with_line(EXAMPLE, 7, " 1, 0.0000, -26.4461, +42.4335, 121.9326"), needed(), 0,
      "zolt-gcode: warning: hole 1 has diameter 0 and is not drilled\n", true, "a hole of diameter 0"},
-    {with_line(BIG_HOLE, 6, " 0, 0.0000, +6.1883, +0.0000, 0.0000"), {}, 0,
+    {with_line(BIG_HOLE, 6, " 0, 0.0000, +6.1883, +0.0000, 0.0000"), needed(), 0,
      "zolt-gcode: warning: hole 0 has diameter 0 and is not drilled\n", true,
      "a hole that is not drilled overlaps nothing"},
-    {with_line(BIG_HOLE, 8, " 2, 0.0000, -3.3782, +5.1849, 123.0862"), {}, 1,
+    {with_line(BIG_HOLE, 8, " 2, 0.0000, -3.3782, +5.1849, 123.0862"), needed(), 1,
      "zolt-gcode: warning: hole 2 has diameter 0 and is not drilled\n"
      "zolt-gcode: warning: holes 0 and 1 overlap by 1.6188\n"
      "zolt-gcode: warning: holes 0 and 3 overlap by 1.6188\n"
@@ -237,26 +348,66 @@ const RefusalCase REFUSAL_CASES[] = {
      false, "a point on another hole's centre overlaps nothing; the rest still do"},
     {with_line(with_line(with_line(EXAMPLE, 6, " 0, 0.0000, +50.0000, +0.0000, 0.0000"), 7,
                          " 1, 0.0000, -26.4461, +42.4335, 121.9326"), 8, " 2, -0.0000, -22.0242, -44.8880, 243.8652"),
-     {}, 1,
+     needed(), 1,
      "zolt-gcode: warning: hole 0 has diameter 0 and is not drilled\n"
      "zolt-gcode: warning: hole 1 has diameter 0 and is not drilled\n"
      "zolt-gcode: warning: hole 2 has diameter 0 and is not drilled\n"
      "zolt-gcode: no hole to drill\n",
      false, "nothing to drill, -0.0000 included"},
-    {EXAMPLE, {"--centre", "9950,0"}, 1,
+    {EXAMPLE, needed({"--centre", "9950,0"}), 1,
      "zolt-gcode: hole 0 at 10000.0000, 0.0000 is beyond the program's range, -9999.9999 to 9999.9999\n",
      false, "a hole moved beyond eight digits"},
-    {EXAMPLE, {"--centre", "9949.99994,0"}, 0, "", true, "the last hole that fits"},
-    {with_line(EXAMPLE, 7, " 1, 10000.0000, -26.4461, +42.4335, 121.9326"), {"--allow-overlap"}, 1,
+    {EXAMPLE, needed({"--centre", "9949.99994,0"}), 0, "", true, "the last hole that fits"},
+    {with_line(EXAMPLE, 7, " 1, 10000.0000, -26.4461, +42.4335, 121.9326"), needed({"--allow-overlap"}), 1,
      "zolt-gcode: hole 1 of diameter 10000.0000 is beyond the program's range, up to 9999.9999\n",
      false, "a drill beyond eight digits"},
-    {with_line(EXAMPLE, 1, "Bolt circle diameter = 20000.0000"), {}, 1,
+    {with_line(with_line(with_line(with_line(EXAMPLE, 8, nullptr), 7, nullptr), 6,
+                                   " 0, 10.0000, +10000.0000, +0.0000, 0.0000"), 1, "Bolt circle diameter = 20000.0000"),
+     needed(), 1,
      "zolt-gcode: bolt circle diameter 20000.0000 is beyond the program's range, up to 9999.9999\n",
      false, "a bolt circle beyond eight digits"},
-    {EXAMPLE, {"--first-tool", "9999"}, 1, "zolt-gcode: the 2 tools, T9999 to T10000, go beyond T9999\n", false,
+    {EXAMPLE, needed({"--first-tool", "9999"}), 1, "zolt-gcode: the 2 tools, T9999 to T10000, go beyond T9999\n", false,
      "tool numbers beyond four digits"},
-    {with_line(EXAMPLE, 7, nullptr), {}, 1, "zolt-gcode: ZOLT.OUT:7: expected hole index \" 1\"\n", false,
+    {with_line(EXAMPLE, 7, nullptr), needed(), 1, "zolt-gcode: ZOLT.OUT:7: expected hole index \" 1\"\n", false,
      "not a report: the reader's message, under this program's name"},
+    // hole 2 moved out by 9 along its radius: (-22.0242, -44.8880) 59 / 50
+    {with_line(EXAMPLE, 8, " 2, 10.0000, -25.9886, -52.9678, 243.8652"), needed(), 1,
+     "zolt-gcode: ZOLT.OUT:8: hole 2 lies 9.0000 off the bolt circle\n", false, "a hole off its circle"},
+    {with_line(EXAMPLE, 7, " 1, 20.0000, -26.4461, +42.4335, 131.9326"), needed(), 1,
+     "zolt-gcode: ZOLT.OUT:7: hole 1 stands at 121.9327 deg, not at its angle 131.9326\n", false,
+     "a hole at another angle than its line says"},
+    // the cutting data, tool by tool
+    {EXAMPLE, {"--units", "mm", "--depth", "31", "--feed", "100", "--spindle", "1200", "--spot-depth", "2"}, 0,
+     "zolt-gcode: warning: T1 drills 31.0000 deep, more than 3 times its diameter 10.0000, without --peck\n",
+     true, "deeper than 3 diameters (30) without pecks; the 20 mm drill, the spot drill are not"},
+    {EXAMPLE, {"--units", "mm", "--depth", "31", "--feed", "100", "--spindle", "1200", "--peck", "5"}, 0, "", true,
+     "pecked"},
+    {EXAMPLE, {"--units", "mm", "--depth", "30", "--feed", "100", "--spindle", "1200"}, 0, "", true,
+     "3 diameters exactly"},
+    {EXAMPLE, no_spindle({"--surface-speed", "100", "--max-rpm", "1000"}), 0,
+     "zolt-gcode: warning: T1's speed of 3183 for surface speed 100.0000 is held to S1000\n"
+     "zolt-gcode: warning: T2's speed of 1592 for surface speed 100.0000 is held to S1000\n",
+     true, "100 m/min wants 100000 / (pi 10) = 3183 and 1592"},
+    {EXAMPLE, no_spindle({"--surface-speed", "0.01"}), 1,
+     "zolt-gcode: T1 of 10.0000 at surface speed 0.0100 turns at less than 1 revolution per minute\n", false,
+     "10 / (pi 10) = 0.32 rpm"},
+    {EXAMPLE, {"--units", "mm", "--depth", "5", "--feed-per-rev", "9", "--spindle", "1200"}, 1,
+     "zolt-gcode: T1's feed 10800.0000 is beyond the program's range, 0.0001 to 9999.9999\n", false,
+     "9 a revolution at 1200 is more than eight digits"},
+    {EXAMPLE, {"--units", "mm", "--through", "9996", "--feed", "100", "--spindle", "1200"}, 1,
+     "zolt-gcode: warning: T1 drills 9999.5043 deep, more than 3 times its diameter 10.0000, without --peck\n"
+     "zolt-gcode: T2's depth 10002.5086 is beyond the program's range, up to 9999.9999\n", false,
+     "the 10 mm drill's point of 3.0043 and 0.5 beyond fit; the 20 mm drill's 6.0086 does not"},
+    // from R at 2 down to 5 below: 7 / 0.007 = 1000 pecks, written out; 7 / 0.0069 = 1015 are too many
+    {EXAMPLE, needed({"--control", "grbl", "--peck", "0.007"}), 0, "", true, "1000 pecks a hole written out"},
+    {EXAMPLE, needed({"--control", "grbl", "--peck", "0.0069"}), 1,
+     "zolt-gcode: T1 would take 1015 pecks a hole, more than the 1000 written out for grbl\n", false,
+     "a program of pecks beyond reason"},
+    {EXAMPLE, needed({"--peck", "0.0069"}), 0, "", true, "a control that pecks by itself takes them"},
+    {EXAMPLE, needed({"--spot-depth", "1", "--spot-tool", "2"}), 1,
+     "zolt-gcode: the spot drill, T2, has the number of a drill, T1 to T2\n", false, "two tools of one number"},
+    {EXAMPLE, needed({"--spot-depth", "1", "--first-tool", "9998"}), 1,
+     "zolt-gcode: the spot drill, T10000, goes beyond T9999\n", false, "the spot drill after T9999"},
 };
 // clang-format on
 
@@ -265,7 +416,7 @@ TEST_F(ZoltGcode, Refusals)
     for (const RefusalCase& c : REFUSAL_CASES) {
         write_file("ZOLT.OUT", c.report);
         std::filesystem::remove("ZOLT.NGC");
-        const gcodetest::run_result r = run_gcode(needed(c.more));
+        const gcodetest::run_result r = run_gcode(c.args);
         EXPECT_EQ(r.status, c.status) << c.why;
         EXPECT_EQ(r.err, c.err) << c.why;
         EXPECT_EQ(r.out, "") << c.why;
@@ -281,6 +432,17 @@ TEST_F(ZoltGcode, LeavesAnOldProgramAloneOnFailure)
     EXPECT_EQ(read_file("ZOLT.NGC"), "old program");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()), 2)
         << "no scratch file is left";
+}
+
+TEST_F(ZoltGcode, ReplacesAnOldProgramWhole)
+{
+    write_file("ZOLT.OUT", EXAMPLE);
+    write_file("ZOLT.NGC", "old program");
+    write_file("ZOLT.NGC.tmp0", "not ours");
+    EXPECT_EQ(run_gcode(needed()).status, 0);
+    EXPECT_EQ(read_file("ZOLT.NGC").substr(0, 2), "%\n");
+    EXPECT_EQ(read_file("ZOLT.NGC.tmp0"), "not ours");
+    EXPECT_FALSE(std::filesystem::exists("ZOLT.NGC.tmp1")) << "the scratch file became ZOLT.NGC";
 }
 
 TEST_F(ZoltGcode, WritesToStandardOutput)
@@ -300,10 +462,13 @@ TEST_F(ZoltGcode, FilesThatCannotBeUsed)
 {
     write_file("ZOLT.OUT", EXAMPLE);
     std::filesystem::create_directory("folder.out");
+    std::filesystem::create_directory("folder.ngc");
     // clang-format off
     const struct { std::vector<std::string> args; const char* message; const char* why; } rows[] = {
         {{"missing.out"}, "cannot open missing.out: No such file or directory", "no report"},
         {{"folder.out"}, "cannot read folder.out: Is a directory", "a folder for the report"},
+        {{"-o", "nowhere/x.ngc"}, "cannot write nowhere/x.ngc: No such file or directory", "no such folder"},
+        {{"-o", "folder.ngc"}, "cannot write folder.ngc: Is a directory", "a folder in the output's place"},
     };
     // clang-format on
     for (const auto& row : rows) {
@@ -311,21 +476,80 @@ TEST_F(ZoltGcode, FilesThatCannotBeUsed)
         EXPECT_EQ(r.status, 1) << row.why;
         EXPECT_EQ(r.err, std::string("zolt-gcode: ") + row.message + "\n") << row.why;
     }
+    EXPECT_FALSE(std::filesystem::exists("folder.ngc.tmp0")) << "the scratch file is removed";
+    EXPECT_TRUE(std::filesystem::is_empty("folder.ngc"));
 }
 
-// ZOLT_UPDATE_GOLDEN=1 rewrites the golden program from what the run writes.
-TEST_F(ZoltGcode, GoldenProgramOfTheThreeHoles)
+TEST_F(ZoltGcode, AFullStandardOutputFails)
 {
-    const std::string golden = ZOLT_GCODE_GOLDEN "/three_holes.ngc";
     write_file("ZOLT.OUT", EXAMPLE);
-    const gcodetest::run_result r = run_gcode(needed());
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
-    if (std::getenv("ZOLT_UPDATE_GOLDEN") != nullptr) {
-        std::filesystem::copy_file("ZOLT.NGC", golden, std::filesystem::copy_options::overwrite_existing);
-        return;
+    const int w = std::system("'" ZOLT_GCODE_BIN "' --units mm --depth 5 --feed 100 --spindle 1200 -o - >/dev/full 2>run.stderr");
+    EXPECT_TRUE(WIFEXITED(w) && WEXITSTATUS(w) == 1);
+    EXPECT_EQ(read_file("run.stderr"), "zolt-gcode: cannot write standard output: No space left on device\n");
+}
+
+// ZOLT_UPDATE_GOLDEN=1 rewrites the golden programs from what the runs write.
+TEST_F(ZoltGcode, GoldenProgramsOfTheThreeHoles)
+{
+    // a program a shop runs: the spindle, flood coolant, one per control
+    // clang-format off
+    const struct { const char* golden; std::vector<std::string> more; } rows[] = {
+        {"three_holes_linuxcnc.ngc", {}},
+        {"three_holes_fanuc.nc", {"--control", "fanuc"}},
+        {"three_holes_grbl.nc", {"--control", "grbl"}},
+    };
+    // clang-format on
+    write_file("ZOLT.OUT", EXAMPLE);
+    for (const auto& row : rows) {
+        const std::string golden = std::string(ZOLT_GCODE_GOLDEN "/") + row.golden;
+        std::vector<std::string> args = needed({"--coolant", "flood", "-o", "prog.nc"});
+        args.insert(args.end(), row.more.begin(), row.more.end());
+        const gcodetest::run_result r = run_gcode(args);
+        ASSERT_EQ(r.status, 0) << row.golden << ": " << r.err;
+        EXPECT_EQ(r.err, "") << row.golden;
+        if (std::getenv("ZOLT_UPDATE_GOLDEN") != nullptr)
+            std::filesystem::copy_file("prog.nc", golden, std::filesystem::copy_options::overwrite_existing);
+        else
+            EXPECT_EQ(read_file("prog.nc"), gcodetest::slurp(golden)) << row.golden;
     }
-    EXPECT_EQ(read_file("ZOLT.NGC"), gcodetest::slurp(golden));
+}
+
+}  // namespace
+
+namespace {
+
+class FanucTitle : public support::TempDirTest {};
+
+// Fanuc's O number line names the part: the first line of text of the
+// ZOLT.DAT beside the report, before its data, in the characters an old
+// control takes; without one, the report's own name.
+TEST_F(FanucTitle, TheProgramIsNamedAfterThePart)
+{
+    // clang-format off
+    const struct { const char* folder; const char* data; const char* line; const char* why; } rows[] = {
+        {".", "PUMP HOUSING COVER, PART 4471-B\nHole diameters\n\nSTARTOFDATA\n10\n20\n10\n",
+         "O1000 (PUMP HOUSING COVER, PART 4471-B)", "the sample's title"},
+        {".", "\n  \t\n  flange (rev. c): 6 holes   \r\nSTARTOFDATA\n", "O1000 (FLANGE REV. C 6 HOLES)",
+         "after blank lines, upper case, what an old control cannot show as spaces"},
+        {".", "STARTOFDATA\nTitle after the mark\n", "O1000 (ZOLT.OUT)", "no text before the data"},
+        {".", "a title with no data after it\n", "O1000 (ZOLT.OUT)", "no start mark: not zolt's data"},
+        {".", nullptr, "O1000 (ZOLT.OUT)", "no data file"},
+        {"job", "Bracket 12\nSTARTOFDATA\n", "O1000 (BRACKET 12)", "the data file beside a report elsewhere"},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+        std::filesystem::create_directories(row.folder);
+        const std::string report = std::string(row.folder) + "/ZOLT.OUT";
+        write_file(report, EXAMPLE);
+        std::filesystem::remove(std::string(row.folder) + "/ZOLT.DAT");
+        if (row.data != nullptr)
+            write_file(std::string(row.folder) + "/ZOLT.DAT", row.data);
+        const gcodetest::run_result r = run_gcode(needed({report, "--control", "fanuc", "-o", "-"}));
+        EXPECT_EQ(r.status, 0) << row.why << ": " << r.err;
+        const std::vector<std::string> lines = support::lines_of(r.out);
+        ASSERT_GE(lines.size(), 2u) << row.why;
+        EXPECT_EQ(lines[1], row.line) << row.why;
+    }
 }
 
 }  // namespace

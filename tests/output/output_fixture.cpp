@@ -73,7 +73,7 @@ const std::vector<program>& programs()
         {"zolt", ZOLT_BIN, nullptr, "ZOLT.OUT", {}},
         {"draw_svg", ZOLT_DRAW_BIN, "zolt-draw", "part.svg", {}},
         {"draw_dxf", ZOLT_DRAW_BIN, "zolt-draw", "part.dxf", {}},
-        {"gcode", ZOLT_GCODE_BIN, "zolt-gcode", "part.ngc", {"--units", "in", "--depth", "0.5", "--feed", "4"}},
+        {"gcode", ZOLT_GCODE_BIN, "zolt-gcode", "part.ngc", {"--units", "in", "--depth", "0.5", "--feed", "4", "--spindle", "2500"}},
         {"fit", ZOLT_FIT_BIN, "zolt-fit", "ring.json", {"--spacing", "0.1", "--web"}},
     };
     return rows;

@@ -52,7 +52,7 @@ run_sample() {
   (cd "$work" && "$draw" ZOLT.OUT && "$draw" ZOLT.OUT -o part.dxf)
   grep -q '<svg' "$work/ZOLT.SVG"
   grep -q '^EOF' "$work/part.dxf"
-  (cd "$work" && "$gcode" --units in --depth 0.3 --feed 4)
+  (cd "$work" && "$gcode" --units in --depth 0.3 --feed 4 --spindle 2500 --coolant flood)
   tail -n 2 "$work/ZOLT.NGC" | tr '\n' ' ' | grep -qx 'M30 % '
 }
 

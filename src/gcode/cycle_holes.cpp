@@ -1,0 +1,39 @@
+#include "gcode/writer.h"
+
+namespace gcode {
+
+namespace {
+
+constexpr const char* SPOT_DWELL_S = "0.5";     // linuxcnc's G82 P: seconds at the bottom of a spot
+constexpr const char* SPOT_DWELL_MS = "500";    // fanuc's: the same in milliseconds
+
+}  // namespace
+
+void cycle_holes(const writer* w, const tool* t)
+{
+    const options* o = w->o;
+    const plan* p = w->p;
+    for (int k = 0; k < t->count; k++) {
+        const int i = p->hole[t->first + k];
+        if (k > 0) {
+            std::fprintf(w->f, "X%s Y%s\n", word(p->x[i]).c_str(), word(p->y[i]).c_str());
+            continue;
+        }
+        // the first hole's cycle: the tool stands above it
+        std::string cycle = "G81";
+        std::string more;
+        if (t->spot) {
+            cycle = "G82";
+            more = text_of(" P%s", o->ctl == control::fanuc ? SPOT_DWELL_MS : SPOT_DWELL_S);
+        } else if (o->peck > 0.0) {
+            cycle = "G83";
+            more = text_of(" Q%s", word(o->peck).c_str());
+        }
+        std::fprintf(w->f, "G98 %s Z%s R%s%s F%s\n", cycle.c_str(), word(-t->depth).c_str(),
+                     word(o->retract).c_str(), more.c_str(), word(t->f).c_str());
+    }
+    std::fputs("G80\n", w->f);
+    std::fprintf(w->f, "G0 Z%s\n", word(o->clearance).c_str());
+}
+
+}  // namespace gcode

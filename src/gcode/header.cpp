@@ -1,0 +1,75 @@
+#include <cmath>
+#include <cstring>
+
+#include "gcode/writer.h"
+
+namespace gcode {
+
+namespace {
+
+constexpr const char* NAME_HEAD = "report: ";
+constexpr const char* CUT_MARK = "...";                 // a name cut to fit its line
+constexpr char STAND_IN = '?';                          // for a byte no comment may hold
+constexpr const char* NOT_IN_COMMENT = "()%";
+constexpr char FIRST_PRINTABLE = ' ';
+constexpr char LAST_PRINTABLE = '~';
+
+const char* plural(int n)
+{
+    return n == 1 ? "" : "s";
+}
+
+// Returns name as a comment of room characters can hold it: a byte that is
+// not printable ASCII, a parenthesis, which would end the comment or nest
+// one, or a '%', which ends a program sent to a control, stands as
+// STAND_IN; a name too long keeps its end, the file's own name.
+std::string comment_name(const char* name, std::size_t room)
+{
+    std::string s;
+    for (const char* c = name; *c != '\0'; c++)
+        s += *c < FIRST_PRINTABLE || *c > LAST_PRINTABLE || std::strchr(NOT_IN_COMMENT, *c) != nullptr ? STAND_IN : *c;
+    if (s.size() > room)
+        s.replace(0, s.size() - (room - std::strlen(CUT_MARK)), CUT_MARK);
+    return s;
+}
+
+// Returns what the header says of tool t: what it is, its holes, its
+// depth, speed and feed.
+std::string tool_line(const tool* t)
+{
+    const std::string what = t->spot ? "spot drill 90 deg" : "drill " + word(t->d);
+    const std::string s = t->s > 0 ? text_of("S%ld", t->s) : "S by hand";
+    return text_of("T%ld %s: %d hole%s, depth %s, %s F%s", t->number, what.c_str(), t->count, plural(t->count),
+                   word(t->depth).c_str(), s.c_str(), word(t->f).c_str());
+}
+
+}  // namespace
+
+void header(const writer* w, const geometry::layout* r)
+{
+    const options* o = w->o;
+    const plan* p = w->p;
+    const std::size_t room = MAX_LINE - std::strlen(NAME_HEAD) - std::strlen("()");
+    comment(w, NAME_HEAD + comment_name(o->report, room));
+    comment(w, text_of("bolt circle diameter %s %s, %d hole%s", word(r->bcd).c_str(), unit_name(o->units), r->nholes, plural(r->nholes)));
+    const part::frame* f = &o->work;
+    if (f->angle_deg != 0.0 || f->cx != 0.0 || f->cy != 0.0) {
+        // the turn as an angle of the circle, 0 to 360
+        const double q = std::fmod(f->angle_deg, geometry::FULL_CIRCLE_DEG);
+        std::string turn = word(q < 0.0 ? q + geometry::FULL_CIRCLE_DEG : q);
+        if (turn == word(geometry::FULL_CIRCLE_DEG))
+            turn = word(0.0);
+        comment(w, text_of("centre X%s Y%s, ring turned %s deg", word(f->cx).c_str(), word(f->cy).c_str(), turn.c_str()));
+    }
+    for (int k = 0; k < p->ntools; k++)
+        comment(w, tool_line(nth_tool(p, k)));
+    int undrilled[report::MAX_HOLES];
+    int n = 0;
+    for (int i = 0; i < r->nholes; i++)
+        if (r->d[i] == 0.0)
+            undrilled[n++] = i;
+    if (n > 0)
+        hole_list(w, text_of("diameter 0, not drilled: hole%s", plural(n)), "not drilled:", undrilled, n);
+}
+
+}  // namespace gcode
