@@ -89,6 +89,19 @@ TEST_F(Hostile, EndlessOrHugeDataFilesEndTheRunAtOnce)
     }
 }
 
+TEST_F(Hostile, DataFileLinkedToANullDeviceHoldsNoHoles)
+{
+    // a node of the null device made here, reached through a link
+    ASSERT_EQ(mknod("null", S_IFCHR | 0666, makedev(1, 3)), 0);
+    std::filesystem::create_symlink("null", "ZOLT.DAT");
+    const runner::run_result r = runner::run_zolt(dir, "");
+    EXPECT_EQ(r.console, "0 hole diameters read from data file\n\nNO HOLE DIAMETERS IN DATA FILE: ZOLT.DAT\n\a");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(std::filesystem::is_symlink("ZOLT.DAT"));
+    EXPECT_TRUE(std::filesystem::is_character_file("null"));
+    EXPECT_FALSE(std::filesystem::exists("ZOLT.OUT"));
+}
+
 TEST_F(Hostile, AnswersOfMegabytesTakeOneLineEach)
 {
     // each answer line is read whole and only its first 39 characters count:
