@@ -35,11 +35,18 @@ async function load_file(file)
     await run_now();
 }
 
+// Where the data file came from: a file, the sample the page was built
+// with (the editor's first text), or what was typed.
 function show_source()
 {
-    say($('data-source'), state.name !== ''
-        ? 'From ' + state.name + ', byte for byte; editing it here runs the edited text.'
-        : 'The text in the editor. Open a file, or drop one anywhere on the page, to use it instead.');
+    const editor = $('data');
+    const instead = ' Open a file, or drop one anywhere on the page, to use it instead.';
+    if (state.name !== '')
+        say($('data-source'), 'From ' + state.name + ', byte for byte; editing it here runs the edited text.');
+    else if (editor.value === editor.defaultValue)
+        say($('data-source'), 'The sample data file.' + instead);
+    else
+        say($('data-source'), 'The text in the editor.' + instead);
 }
 
 function carries_files(e)
@@ -93,8 +100,6 @@ function start()
     else
         data_from_editor();
     show_source();
-    if (saved && saved.name === '')
-        say($('data-source'), 'The text you had in the editor. Open a file, or drop one anywhere on the page, to use it instead.');
 
     $('data').addEventListener('input', () => {
         data_from_editor();

@@ -19,6 +19,8 @@ import support as S
 from support import Case, Native, PageCase
 
 DOCS_COLOURS = 64       # in docs/page.md's screenshot
+DOCS_VIEW = (1280, 800)
+NEXT_FRAME_JS = "new Promise(r => requestAnimationFrame(() => requestAnimationFrame(() => r(true))))"
 
 
 def cases():
@@ -450,10 +452,15 @@ class Opening(PageCase):
         self.check_zolt(page, native, "opening")
         self.assertTrue(self.shown(page, "drawing"))
         page.eval("document.getElementById('drawing').decode()")
-        shot = os.path.join(self.work, "page.png")
-        page.screenshot(shot)
+        page.screenshot(os.path.join(self.work, "page.png"))
         if os.environ.get("ZOLT_UPDATE_SCREENSHOT") == "1" and S.ARGS.docs_screenshot:
-            # a palette of a few colours keeps docs/page.md's picture small
+            # the first view at 1280x800; a palette of a few colours keeps
+            # docs/page.md's picture small
+            page.resize(*DOCS_VIEW)
+            page.eval(NEXT_FRAME_JS)
+            shot = os.path.join(self.work, "first-view.png")
+            with open(shot, "wb") as f:
+                f.write(base64.b64decode(page.call("Page.captureScreenshot", {"format": "png"})["data"]))
             Image.open(shot).convert("RGB").quantize(colors=DOCS_COLOURS).save(S.ARGS.docs_screenshot,
                                                                                optimize=True)
         # nothing but the page itself was loaded: no network
