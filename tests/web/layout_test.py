@@ -22,12 +22,14 @@ LEAST_TEXT_MM = 2           # sheet text smaller on screen must be given as HTML
 PRINT_DPI = 96              # the first page rasterized at one pixel a CSS pixel
 PAGE_SIZE_SLACK_PT = 1.0
 
-# (name, viewport, mobile, whether the sheet's text is under LEAST_TEXT_MM
-# there: at 1920 the picture is wide enough, on a phone it is not)
+# (name, viewport, mobile, whether the drawing is in the first view,
+# whether the sheet's text is under LEAST_TEXT_MM there: at 1920 the
+# picture is wide enough, on a phone it is not; None: either)
 SIZES = [
-    ("1280x800", (1280, 800), False, None),
-    ("1920x1080", (1920, 1080), False, False),
-    ("390x844", (390, 844), True, True),
+    ("1280x800", (1280, 800), False, True, None),
+    ("1920x1080", (1920, 1080), False, True, False),
+    ("390x844", (390, 844), True, False, True),
+    ("768x1024, a tablet: one column, whole numbers", (768, 1024), True, False, None),
 ]
 
 # Every element whose content is wider than its box: it must scroll, and
@@ -83,7 +85,7 @@ class Layout(PageCase):
         native = Native(sample, ["", ""], self.work)
         _, svg, _ = native.draw("ZOLT.SVG")
         texts, least, view_width = svg_text(svg, "title-block")
-        for name, size, mobile, small in SIZES:
+        for name, size, mobile, first_view, small in SIZES:
             with self.subTest(size=name):
                 page = self.open_page(size, mobile)
                 page.eval("document.getElementById('drawing').decode()")
@@ -92,7 +94,7 @@ class Layout(PageCase):
                     f.write(base64.b64decode(data))
                 r = page.eval("(() => { const r = document.getElementById('drawing').getBoundingClientRect();"
                               " return [r.left, r.top, r.right, r.bottom]; })()")
-                if not mobile:
+                if first_view:
                     self.assertTrue(r[0] < size[0] and r[2] > 0 and r[1] < size[1] and r[3] > 0,
                                     "%s: the drawing %s is not in the first view" % (name, r))
                 else:

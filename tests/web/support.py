@@ -68,8 +68,7 @@ class Case:
             self.answers = answers
             self.data_path = None
             if as_file:
-                os.makedirs(ARGS.work, exist_ok=True)
-                fd, self.data_path = tempfile.mkstemp(prefix=name + "-", suffix=".DAT", dir=ARGS.work)
+                fd, self.data_path = tempfile.mkstemp(prefix=name + "-", suffix=".DAT", dir=ARGS.scratch)
                 with os.fdopen(fd, "wb") as f:
                     f.write(self.data)
 
@@ -359,7 +358,14 @@ def main():
             setattr(ARGS, name, os.path.abspath(getattr(ARGS, name)))
     if not os.path.exists(ARGS.page):
         sys.exit("%s is missing: cmake --build <build> --target web" % ARGS.page)
-    unittest.main(module="__main__", argv=[sys.argv[0]] + rest, verbosity=2)
+    # the files the tables' rows are opened from, gone with the run
+    os.makedirs(ARGS.work, exist_ok=True)
+    ARGS.scratch = tempfile.mkdtemp(prefix="files-", dir=ARGS.work)
+    try:
+        run = unittest.main(module="__main__", argv=[sys.argv[0]] + rest, verbosity=2, exit=False)
+    finally:
+        shutil.rmtree(ARGS.scratch, ignore_errors=True)
+    sys.exit(0 if run.result.wasSuccessful() else 1)
 
 
 def words(text):
