@@ -414,12 +414,21 @@ class Keyboard(PageCase):
         for name, outline in seen[:len(wanted)]:
             self.assertNotEqual(outline, "none", name + " shows no focus")
 
-    def test_enter_in_an_option_runs_at_once(self):
+    def test_options_by_keyboard(self):
+        """Enter in an option's field runs at once; Space ticks a box, and
+        the arrow keys choose from a list, each running after the pause."""
         page = self.open_page()
         self.set_fields(page, S.GCODE_BASE)
         self.replace_text(page, "gcode-feed", "250")
         self.press_enter(page)
         self.assertIn("--feed 250", self.text(page, "gcode-command"))
+        for element_id, key, wanted in (("gcode-allow-overlap", (" ", "Space", 32, " "), "--allow-overlap"),
+                                        ("gcode-units", ("ArrowUp", "ArrowUp", 38), "--units in")):
+            before = self.runs(page)
+            self.focus(page, element_id)
+            page.key(*key)
+            self.settle(page, before)
+            self.assertIn(wanted, self.text(page, "gcode-command"), element_id)
 
 
 class Drops(PageCase):
