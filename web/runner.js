@@ -28,16 +28,28 @@ const WASM_BLOCK = { zolt: 'zolt.wasm', draw: 'zolt-draw.wasm', gcode: 'zolt-gco
 
 const compiled = {};        // program -> the promise of its WebAssembly.Module
 
+// The bytes of a base64 text, or null when it is not base64.
+function bytes_of_base64(text)
+{
+    let s;
+    try {
+        s = atob(text);
+    } catch (e) {
+        return null;
+    }
+    const bytes = new Uint8Array(s.length);
+    for (let i = 0; i < s.length; i++)
+        bytes[i] = s.charCodeAt(i);
+    return bytes;
+}
+
 // The compiled program, compiled at its first run. Its base64 is read once,
 // and its block emptied then: the module holds all that is needed.
 function program_module(program)
 {
     if (!compiled[program]) {
         const block = $(WASM_BLOCK[program]);
-        const text = atob(block.textContent.trim());
-        const bytes = new Uint8Array(text.length);
-        for (let i = 0; i < text.length; i++)
-            bytes[i] = text.charCodeAt(i);
+        const bytes = bytes_of_base64(block.textContent.trim());
         block.textContent = '';
         compiled[program] = WebAssembly.compile(bytes);
     }

@@ -22,21 +22,6 @@ function base64_of(bytes)
     return btoa(text_of(bytes));
 }
 
-// The bytes of a base64 text, or null when it is not base64.
-function bytes_of_base64(text)
-{
-    let s;
-    try {
-        s = atob(text);
-    } catch (e) {
-        return null;
-    }
-    const bytes = new Uint8Array(s.length);
-    for (let i = 0; i < s.length; i++)
-        bytes[i] = s.charCodeAt(i);
-    return bytes;
-}
-
 // Every field that is saved: the two answers and each input of the options.
 function saved_fields()
 {
