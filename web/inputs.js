@@ -1,64 +1,133 @@
-// Reading the fields and files: the editor, a data file opened or dropped,
-// the two answers and the G-code's options, each wired to the run it starts.
-// The last file of the page's script: it starts the page.
+// Reading the fields and files: the editor, a data file opened or dropped
+// anywhere on the page, the two answers and the options, each wired to the
+// run it starts. The last file of the page's script: it starts the page.
 
-// zolt-gcode's options from its fields, or null while one is still empty.
-function gcode_options()
-{
-    const units = $('gcode-units').value;
-    const depth = $('gcode-depth').value;
-    const feed = $('gcode-feed').value;
-    if (units === '' || depth.trim() === '' || feed.trim() === '')
-        return null;
-    return ['--units', units, '--depth', depth, '--feed', feed];
-}
+const NUL_WINDOW = 4096;            // a data file with a NUL byte in its first 4 KB is no text
+const BYTES = new Intl.NumberFormat('en');
 
-// A data file from the chooser or a drop: zolt gets its bytes unchanged.
+// A data file from the chooser or a drop: zolt gets its bytes unchanged. A
+// file too large, or one that is not text, is refused before it is read
+// whole, and the editor keeps what it had.
 async function load_file(file)
 {
+    const refusal = $('file-refusal');
+    if (file.size > MAX_DATA_BYTES) {
+        show_if(refusal, true);
+        say(refusal, file.name + ' was not opened: it has ' + BYTES.format(file.size) +
+                     ' bytes, and a data file may have ' + BYTES.format(MAX_DATA_BYTES) + ' (1 MiB) at most.');
+        return;
+    }
+    const head = new Uint8Array(await file.slice(0, NUL_WINDOW).arrayBuffer());
+    if (head.includes(0)) {
+        show_if(refusal, true);
+        say(refusal, file.name + ' was not opened: it holds NUL bytes in its first 4 KB,' +
+                     ' so it is no text file of hole diameters.');
+        return;
+    }
     const bytes = new Uint8Array(await file.arrayBuffer());
+    show_if(refusal, false);
+    say(refusal, '');
     state.data = bytes;
+    state.dataBase64 = null;
+    state.name = file.name;
     $('data').value = new TextDecoder().decode(bytes);
-    $('data-source').textContent = 'From ' + file.name + ', byte for byte; editing it here runs the edited text.';
-    await restart();
+    show_source();
+    await run_now();
+}
+
+// Where the data file came from: a file, the sample the page was built
+// with (the editor's first text), or what was typed.
+function show_source()
+{
+    const editor = $('data');
+    const instead = ' Open a file, or drop one anywhere on the page, to use it instead.';
+    if (state.name !== '')
+        say($('data-source'), 'From ' + state.name + ', byte for byte; editing it here runs the edited text.');
+    else if (editor.value === editor.defaultValue)
+        say($('data-source'), 'The sample data file.' + instead);
+    else
+        say($('data-source'), 'The text in the editor.' + instead);
+}
+
+function carries_files(e)
+{
+    return e.dataTransfer && [...e.dataTransfer.types].includes('Files');
+}
+
+// A file dropped anywhere on the page is the data file.
+function take_drops()
+{
+    document.addEventListener('dragover', (e) => {
+        if (!carries_files(e))
+            return;
+        e.preventDefault();
+        document.body.classList.add('dropping');
+    });
+    document.addEventListener('dragleave', (e) => {
+        if (e.relatedTarget === null)
+            document.body.classList.remove('dropping');
+    });
+    document.addEventListener('drop', (e) => {
+        document.body.classList.remove('dropping');
+        if (!e.dataTransfer || e.dataTransfer.files.length === 0)
+            return;
+        e.preventDefault();
+        load_file(e.dataTransfer.files[0]);
+    });
+}
+
+// Enter in any text field of a form runs at once.
+function enter_runs(form)
+{
+    form.addEventListener('submit', (e) => {
+        e.preventDefault();
+        run_now();
+    });
+    form.addEventListener('keydown', (e) => {
+        if (e.key === 'Enter' && e.target.matches('input[type=text]') && !e.isComposing) {
+            e.preventDefault();
+            run_now();
+        }
+    });
 }
 
 function start()
 {
-    const editor = $('data');
-    state.data = new TextEncoder().encode(editor.value);
-    editor.addEventListener('input', () => {
-        state.data = new TextEncoder().encode(editor.value);
-        $('data-source').textContent = 'The text in the editor.';
-        restart_soon();
-    });
-    editor.addEventListener('dragover', (e) => {
-        e.preventDefault();
-        editor.classList.add('drop-target');
-    });
-    editor.addEventListener('dragleave', () => editor.classList.remove('drop-target'));
-    editor.addEventListener('drop', (e) => {
-        e.preventDefault();
-        editor.classList.remove('drop-target');
-        if (e.dataTransfer.files.length > 0)
-            load_file(e.dataTransfer.files[0]);
+    build_fields();
+    const saved = recall();
+    if (saved)
+        use_saved(saved);
+    else
+        data_from_editor();
+    show_source();
+
+    $('data').addEventListener('input', () => {
+        data_from_editor();
+        show_source();
+        changed();
     });
     $('data-file').addEventListener('change', (e) => {
-        if (e.target.files.length > 0)
-            load_file(e.target.files[0]);
+        const file = e.target.files.length > 0 ? e.target.files[0] : null;
+        e.target.value = '';            // the same file chosen again is read again
+        if (file)
+            load_file(file);
     });
-    $('spacing').addEventListener('input', restart_soon);
-    $('spacing-form').addEventListener('submit', (e) => {
-        e.preventDefault();
-        restart_now();
-    });
-    $('diameter-form').addEventListener('submit', (e) => {
-        e.preventDefault();
-        answer_diameter();
-    });
-    for (const id of ['gcode-units', 'gcode-depth', 'gcode-feed'])
-        $(id).addEventListener('input', refresh_soon);
-    $('gcode-form').addEventListener('submit', (e) => e.preventDefault());
+    take_drops();
+    for (const id of ['spacing-form', 'diameter-form', 'draw-form', 'gcode-form']) {
+        const form = $(id);
+        form.addEventListener('input', changed);
+        enter_runs(form);
+    }
+    $('print').addEventListener('click', () => window.print());
+    $('copy-link').addEventListener('click', copy_link);
+    lend_downloads();
+    new ResizeObserver((entries) => {
+        sheetWidth = entries[entries.length - 1].contentRect.width;
+        fit_sheet_text();
+    }).observe($('sheet'));
+    const panels = new ResizeObserver(show_scroll_cues_soon);
+    for (const id of ['transcript', 'report'])
+        panels.observe($(id));
     refresh();
 }
 

@@ -1,10 +1,14 @@
 // Running the programs. The page holds no arithmetic of the part: every
 // figure it shows is the output of a run of zolt, zolt-draw or zolt-gcode,
 // the programs themselves built with Emscripten (web/CMakeLists.txt). Each
-// run gets a fresh instance of its program, so that the program's variables
-// start at zero as in a process of its own, and an in-memory file system of
-// its own: the page writes there the files that the program reads, gives it
-// its answers as standard input, and takes from there the files it wrote.
+// program's WebAssembly is compiled once, when the page first runs it; each
+// run gets a fresh instance of that compiled program, so that the program's
+// variables start at zero as in a process of its own, and an in-memory file
+// system of its own: the page writes there the files that the program reads,
+// gives it its answers as standard input, and takes from there the files it
+// wrote. Nothing keeps the instance after its run, so its memory goes back.
+
+const $ = (id) => document.getElementById(id);
 
 const WORK_DIR = '/work';           // the programs' current folder
 const IO_MAJOR = 64;                // device numbers Emscripten's own devices leave free
@@ -17,8 +21,63 @@ const SVG_NAME = 'ZOLT.SVG';
 const DXF_NAME = 'ZOLT.DXF';
 const GCODE_NAME = 'ZOLT.NGC';
 
-// The factory of each program, as its script names it.
+// The factory of each program, as its script names it, and the data block
+// that holds its WebAssembly in base64 (web/assemble.cmake).
 const FACTORY = { zolt: 'createZolt', draw: 'createZoltDraw', gcode: 'createZoltGcode' };
+const WASM_BLOCK = { zolt: 'zolt.wasm', draw: 'zolt-draw.wasm', gcode: 'zolt-gcode.wasm' };
+
+const compiled = {};        // program -> the promise of its WebAssembly.Module
+
+// The bytes of a base64 text, or null when it is not base64.
+function bytes_of_base64(text)
+{
+    let s;
+    try {
+        s = atob(text);
+    } catch (e) {
+        return null;
+    }
+    const bytes = new Uint8Array(s.length);
+    for (let i = 0; i < s.length; i++)
+        bytes[i] = s.charCodeAt(i);
+    return bytes;
+}
+
+// The compiled program, compiled at its first run. Its base64 is read once,
+// and its block emptied then: the module holds all that is needed.
+function program_module(program)
+{
+    if (!compiled[program]) {
+        const block = $(WASM_BLOCK[program]);
+        const bytes = bytes_of_base64(block.textContent.trim());
+        block.textContent = '';
+        compiled[program] = WebAssembly.compile(bytes);
+    }
+    return compiled[program];
+}
+
+// A fresh instance of a program: its factory, handed the compiled module
+// for its WebAssembly instead of the bytes it was built with. `settings`
+// are the factory's own (print, onExit). Rejects when the instance cannot
+// be made.
+async function instance_of(program, settings)
+{
+    const wasm = await program_module(program);
+    let failed = null;
+    const failure = new Promise((resolve, reject) => { failed = reject; });
+    const made = window[FACTORY[program]]({
+        ...settings,
+        instantiateWasm(imports, receive) {
+            try {
+                receive(new WebAssembly.Instance(wasm, imports), wasm);
+            } catch (e) {
+                failed(e);
+            }
+            return {};          // the exports come through receive
+        },
+    });
+    return Promise.race([made, failure]);
+}
 
 // Collects what a program writes to one of its streams.
 function sink()
@@ -119,7 +178,7 @@ async function run_program(program, args, inputs, answers, outputs)
                             reads: stdin.reads, waitAt: stdin.waitAt, files });
     let m;
     try {
-        m = await window[FACTORY[program]]({
+        m = await instance_of(program, {
             print() {},
             printErr() {},
             onExit(code) { status = code; },
@@ -161,22 +220,38 @@ function answer_line(text)
     return line;
 }
 
-// The drawings of a report, as zolt-draw makes them: {svg, dxf}, the result
-// of a run_program each.
-async function draw_part(report)
+// The files zolt-draw makes of a report, one run each, its format chosen by
+// the ending of the name; and where the page offers each.
+const DRAWINGS = [
+    { name: SVG_NAME, link: 'get-svg', type: 'image/svg+xml' },
+    { name: DXF_NAME, link: 'get-dxf', type: 'application/dxf' },
+];
+
+// A program's command line after its name: the report it reads, the file
+// it writes and the options of its fields (program_options).
+function draw_args(name, options)
 {
-    const inputs = { [REPORT_NAME]: report };
-    const svg = await run_program('draw', [REPORT_NAME, '-o', SVG_NAME], inputs, [], [SVG_NAME]);
-    const dxf = await run_program('draw', [REPORT_NAME, '-o', DXF_NAME], inputs, [], [DXF_NAME]);
-    return { svg, dxf };
+    return [REPORT_NAME, '-o', name, ...options];
 }
 
-// zolt-gcode's program for a report, with `options` (see gcode_options) on
-// its command line; null when the fields do not give them yet.
+function gcode_args(options)
+{
+    return [REPORT_NAME, '-o', GCODE_NAME, ...options];
+}
+
+// The drawings of a report, as zolt-draw makes them with `options`:
+// {name: the result of its run_program}, one for each of DRAWINGS.
+async function draw_part(report, options)
+{
+    const inputs = { [REPORT_NAME]: report };
+    const runs = {};
+    for (const d of DRAWINGS)
+        runs[d.name] = await run_program('draw', draw_args(d.name, options), inputs, [], [d.name]);
+    return runs;
+}
+
+// zolt-gcode's program for a report, with `options` on its command line.
 async function make_gcode(report, options)
 {
-    if (!options)
-        return null;
-    const args = [REPORT_NAME, '-o', GCODE_NAME, ...options];
-    return run_program('gcode', args, { [REPORT_NAME]: report }, [], [GCODE_NAME]);
+    return run_program('gcode', gcode_args(options), { [REPORT_NAME]: report }, [], [GCODE_NAME]);
 }

@@ -1,28 +1,33 @@
-// The session: the data file and the answers given so far, and the runs
-// they start. A change of the data or the spacing starts zolt again from its
-// beginning; a diameter after a refusal is the next answer of the same run.
+// The session: the data file, and the runs that the fields start. There is
+// one state, what the fields show: every run starts zolt from its beginning
+// with the data file and the two answers as they stand, and gives its report
+// to zolt-draw and zolt-gcode with the options of their fields. A change of
+// any field starts a run once typing rests; Enter starts it at once. From
+// the change on, until that run is shown, the downloads are withheld, and a
+// run already going shows nothing: nothing shown disagrees with the fields.
 
 const TYPING_PAUSE_MS = 150;        // a run starts once typing rests this long
+const WITHHELD_WHILE_TYPING = 'withheld until the page has run what the fields now say';
 
 let pause = null;       // a run waits for typing to rest
 
 const state = {
     data: null,         // the bytes of ZOLT.DAT as zolt reads them
-    diameters: [''],    // the diameters given in this run of zolt: all refused but the last
-    waiting: false,     // zolt refused the last diameter and asks again
+    dataBase64: null,   // the same in base64, once it is needed (store.js)
+    name: '',           // the file they came from; '' for the editor's text
     generation: 0,      // the newest run; an older one, still going, shows nothing
     runs: 0,
 };
 
-// Runs zolt with the data file and the answers, then the drawing and the
-// G-code from its report, and shows it all once the newest run is done.
+// Runs the programs on the fields as they are, and shows it all once the
+// newest run is done.
 async function refresh()
 {
     try {
         await show_run();
     } catch (e) {
         // a fault of the page itself, not of the programs: say so
-        $('run-status').textContent = 'The page failed: ' + describe(e);
+        say($('run-status'), 'The page failed: ' + describe(e));
         document.body.dataset.state = 'failed';
     }
 }
@@ -31,54 +36,37 @@ async function show_run()
 {
     const generation = ++state.generation;
     document.body.dataset.state = 'running';
-    const texts = [$('spacing').value, ...state.diameters];
-    const answers = texts.map(answer_line);
-    const z = await run_program('zolt', [], { [DATA_NAME]: state.data }, answers, [REPORT_NAME]);
+    remember();
+    const texts = [$('spacing').value, $('diameter').value];
+    const draw = program_options('draw');
+    const gcode = program_options('gcode');
+    const z = await run_program('zolt', [], { [DATA_NAME]: state.data }, texts.map(answer_line), [REPORT_NAME]);
     const done = !z.crash && z.waitAt < 0;
     const report = done && z.status === 0 && z.files[REPORT_NAME] ? z.files[REPORT_NAME] : null;
-    const d = report ? await draw_part(report) : null;
-    const g = report ? await make_gcode(report, gcode_options()) : null;
+    const d = report ? await draw_part(report, draw.args) : null;
+    const g = report && gcode.missing.length === 0 ? await make_gcode(report, gcode.args) : null;
     if (generation !== state.generation)
         return;
-    forget_downloads();
-    state.waiting = z.waitAt >= 0 && z.reads.length === answers.length;
-    show_zolt(z, texts);
+    const said = show_zolt(z, texts);
     show_report(report);
-    show_drawing(d, report);
-    show_gcode(g, report);
+    const warnings = show_drawing(d, report);
+    show_result(said, report, warnings);
+    show_gcode(g, report, gcode.missing);
+    show_commands(draw.args, gcode.args);
+    show_scroll_cues_soon();
     state.runs++;
     document.body.dataset.runs = String(state.runs);
     document.body.dataset.state = pause === null ? 'ready' : 'typing';
 }
 
-// A new run of zolt from its start: the spacing or the data changed.
-function restart()
+// A field or the data changed: what is shown no longer holds, and a run
+// starts once typing rests.
+function changed()
 {
-    state.diameters = [$('diameter').value];
-    return refresh();
-}
-
-// The same, at once: Enter in the spacing field ends any pause.
-function restart_now()
-{
-    clearTimeout(pause);
-    pause = null;
-    restart();
-}
-
-function restart_soon()
-{
-    clearTimeout(pause);
-    document.body.dataset.state = 'typing';
-    pause = setTimeout(() => {
-        pause = null;
-        restart();
-    }, TYPING_PAUSE_MS);
-}
-
-// The same answers again: only the G-code's options changed.
-function refresh_soon()
-{
+    state.generation++;
+    withhold_downloads(WITHHELD_WHILE_TYPING);
+    forget_link();
+    show_defaults();
     clearTimeout(pause);
     document.body.dataset.state = 'typing';
     pause = setTimeout(() => {
@@ -87,21 +75,21 @@ function refresh_soon()
     }, TYPING_PAUSE_MS);
 }
 
-// An answer to the diameter question: after a refusal the next try in the
-// same run, otherwise the first answer of a new run.
-async function answer_diameter()
+// Enter, a file opened: the run starts at once.
+function run_now()
 {
-    const value = $('diameter').value;
-    if (pause !== null) {           // the spacing or the data changed: a new run
-        clearTimeout(pause);
-        pause = null;
-        state.waiting = false;
-    }
-    if (state.waiting)
-        state.diameters.push(value);
-    else
-        state.diameters = [value];
-    await refresh();
-    if (state.waiting)
-        $('diameter').value = '';
+    clearTimeout(pause);
+    pause = null;
+    withhold_downloads(WITHHELD_WHILE_TYPING);
+    forget_link();
+    show_defaults();
+    return refresh();
+}
+
+// The data file as the editor's text: zolt reads it as UTF-8.
+function data_from_editor()
+{
+    state.data = new TextEncoder().encode($('data').value);
+    state.dataBase64 = null;
+    state.name = '';
 }

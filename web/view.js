@@ -1,15 +1,23 @@
 // Showing the results: zolt's console with its bells and answers, the lines
-// it says about a field beside that field, the report, zolt-draw's drawing
-// and zolt-gcode's messages, and the download links. Everything shown is a
-// program's own bytes.
+// a program says about a field beside that field, the report, zolt-draw's
+// drawing and the text of its sheet, zolt-gcode's messages, and the download
+// links. Everything shown is a program's own bytes, or the page's words
+// about them; what a screen reader is told changes only when it changes.
 
 const BELL = 7;
 const CHUNK = 8192;                 // bytes per String.fromCharCode call
 const MINIMUM_LINE = /Minimum bolt circle diameter = [^\n]*/;  // after the prompt: no echo
+const RESULT_LINE = /For a bcd = [^\n]*/;
+const WARNING_LINE = /^WARNING: [^\n]*/gm;
 const SPACING_PROMPT = /Desired hole-to-hole spacing \[([^\]\n]*)\] \? /g;
 const DIAMETER_PROMPT = /Desired bolt circle diameter \[([^\]\n]*)\] \? /g;
 
-const $ = (id) => document.getElementById(id);
+const MM_PER_CSS_PX = 25.4 / 96;    // the CSS pixel is 1/96 inch
+const LEAST_TEXT_MM = 2;            // sheet text drawn smaller on screen is given as HTML too
+// The groups of zolt-draw's sheet whose text is given as HTML tables.
+const SHEET_TEXT = ['title-block', 'hole-table'];
+const PAPER_LENGTH = /^\d+(\.\d+)?(mm|cm|in)$/;    // a sheet's size as CSS prints it
+const SVG_TYPE = 'image/svg+xml';
 
 // Bytes as text, one character per byte, so that the text holds every byte.
 function text_of(bytes)
@@ -18,6 +26,14 @@ function text_of(bytes)
     for (let i = 0; i < bytes.length; i += CHUNK)
         s += String.fromCharCode.apply(null, bytes.subarray(i, i + CHUNK));
     return s;
+}
+
+// Sets a node's text, but only when it changes: a live region is read out
+// again at each change of its text, so unchanged words are left alone.
+function say(node, text)
+{
+    if (node.textContent !== text)
+        node.textContent = text;
 }
 
 // Fills `node` with console bytes: each bell a visible mark that keeps its
@@ -56,6 +72,41 @@ function show_console(node, bytes, marks)
     node.replaceChildren(frag);
 }
 
+// Shows or hides a node; setting `hidden` to what it is would still count
+// as a change of a live region.
+function show_if(node, shown)
+{
+    if (node.hidden === shown)
+        node.hidden = !shown;
+}
+
+// Console lines beside a field: hidden when there are none, and left alone
+// while they stay the same.
+function show_lines(node, bytes)
+{
+    show_if(node, bytes.length > 0);
+    if (node.textContent !== text_of(bytes))
+        show_console(node, bytes, null);
+}
+
+// A list of lines as one node's children, each {text, className}, replaced
+// at once and only when the text changes.
+function show_list(node, lines, tag)
+{
+    const key = lines.map((l) => l.text).join('\n');
+    show_if(node, lines.length > 0);
+    if (node.dataset.shown === key && node.childElementCount === lines.length)
+        return;
+    node.dataset.shown = key;
+    node.replaceChildren(...lines.map((l) => {
+        const e = document.createElement(tag);
+        e.textContent = l.text;
+        if (l.className)
+            e.className = l.className;
+        return e;
+    }));
+}
+
 function last_match(text, pattern)
 {
     let found = null;
@@ -64,33 +115,100 @@ function last_match(text, pattern)
     return found;
 }
 
-// A download link for bytes, or a link that gives nothing.
-const urls = [];
-function offer(link, bytes, type)
+function lines_of(bytes)
 {
+    return text_of(bytes).split('\n').filter((l) => l !== '');
+}
+
+// ---- downloads ----
+
+// A download is offered by its link; its object URL is made only when the
+// link is about to be used (hovered, focused, pressed), since making one
+// costs more than the whole of some runs, and is given up with the bytes.
+const offered = new Map();          // link id -> {bytes, type, url}
+const LEND_EVENTS = ['pointerenter', 'focus', 'pointerdown', 'click'];
+
+// Offers bytes through a link, or withholds it with the reason why.
+function offer(id, bytes, type, why)
+{
+    const link = $(id);
+    const old = offered.get(id);
+    if (old && old.url)
+        URL.revokeObjectURL(old.url);
+    offered.delete(id);
+    say($(id.replace(/^get-/, 'why-')), bytes ? '' : why);
     if (!bytes) {
         link.removeAttribute('href');
         link.setAttribute('aria-disabled', 'true');
-        return null;
+        return;
     }
-    const url = URL.createObjectURL(new Blob([bytes], { type }));
-    urls.push(url);
-    link.href = url;
+    offered.set(id, { bytes, type, url: null });
+    link.href = '#' + id;           // a link until lend_url gives it its bytes
     link.setAttribute('aria-disabled', 'false');
-    return url;
 }
 
-// Gives up the links of the run shown before, once a newer one is shown.
-function forget_downloads()
+// Gives a download link the object URL of its bytes, before the browser
+// follows it.
+function lend_url(e)
 {
-    while (urls.length > 0)
-        URL.revokeObjectURL(urls.pop());
+    const link = e.currentTarget;
+    const o = offered.get(link.id);
+    if (!o || o.url)
+        return;
+    o.url = URL.createObjectURL(new Blob([o.bytes], { type: o.type }));
+    link.href = o.url;
 }
 
-function show_lines(node, bytes)
+const DOWNLOADS = ['get-report', 'get-gcode', ...DRAWINGS.map((d) => d.link)];
+
+function lend_downloads()
 {
-    node.hidden = bytes.length === 0;
-    show_console(node, bytes, null);
+    for (const id of DOWNLOADS)
+        for (const ev of LEND_EVENTS)
+            $(id).addEventListener(ev, lend_url);
+}
+
+// Every download withheld at once: the fields changed, and what the links
+// hold is not what the fields now give.
+function withhold_downloads(why)
+{
+    for (const id of DOWNLOADS)
+        offer(id, null, '', why);
+    $('print').disabled = true;
+}
+
+// ---- what a program says about its fields ----
+
+// Puts each line of a program's message beside the field whose option it
+// names, with the page's word on which field that is; the other lines go
+// to `box`. `lines` is empty when the program said nothing or did not run.
+function show_program_lines(program, lines, box)
+{
+    const beside = new Map();
+    const rest = [];
+    for (const line of lines) {
+        const rows = rows_named(program, line);
+        if (rows.length === 0)
+            rest.push(line);
+        for (const row of rows) {
+            if (!beside.has(row))
+                beside.set(row, []);
+            beside.get(row).push(line);
+        }
+    }
+    for (const row of OPTIONS.filter((r) => r.program === program)) {
+        const said = beside.get(row) || [];
+        const shown = said.map((text) => ({ text, className: 'said problem' }));
+        if (said.length > 0)
+            shown.push({ text: row.option + ' is the field ' + '\u201c' + row.label + '\u201d.',
+                         className: 'field-note' });
+        show_list($('msg-' + field_id(row)), shown, 'p');
+        const invalid = said.length > 0 ? 'true' : 'false';
+        for (const input of $('row-' + field_id(row)).querySelectorAll('input, select'))
+            if (input.getAttribute('aria-invalid') !== invalid)
+                input.setAttribute('aria-invalid', invalid);
+    }
+    show_list(box, rest.map((text) => ({ text })), 'p');
 }
 
 // An exception in words; Emscripten's file system errors carry only a number.
@@ -103,9 +221,14 @@ function describe(e)
 
 function crash_text(program, r)
 {
-    return program + ' stopped: ' + describe(r.crash);
+    return PROGRAM_NAME[program] + ' stopped: ' + describe(r.crash);
 }
 
+// ---- zolt ----
+
+// Shows zolt's run: the console, the minimum and the defaults beside the
+// answers, the lines it says about the data file or a refused diameter.
+// Returns zolt's lines for the result: {result, warnings}.
 function show_zolt(z, answers)
 {
     const shownTo = z.waitAt >= 0 ? z.waitAt : z.stdout.length;
@@ -121,7 +244,7 @@ function show_zolt(z, answers)
 
     const text = text_of(shown);
     const minimum = text.match(MINIMUM_LINE);
-    $('minimum').textContent = minimum ? minimum[0] : '';
+    say($('minimum'), minimum ? minimum[0] : '');
     const sp = last_match(text, SPACING_PROMPT);
     $('spacing').placeholder = sp ? sp[1] : '';
     const dp = last_match(text, DIAMETER_PROMPT);
@@ -138,63 +261,260 @@ function show_zolt(z, answers)
     if (z.crash)
         status = crash_text('zolt', z);
     else if (z.waitAt >= 0)
-        status = 'zolt refused the diameter and asks again: type the next answer.';
+        status = 'zolt refused the diameter and asks again: type another one.';
     else
         status = 'zolt ended with status ' + z.status + '.';
-    $('run-status').textContent = status;
+    say($('run-status'), status);
+
+    const result = text.match(RESULT_LINE);
+    return { result: result ? result[0] : '', warnings: [...text.matchAll(WARNING_LINE)].map((m) => m[0]),
+             refused: z.waitAt >= 0, stopped: z.reads.length === 0 };
 }
 
 function show_report(report)
 {
-    $('report').textContent = report ? text_of(report) : '';
-    $('report-note').textContent = report ? '' : 'No report: see the console.';
-    offer($('get-report'), report, 'text/plain');
+    const text = report ? text_of(report) : '';
+    say($('report'), text);
+    say($('report-note'), report ? '' : 'No report: see zolt\'s console.');
+    offer('get-report', report, 'text/plain', 'withheld: zolt wrote no report');
 }
 
+// The line under the drawing, read out at each change: what zolt found
+// and what zolt and zolt-draw warn of.
+function show_result(said, report, drawWarnings)
+{
+    const lines = [];
+    if (report) {
+        lines.push({ text: said.result, className: 'found' });
+        for (const w of said.warnings)
+            lines.push({ text: w, className: 'warning' });
+        for (const w of drawWarnings)
+            lines.push({ text: w, className: 'draw-warning' });
+    } else if (said.refused) {
+        lines.push({ text: 'No layout: zolt refused the diameter.', className: 'problem' });
+    } else if (said.stopped) {
+        lines.push({ text: 'No layout: zolt stopped at the data file.', className: 'problem' });
+    } else {
+        lines.push({ text: 'No layout: zolt wrote no report.', className: 'problem' });
+    }
+    show_list($('result'), lines, 'p');
+}
+
+// ---- the drawing ----
+
+let sheet = null;                   // what the page read of the sheet shown (read_sheet)
+let sheetWidth = null;              // the picture's width on screen, CSS px, once laid out
+
+// What the page needs of zolt-draw's SVG beside the picture: its paper
+// size, the text of SHEET_TEXT as rows of cells, and the least size of
+// that text, in the units of its viewBox.
+function read_sheet(svg)
+{
+    const doc = new DOMParser().parseFromString(new TextDecoder().decode(svg), SVG_TYPE);
+    const root = doc.documentElement;
+    const box = (root.getAttribute('viewBox') || '').trim().split(/[\s,]+/).map(Number);
+    const read = { width: root.getAttribute('width'), height: root.getAttribute('height'),
+                   viewWidth: box.length === 4 ? box[2] : NaN, least: Infinity, tables: [] };
+    for (const group of SHEET_TEXT) {
+        const g = root.querySelector('g.' + group);
+        if (!g)
+            continue;
+        const rows = new Map();         // y -> [{x, text, bold}]
+        for (const t of g.querySelectorAll('text')) {
+            const size = Number(t.closest('[font-size]')?.getAttribute('font-size'));
+            if (size > 0)
+                read.least = Math.min(read.least, size);
+            const y = t.getAttribute('y');
+            if (!rows.has(y))
+                rows.set(y, []);
+            rows.get(y).push({ x: Number(t.getAttribute('x')), text: t.textContent,
+                               bold: t.getAttribute('font-weight') === 'bold' });
+        }
+        const sorted = [...rows.entries()].sort((a, b) => Number(a[0]) - Number(b[0]));
+        read.tables.push({ group, rows: sorted.map(([, cells]) => cells.sort((a, b) => a.x - b.x)) });
+    }
+    return read;
+}
+
+// The text of the sheet as tables: a lone bold cell heads its table.
+function sheet_tables(read)
+{
+    return read.tables.map(({ group, rows }) => {
+        const table = document.createElement('table');
+        table.className = 'sheet-table ' + group;
+        const width = Math.max(...rows.map((r) => r.length));
+        for (const cells of rows) {
+            if (cells.length === 1 && cells[0].bold && !table.caption) {
+                table.createCaption().textContent = cells[0].text;
+                continue;
+            }
+            const tr = table.insertRow();
+            cells.forEach((c, i) => {
+                const td = document.createElement(i === 0 && cells.length > 1 ? 'th' : 'td');
+                if (td.tagName === 'TH')
+                    td.scope = 'row';
+                td.textContent = c.text;
+                if (cells.length === 1)
+                    td.colSpan = width;
+                tr.appendChild(td);
+            });
+        }
+        return table;
+    });
+}
+
+// Gives the sheet's text as HTML when the picture draws it smaller than
+// LEAST_TEXT_MM on this screen; called again when the picture's width changes.
+function fit_sheet_text()
+{
+    const box = $('sheet-text');
+    const small = sheet !== null && sheet.tables.length > 0 && sheetWidth !== null &&
+                  sheet.least * (sheetWidth / sheet.viewWidth) * MM_PER_CSS_PX < LEAST_TEXT_MM;
+    show_if(box, small);
+    $('sheet').classList.toggle('with-text', small);
+}
+
+// The sheet prints alone on a page of its own paper size.
+const printSheet = new CSSStyleSheet();
+document.adoptedStyleSheets = [...document.adoptedStyleSheets, printSheet];
+let printedSize = '';
+
+function print_size(read)
+{
+    const ok = read && PAPER_LENGTH.test(read.width || '') && PAPER_LENGTH.test(read.height || '');
+    const size = ok ? read.width + ' ' + read.height : '';
+    if (size === printedSize)
+        return;
+    printedSize = size;
+    printSheet.replaceSync(size ? '@page sheet { size: ' + size + '; margin: 0 }\n' +
+                                  '@media print { #drawing { width: ' + read.width + '; height: ' + read.height + ' } }'
+                                : '');
+}
+
+// Shows zolt-draw's runs (d: {name: run}, null when there was no report):
+// the picture, the text of its sheet, the downloads and its messages.
+// Returns zolt-draw's warnings, the lines of a run that drew.
 function show_drawing(d, report)
 {
+    const svgRun = d ? d[SVG_NAME] : null;
+    const svg = svgRun && svgRun.status === 0 ? svgRun.files[SVG_NAME] : null;
+    let refused = false;
+    for (const o of DRAWINGS) {
+        const r = d ? d[o.name] : null;
+        const bytes = r && r.status === 0 ? r.files[o.name] : null;
+        refused = refused || (r !== null && bytes === null);
+        offer(o.link, bytes, o.type, !report ? 'withheld: zolt wrote no report'
+                                             : 'withheld: zolt-draw refused, see the drawing\'s options');
+    }
+    // a data: URL, not an object URL: the browser keeps no copy of each
+    // picture it was once given, so its memory stays flat over the runs
     const img = $('drawing');
-    const svg = d && d.svg.status === 0 ? d.svg.files[SVG_NAME] : null;
-    const dxf = d && d.dxf.status === 0 ? d.dxf.files[DXF_NAME] : null;
-    const url = offer($('get-svg'), svg, 'image/svg+xml');
-    offer($('get-dxf'), dxf, 'application/dxf');
-    if (url) {
-        img.src = url;
+    if (svg) {
+        img.src = 'data:' + SVG_TYPE + ';base64,' + btoa(text_of(svg));
         img.hidden = false;
     } else {
         img.removeAttribute('src');
         img.hidden = true;
     }
-    // zolt-draw's own lines: its warnings, or why it drew nothing
-    const warnings = $('draw-warnings');
-    const lines = d ? text_of(d.svg.stderr).split('\n').filter((l) => l !== '') : [];
-    if (d && d.svg.crash)
-        lines.push(crash_text('zolt-draw', d.svg));
-    warnings.replaceChildren(...lines.map((l) => {
-        const li = document.createElement('li');
-        li.textContent = l;
-        return li;
-    }));
-    warnings.hidden = lines.length === 0;
-    $('drawing-note').textContent = report ? (svg ? '' : 'zolt-draw drew nothing.')
-                                           : 'No drawing: zolt wrote no report.';
+    sheet = svg ? read_sheet(svg) : null;
+    $('sheet-text').replaceChildren(...(sheet ? sheet_tables(sheet) : []));
+    fit_sheet_text();
+    print_size(sheet);
+    $('print').disabled = !svg;
+
+    // a refusal is beside its field; warnings go under the drawing
+    // (each run reads the same report with the same options: the lines of
+    // the first, and any other line of the rest)
+    const lines = [];
+    for (const o of DRAWINGS) {
+        const r = d ? d[o.name] : null;
+        const own = r ? lines_of(r.stderr) : [];
+        if (r && r.crash)
+            own.push(crash_text('draw', r));
+        lines.push(...(lines.length === 0 ? own : own.filter((l) => !lines.includes(l))));
+    }
+    show_program_lines('draw', refused ? lines : [], $('draw-messages'));
+    say($('drawing-note'), svg ? '' : !report ? 'No drawing: zolt wrote no report.'
+                                              : 'No drawing: zolt-draw refused, see the drawing\'s options.');
+    return refused ? [] : lines;
 }
 
-function show_gcode(g, report)
+// ---- zolt-gcode ----
+
+// Shows zolt-gcode's run (g; null when it was not run), with what it needs
+// when the fields do not give it yet (missing rows).
+function show_gcode(g, report, missing)
 {
-    const msgs = $('gcode-messages');
-    let bytes = new Uint8Array(0);
-    let note = '';
+    let why = '';
     if (!report)
-        note = 'No report to drill.';
-    else if (!g)
-        note = 'Choose the units, the depth and the feed.';
-    else {
-        bytes = g.stderr;
-        if (g.crash)
-            note = crash_text('zolt-gcode', g);
+        why = 'withheld: zolt wrote no report';
+    else if (missing.length > 0)
+        why = 'withheld: fill in ' + missing.map(field_name).join(', ');
+    else if (g.status !== 0)
+        why = 'withheld: zolt-gcode refused, see the G-code options';
+    const lines = g ? lines_of(g.stderr) : [];
+    if (g && g.crash)
+        lines.push(crash_text('gcode', g));
+    show_program_lines('gcode', lines, $('gcode-messages'));
+    const needs = $('gcode-needs');
+    needs.hidden = !report || missing.length === 0;
+    say(needs, needs.hidden ? '' : 'zolt-gcode needs ' + missing.map(field_name).join(', ') + '.');
+    offer('get-gcode', g && g.status === 0 ? g.files[GCODE_NAME] : null, 'text/plain', why);
+}
+
+// The command lines the page ran, or would run, shown under their options,
+// a line each; a line wraps between its words, not at their hyphens.
+function show_commands(drawOptions, gcodeOptions)
+{
+    show_command($('draw-command'), DRAWINGS.map((o) => command_text('draw', draw_args(o.name, drawOptions))));
+    show_command($('gcode-command'), [command_text('gcode', gcode_args(gcodeOptions))]);
+}
+
+function show_command(node, lines)
+{
+    const text = lines.join('\n');
+    if (node.textContent === text)
+        return;
+    const frag = document.createDocumentFragment();
+    lines.forEach((line, i) => {
+        if (i > 0)
+            frag.appendChild(document.createTextNode('\n'));
+        line.split(' ').forEach((w, k) => {
+            if (k > 0)
+                frag.appendChild(document.createTextNode(' '));
+            const word = document.createElement('span');
+            word.className = 'word';
+            word.textContent = w;
+            frag.appendChild(word);
+        });
+    });
+    node.replaceChildren(frag);
+}
+
+// ---- long lines ----
+
+// Marks each scrolling panel whose lines are wider than it, so that its
+// cue shows: the lines go on to the right. Measuring lays the page out, so
+// it waits for the next frame, once however many runs were shown before it.
+let cuesPending = false;
+
+function show_scroll_cues_soon()
+{
+    if (cuesPending)
+        return;
+    cuesPending = true;
+    requestAnimationFrame(() => {
+        cuesPending = false;
+        show_scroll_cues();
+    });
+}
+
+function show_scroll_cues()
+{
+    for (const frame of document.querySelectorAll('.scroll-frame')) {
+        const panel = frame.firstElementChild;
+        const wide = panel.scrollWidth > panel.clientWidth ? 'true' : 'false';
+        if (frame.dataset.overflow !== wide)
+            frame.dataset.overflow = wide;
     }
-    const all = note ? new Uint8Array([...bytes, ...new TextEncoder().encode(note + '\n')]) : bytes;
-    show_lines(msgs, all);
-    offer($('get-gcode'), g && g.status === 0 ? g.files[GCODE_NAME] : null, 'text/plain');
 }

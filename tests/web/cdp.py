@@ -19,6 +19,7 @@ CHROMIUM_FLAGS = [
     "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
     "--disable-background-networking", "--disable-component-update",
     "--disable-sync", "--hide-scrollbars", "--remote-debugging-pipe",
+    "--disable-features=SpareRendererForSitePerProcess,BackForwardCache",
 ]
 
 
@@ -112,34 +113,59 @@ class Browser:
                 return reply.get("result", {})
             self._events.append(reply)
 
-    def wait_event(self, method, match=lambda params: True):
+    def wait_event(self, method, match=lambda params: True, session=None):
+        """The first event `method` whose params match, of the tab attached
+        as `session` when one is given."""
         deadline = time.monotonic() + TIMEOUT_S
         while True:
             for i, e in enumerate(self._events):
-                if e.get("method") == method and match(e.get("params", {})):
+                if (e.get("method") == method and match(e.get("params", {}))
+                        and (session is None or e.get("sessionId") == session)):
                     return self._events.pop(i)["params"]
             self._events.append(self._read_message(deadline))
 
     def drop_events(self):
         self._events.clear()
 
-    def events(self, method):
-        return [e["params"] for e in self._events if e.get("method") == method]
+    def events(self, method, session=None):
+        return [e["params"] for e in self._events
+                if e.get("method") == method and (session is None or e.get("sessionId") == session)]
 
 
 class Page:
-    """A tab of the browser, attached in flat mode."""
+    """A tab of the browser, attached in flat mode. Each tab has a browser
+    context of its own, as a private window has, so that what one page keeps
+    (localStorage) no other sees, unless the tab is opened in the context of
+    another (context=that page's context)."""
 
-    def __init__(self, browser, width, height, mobile=False):
+    def __init__(self, browser, width, height, mobile=False, context=None):
         self.b = browser
-        target = browser.call("Target.createTarget", {"url": "about:blank"})["targetId"]
+        self.own_context = context is None
+        if context is None:
+            context = browser.call("Target.createBrowserContext")["browserContextId"]
+        self.context = context
+        self.target = browser.call("Target.createTarget", {"url": "about:blank",
+                                                           "browserContextId": context})["targetId"]
         self.session = browser.call("Target.attachToTarget",
-                                    {"targetId": target, "flatten": True})["sessionId"]
+                                    {"targetId": self.target, "flatten": True})["sessionId"]
         self.call("Page.enable")
         self.call("Runtime.enable")
         self.call("Network.enable")
+        self.call("Log.enable")
+        self.resize(width, height, mobile)
+
+    def resize(self, width, height, mobile=False):
         self.call("Emulation.setDeviceMetricsOverride",
                   {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": mobile})
+
+    def close(self):
+        """Closes the tab, and its context when the tab made its own."""
+        try:
+            self.b.call("Target.closeTarget", {"targetId": self.target})
+            if self.own_context:
+                self.b.call("Target.disposeBrowserContext", {"browserContextId": self.context})
+        except CdpError:
+            pass
 
     def call(self, method, params=None):
         return self.b.call(method, params, self.session)
@@ -147,7 +173,12 @@ class Page:
     def open(self, url):
         self.b.drop_events()
         self.call("Page.navigate", {"url": url})
-        self.b.wait_event("Page.loadEventFired")
+        self.b.wait_event("Page.loadEventFired", session=self.session)
+
+    def reload(self):
+        self.b.drop_events()
+        self.call("Page.reload")
+        self.b.wait_event("Page.loadEventFired", session=self.session)
 
     def eval(self, expression):
         """The value of a JavaScript expression, awaited if it is a promise."""

@@ -1,73 +1,31 @@
 #!/usr/bin/python3
 """zolt's page, opened from disk in headless Chromium and driven as a user
-would, against the native programs run on the same files in the same test.
-
-usage: page_test.py --page zolt.html --zolt ZOLT --draw ZOLT_DRAW
-                    --gcode ZOLT_GCODE --golden DIR --sample ZOLT.DAT
-                    --work DIR [--docs-screenshot PNG]
+would, against the native programs run on the same files in the same test:
+whole runs, the fields and the outputs in one state, the downloads, the
+drawing, each option's field, the keyboard, a drop, the page's own policy.
 
 With ZOLT_UPDATE_SCREENSHOT=1 the screenshot of the opening page is also
 written to --docs-screenshot (the picture in docs/page.md).
 """
-import argparse
-import math
+import base64
+import hashlib
 import os
 import re
-import shutil
-import subprocess
-import sys
-import tempfile
-import unittest
-import xml.etree.ElementTree as ET
+import shlex
 
 from PIL import Image
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import cdp  # noqa: E402
+import support as S
+from support import Case, Native, PageCase
 
-ARGS = None
-DESKTOP = (1280, 900)
-PHONE = (390, 844)
-NATIVE_TIMEOUT_S = 30
-
-# Colours of the screenshot, 0..255 a channel.
-DARK_MAX = 110          # every channel at most this: a black line, antialiased
-WHITE_MIN = 245         # every channel at least this: the paper
-RED_MIN, RED_OTHER_MAX = 150, 100
-OUTLINE_SLACK_PX = 2.5  # how far from its circle a hole's outline may be found
-OUTLINE_POINTS = 16     # points checked around each hole
 DOCS_COLOURS = 64       # in docs/page.md's screenshot
-
-
-class Case:
-    """A row of the table: a data file and the lines typed, spacing first.
-
-    golden: a case of tests/golden whose before/ZOLT.DAT and answers.txt the
-    row takes (the page opens the file through its file chooser, so its
-    bytes go to zolt unchanged); data: the text typed into the editor.
-    """
-
-    def __init__(self, name, why, golden=None, data=None, answers=None):
-        self.name, self.why, self.golden = name, why, golden
-        if golden:
-            folder = os.path.join(ARGS.golden, golden)
-            self.data_path = os.path.join(folder, "before", "ZOLT.DAT")
-            with open(self.data_path, "rb") as f:
-                self.data = f.read()
-            with open(os.path.join(folder, "answers.txt"), "rb") as f:
-                typed = f.read().decode("ascii")
-            assert typed.endswith("\n"), golden + ": every answer must end its line"
-            self.answers = typed[:-1].split("\n")
-            with open(os.path.join(folder, "console.txt"), "rb") as f:
-                self.golden_console = f.read()
-        else:
-            self.data_path = None
-            self.data = data.encode("ascii")
-            self.answers = answers
-            self.golden_console = None
+DOCS_VIEW = (1280, 800)
+NEXT_FRAME_JS = "new Promise(r => requestAnimationFrame(() => requestAnimationFrame(() => r(true))))"
 
 
 def cases():
+    garbage = os.path.join(S.ARGS.golden, "garbage_data_file", "before", "ZOLT.DAT")
+    no_nul = S.read(garbage).replace(b"\0", b"")      # a NUL is refused before zolt sees it
     return [
         Case("sample", "the sample with Enter at both prompts: the page as it opens",
              golden="sample_defaults"),
@@ -80,147 +38,31 @@ def cases():
         Case("value_out_of_range", "a data file error, shown next to the editor",
              golden="value_out_of_range"),
         Case("no_values", "a data file without values", golden="empty_data_section"),
-        Case("raw_bytes", "NUL, 0xFF and CR in the file reach zolt unchanged",
-             golden="garbage_data_file"),
+        Case("raw_bytes", "0xFF, 0x1A and CR in the file reach zolt unchanged",
+             data=no_nul, answers=["", ""], as_file=True),
         Case("long_answer", "an answer far longer than the C library's buffer",
              golden="long_answer_line"),
     ]
 
 
-def file_url(path):
-    return "file://" + os.path.abspath(path)
+def case_named(name):
+    return next(c for c in cases() if c.name == name)
 
 
-def run_native(argv, folder, stdin=b""):
-    p = subprocess.run(argv, cwd=folder, input=stdin, capture_output=True,
-                       timeout=NATIVE_TIMEOUT_S)
-    return p.returncode, p.stdout, p.stderr
-
-
-def read_if(path):
-    if not os.path.exists(path):
-        return None
-    with open(path, "rb") as f:
-        return f.read()
-
-
-class Native:
-    """What the native programs make of a row: zolt's output, its report,
-    and zolt-draw's drawings of that report."""
-
-    def __init__(self, case, work):
-        self.dir = tempfile.mkdtemp(prefix=case.name + "-", dir=work)
-        with open(os.path.join(self.dir, "ZOLT.DAT"), "wb") as f:
-            f.write(case.data)
-        typed = "".join(a + "\n" for a in case.answers).encode("ascii")
-        self.status, self.console, _ = run_native([ARGS.zolt], self.dir, typed)
-        self.report = read_if(os.path.join(self.dir, "ZOLT.OUT")) if self.status == 0 else None
-        self.svg = self.dxf = self.draw_stderr = None
-        if self.report is not None:
-            _, _, self.draw_stderr = run_native([ARGS.draw, "ZOLT.OUT", "-o", "ZOLT.SVG"], self.dir)
-            run_native([ARGS.draw, "ZOLT.OUT", "-o", "ZOLT.DXF"], self.dir)
-            self.svg = read_if(os.path.join(self.dir, "ZOLT.SVG"))
-            self.dxf = read_if(os.path.join(self.dir, "ZOLT.DXF"))
-
-    def gcode(self, options):
-        _, _, err = run_native([ARGS.gcode, "ZOLT.OUT", "-o", "ZOLT.NGC"] + options, self.dir)
-        return read_if(os.path.join(self.dir, "ZOLT.NGC")), err
-
-
-class PageTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        os.makedirs(ARGS.work, exist_ok=True)
-        cls.work = tempfile.mkdtemp(prefix="run-", dir=ARGS.work)
-        cls.browser = cdp.Browser()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.close()
-        shutil.rmtree(cls.work, ignore_errors=True)
-
-    # ---- driving the page ----
-
-    def open_page(self, size=DESKTOP, mobile=False):
-        page = cdp.Page(self.browser, size[0], size[1], mobile)
-        page.open(file_url(ARGS.page))
-        self.settle(page, 0)
-        return page
-
-    def runs(self, page):
-        return int(page.eval("document.body.dataset.runs"))
-
-    def settle(self, page, runs_before):
-        """Waits until a run newer than runs_before has shown its results."""
-        page.wait_for("document.body.dataset.state === 'failed' || document.body.dataset.state === 'ready'"
-                      " && Number(document.body.dataset.runs) > %d" % runs_before, "the page's run")
-        if page.eval("document.body.dataset.state") == "failed":
-            self.fail(self.text(page, "run-status"))
-
-    def text(self, page, element_id):
-        return page.eval("document.getElementById('%s').textContent" % element_id)
-
-    def bytes_of(self, page, element_id):
-        """An element's text as the bytes it shows, one character a byte."""
-        return self.text(page, element_id).encode("latin-1")
-
-    def focus(self, page, element_id):
-        page.eval("(() => { const e = document.getElementById('%s'); e.focus();"
-                  " if (e.select) e.select(); })()" % element_id)
-
-    def replace_text(self, page, element_id, text):
-        """Types text over what the field holds, as a user does."""
-        self.focus(page, element_id)
-        if text:
-            page.type_text(text)
-        else:
-            page.key("Backspace", "Backspace", 8)
-
-    def press_enter(self, page):
-        before = self.runs(page)
-        page.key("Enter", "Enter", 13, "\r")
-        self.settle(page, before)
-
-    def give_data(self, page, case):
-        before = self.runs(page)
-        if case.data_path:
-            doc = page.call("DOM.getDocument")["root"]["nodeId"]
-            node = page.call("DOM.querySelector", {"nodeId": doc, "selector": "#data-file"})["nodeId"]
-            page.call("DOM.setFileInputFiles", {"nodeId": node, "files": [case.data_path]})
-        else:
-            self.replace_text(page, "data", case.data.decode("ascii"))
-        self.settle(page, before)
+class WholeRuns(PageCase):
 
     def play(self, page, case):
-        """Gives the page the row's data file and answers, one by one."""
-        self.replace_text(page, "diameter", "")     # no answer left from an earlier row
+        """Gives the page the row's data file and answers, as a user does,
+        and yields after each diameter what native zolt made of the same
+        data and fields."""
+        self.set_fields(page, {"spacing": "", "diameter": ""})
         self.give_data(page, case)
-        self.replace_text(page, "spacing", case.answers[0])
-        self.press_enter(page)
-        for answer in case.answers[1:]:
-            self.replace_text(page, "diameter", answer)
-            self.press_enter(page)
-
-    def page_status(self, page):
-        m = re.fullmatch(r"zolt ended with status (\d+)\.", self.text(page, "run-status"))
-        self.assertIsNotNone(m, "run status: " + self.text(page, "run-status"))
-        return int(m.group(1))
-
-    def download(self, page, link_id, folder):
-        """Follows a download link by keyboard; returns the bytes saved."""
-        os.makedirs(folder, exist_ok=True)
-        self.browser.call("Browser.setDownloadBehavior",
-                          {"behavior": "allow", "downloadPath": folder, "eventsEnabled": True})
-        self.focus(page, link_id)
-        page.key("Enter", "Enter", 13, "\r")
-        begun = self.browser.wait_event("Browser.downloadWillBegin")
-        self.browser.wait_event("Browser.downloadProgress",
-                                lambda p: p["guid"] == begun["guid"] and p["state"] == "completed")
-        path = os.path.join(folder, begun["suggestedFilename"])
-        with open(path, "rb") as f:
-            return begun["suggestedFilename"], f.read()
-
-    # ---- the tests ----
+        steps = case.steps()
+        self.answer(page, "spacing", steps[0][0])
+        for answers in steps:
+            self.answer(page, "diameter", answers[1])
+            self.assertEqual(self.fields_answers(page), answers, "the fields hold what was typed")
+            yield Native(case.data, answers, self.work)
 
     def test_page_equals_native_zolt(self):
         # The rows run one after another in one page: a program whose
@@ -228,38 +70,35 @@ class PageTest(unittest.TestCase):
         page = self.open_page()
         for case in cases():
             with self.subTest(case=case.name, why=case.why):
-                native = Native(case, self.work)
-                self.play(page, case)
-                self.assertEqual(self.bytes_of(page, "transcript"), native.console)
-                if case.golden_console is not None:
-                    self.assertEqual(native.console, case.golden_console, "native zolt and " + case.golden)
-                self.assertEqual(self.page_status(page), native.status)
-                if native.report is not None:
-                    self.assertEqual(self.bytes_of(page, "report"), native.report)
-                    warnings = [w for w in native.draw_stderr.decode("latin-1").split("\n") if w]
-                    shown = page.eval("[...document.querySelectorAll('#draw-warnings li')]"
-                                      ".map(li => li.textContent)")
-                    self.assertEqual(shown, warnings)
-                else:
-                    self.assertEqual(self.text(page, "report"), "")
-                    self.assertEqual(page.eval("document.getElementById('get-report').hasAttribute('href')"),
-                                     False)
-                    self.assertTrue(page.eval("document.getElementById('drawing').hidden"))
-                self.check_side_lines(page, case, native)
+                for native in self.play(page, case):
+                    what = "%s, answers %r" % (case.name, [a[:20] for a in native.answers])
+                    self.check_zolt(page, native, what)
+                    if native.answers == case.answers and case.golden_console is not None:
+                        self.assertEqual(native.console, case.golden_console, "native zolt and " + case.golden)
+                    self.check_said(page, native, what)
 
-    def check_side_lines(self, page, case, native):
-        """zolt's own lines next to the field they are about."""
+    def check_said(self, page, native, what):
+        """zolt's own lines next to the field they are about, and under the
+        drawing the result line and the warnings."""
         if b"?" not in native.console:      # zolt asked nothing: a data file error
-            self.assertEqual(self.bytes_of(page, "data-errors"), native.console)
-            self.assertFalse(page.eval("document.getElementById('data-errors').hidden"))
+            self.assertEqual(self.bytes_of(page, "data-errors"), native.console, what)
+            self.assertFalse(page.eval("document.getElementById('data-errors').hidden"), what)
         else:
-            self.assertTrue(page.eval("document.getElementById('data-errors').hidden"))
+            self.assertTrue(page.eval("document.getElementById('data-errors').hidden"), what)
             m = re.search(rb"Minimum bolt circle diameter = [^\n]*", native.console)
-            self.assertEqual(self.bytes_of(page, "minimum"), m.group(0))
+            self.assertEqual(self.bytes_of(page, "minimum"), m.group(0), what)
+        if native.report is not None:
+            found = re.search(rb"For a bcd = [^\n]*", native.console).group(0).decode()
+            zolt_warnings = re.findall(r"^WARNING: [^\n]*", native.console.decode("latin-1"), re.M)
+            _, _, err = native.draw("ZOLT.SVG")
+            draw_warnings = [w for w in err.decode("latin-1").split("\n") if w]
+            shown = page.eval("[...document.querySelectorAll('#result p')].map(p => [p.className, p.textContent])")
+            self.assertEqual(shown, [["found", found]] + [["warning", w] for w in zolt_warnings]
+                             + [["draw-warning", w] for w in draw_warnings], what)
         # a bell is shown by a mark that keeps its byte
         bells = page.eval("[...document.querySelectorAll('#transcript .bell')].map(b => "
                           "[b.textContent, getComputedStyle(b, '::before').content, b.getBoundingClientRect().width])")
-        self.assertEqual(len(bells), native.console.count(b"\a"))
+        self.assertEqual(len(bells), native.shown.count(b"\a"), what)
         for text, mark, width in bells:
             self.assertEqual(text, "\a")
             self.assertEqual(mark, '"BEL"')
@@ -275,209 +114,390 @@ class PageTest(unittest.TestCase):
         self.settle(page, before)
         self.assertEqual(self.text(page, "minimum"), "Minimum bolt circle diameter = 1.6065")
         self.assertEqual(page.eval("document.getElementById('diameter').placeholder"), "1.606475535")
-        self.replace_text(page, "diameter", "1.6")
-        self.press_enter(page)
+        self.answer(page, "diameter", "1.6")
         self.assertEqual(self.bytes_of(page, "refusal"),
                          b"bcd must be >= 1.6065\nTry again, dummy.\n\aDesired bolt circle diameter [1.606475535] ? ")
         self.assertEqual(self.text(page, "run-status"),
-                         "zolt refused the diameter and asks again: type the next answer.")
-        self.assertEqual(page.eval("document.getElementById('diameter').value"), "", "ready for the next try")
+                         "zolt refused the diameter and asks again: type another one.")
+        self.assertEqual(self.value(page, "diameter"), "1.6", "a refused answer stays in its field")
+        self.assertEqual(page.eval("document.getElementById('diameter').getAttribute('aria-invalid')"), "true")
         self.assertEqual(self.text(page, "report"), "")
-        self.assertTrue(page.eval("document.getElementById('drawing').hidden"))
+        self.assertFalse(self.shown(page, "drawing"))
         # the console stops where zolt waits for the next answer
         shown = self.bytes_of(page, "transcript")
         self.assertTrue(shown.endswith(b"\aDesired bolt circle diameter [1.606475535] ? "), shown)
-        self.replace_text(page, "diameter", "1.75")
-        self.press_enter(page)
+        self.answer(page, "diameter", "1.75")
         self.assertTrue(page.eval("document.getElementById('refusal').hidden"))
-        shown = self.bytes_of(page, "transcript")
-        self.assertIn(b"Try again, dummy.\n\aDesired bolt circle diameter [1.606475535] ? "
-                      b"For a bcd = 1.7500, the hole-to-hole spacing will be 0.1830\n", shown)
+        self.assertIn(b"Desired bolt circle diameter [1.606475535] ? "
+                      b"For a bcd = 1.7500, the hole-to-hole spacing will be 0.1830\n",
+                      self.bytes_of(page, "transcript"))
         self.assertTrue(self.bytes_of(page, "report").startswith(b"Bolt circle diameter = 1.7500\n"))
         # what was typed stands after its prompt, drawn by the style alone
         typed = page.eval("[...document.querySelectorAll('#transcript .answer-mark')]"
                           ".map(a => getComputedStyle(a, '::after').content)")
-        self.assertEqual(typed, ['"%s\\a "' % a for a in ("0.125", "1.6", "1.75")])  # \a : a line end
+        self.assertEqual(typed, ['"%s\\a "' % a for a in ("0.125", "1.75")])  # \a : a line end
 
-    def test_dropped_file(self):
-        """A file dropped on the editor goes to zolt byte for byte."""
-        case = Case("dropped", "", golden="value_out_of_range")
+
+class OneState(PageCase):
+    """What the fields show is what every output says, after every step."""
+
+    def agree(self, page, what, data, downloads=()):
+        """The console, the report, the command lines and the downloads are
+        what the native programs make of the fields as they stand."""
+        native = Native(data, self.fields_answers(page), self.work)
+        self.check_zolt(page, native, what)
+        gcode = page.eval("document.getElementById('gcode-command').textContent")
+        args = shlex.split(gcode)[1:]
+        self.assertEqual(args[:3], ["ZOLT.OUT", "-o", "ZOLT.NGC"], what)
+        if native.report is None:
+            return native
+        status, program, err = native.gcode(args[3:])
+        self.assertEqual(self.offered(page, "get-gcode"), program is not None, what + ": ZOLT.NGC")
+        folder = os.path.join(self.work, "agree")
+        for link, expected in (("get-report", native.report), ("get-gcode", program)):
+            if link in downloads:
+                self.assertEqual(self.download(page, link, folder)[1], expected, what + ": " + link)
+        return native
+
+    def test_stale_diameter_and_forgotten_refusal(self):
         page = self.open_page()
+        data = S.read(S.ARGS.sample)
+        # a diameter typed, then Tab: it takes effect without Enter
         before = self.runs(page)
-        page.eval("""(() => {
-            const t = new DataTransfer();
-            t.items.add(new File([new Uint8Array(%s)], 'PART.DAT'));
-            document.getElementById('data').dispatchEvent(
-                new DragEvent('drop', {dataTransfer: t, bubbles: true, cancelable: true}));
-        })()""" % list(case.data))
+        self.replace_text(page, "diameter", "1.75")
+        page.key("Tab", "Tab", 9)
         self.settle(page, before)
-        self.assertEqual(self.bytes_of(page, "data-errors"), case.golden_console)
-        self.assertIn("PART.DAT", self.text(page, "data-source"))
+        self.assertTrue(self.bytes_of(page, "report").startswith(b"Bolt circle diameter = 1.7500\n"))
+        self.agree(page, "1.75 typed, then Tab", data)
+        # the G-code's fields rerun the same answers: still 1.75
+        self.set_fields(page, S.GCODE_BASE)
+        self.assertEqual(self.value(page, "diameter"), "1.75")
+        self.assertTrue(self.bytes_of(page, "report").startswith(b"Bolt circle diameter = 1.7500\n"))
+        self.agree(page, "then the G-code's fields", data, downloads=("get-report", "get-gcode"))
+        # refused at spacing 0.125 (its minimum is 1.6065)
+        self.answer(page, "spacing", "0.125")
+        self.answer(page, "diameter", "1.6")
+        self.agree(page, "1.6 at spacing 0.125: refused", data)
+        self.assertEqual(self.value(page, "diameter"), "1.6")
+        # another spacing takes the same 1.6, still in its field
+        self.answer(page, "spacing", "0.1")
+        self.assertTrue(self.bytes_of(page, "report").startswith(b"Bolt circle diameter = 1.6000\n"))
+        self.agree(page, "1.6 at spacing 0.1: taken", data, downloads=("get-gcode",))
+        # and back: the refusal is not forgotten
+        self.answer(page, "spacing", "0.125")
+        native = self.agree(page, "1.6 at spacing 0.125 again: refused", data)
+        self.assertTrue(native.refused)
+        self.set_fields(page, {"gcode-feed": "120"})
+        self.agree(page, "a G-code field changed while refused", data)
+        self.assertEqual(self.fields_answers(page), ["0.125", "1.6"])
+
+    def test_nothing_stale_while_typing(self):
+        """From a keystroke until its run is shown the downloads are
+        withheld, and a run begun before it shows nothing."""
+        page = self.open_page()
+        self.set_fields(page, S.GCODE_BASE)
+        page.eval("document.getElementById('diameter').value = '1.75';"
+                  "document.getElementById('diameter').dispatchEvent(new Event('input', {bubbles: true}))")
+        self.assertEqual(page.eval("document.body.dataset.state"), "typing")
+        for link in ("get-report", "get-svg", "get-dxf", "get-gcode"):
+            self.assertFalse(self.offered(page, link), link + " withheld while the fields are not run")
+        self.settle(page, self.runs(page))
+        for link in ("get-report", "get-svg", "get-dxf", "get-gcode"):
+            self.assertTrue(self.offered(page, link), link)
+        # Enter, then at once another change: only the newest is shown
+        runs = page.eval("""(async () => {
+            const d = document.getElementById('diameter');
+            d.value = '1.8';
+            document.getElementById('diameter-form').requestSubmit();
+            d.value = '1.9';
+            d.dispatchEvent(new Event('input', { bubbles: true }));
+            return Number(document.body.dataset.runs); })()""")
+        self.settle(page, runs)
+        self.assertTrue(self.bytes_of(page, "report").startswith(b"Bolt circle diameter = 1.9000\n"))
+
+
+class Downloads(PageCase):
 
     def test_downloads_equal_native_outputs(self):
         page = self.open_page()
         for case in [c for c in cases() if c.name in ("sample", "ten_twenty_ten", "overlap")]:
             with self.subTest(case=case.name):
-                native = Native(case, self.work)
-                self.play(page, case)
+                self.clear_options(page)
+                native = list(WholeRuns.play(self, page, case))[-1]
                 folder = os.path.join(self.work, "downloads-" + case.name)
-                for link, name, expected in [("get-report", "ZOLT.OUT", native.report),
-                                             ("get-svg", "ZOLT.SVG", native.svg),
-                                             ("get-dxf", "ZOLT.DXF", native.dxf)]:
+                for link, name in [("get-report", "ZOLT.OUT"), ("get-svg", "ZOLT.SVG"), ("get-dxf", "ZOLT.DXF")]:
                     got_name, got = self.download(page, link, folder)
+                    expected = native.report if name == "ZOLT.OUT" else native.draw(name)[1]
                     self.assertEqual(got_name, name)
                     self.assertEqual(got, expected, name)
-                drilled = self.check_gcode(page, native, folder)
-                self.assertEqual(drilled, case.name != "overlap", "zolt-gcode refuses overlapping holes")
+                self.set_fields(page, S.GCODE_BASE)
+                status, expected, err = native.gcode(S.GCODE_BASE_ARGS)
+                self.assertEqual(self.lines_in(page, "gcode-messages"),
+                                 [l for l in err.decode().split("\n") if l and "--" not in l])
+                if case.name == "overlap":       # zolt-gcode refuses overlapping holes
+                    self.assertIsNone(expected)
+                    self.assertFalse(self.offered(page, "get-gcode"))
+                    said = self.text(page, "msg-gcode-allow-overlap")
+                    self.assertIn("zolt-gcode: not written: holes overlap (--allow-overlap", said)
+                    self.assertIn("Write the program even when holes overlap", said, "the field is named")
+                else:
+                    name, got = self.download(page, "get-gcode", folder)
+                    self.assertEqual(name, "ZOLT.NGC")
+                    self.assertEqual(got, expected)
 
-    def check_gcode(self, page, native, folder):
-        """Asks the page for G-code; its messages and download must be the
-        native zolt-gcode's. Returns whether a program was written."""
-        options = [("gcode-units", "mm"), ("gcode-depth", "5"), ("gcode-feed", "100")]
-        before = self.runs(page)
-        page.eval("document.getElementById('gcode-units').value = 'mm';"
-                  "document.getElementById('gcode-units').dispatchEvent(new Event('input'))")
-        for element_id, value in options[1:]:
-            self.replace_text(page, element_id, value)
-        self.settle(page, before)
-        expected, err = native.gcode(["--units", "mm", "--depth", "5", "--feed", "100"])
-        self.assertEqual(self.bytes_of(page, "gcode-messages"), err, "zolt-gcode's messages")
-        if expected is None:
-            self.assertFalse(page.eval("document.getElementById('get-gcode').hasAttribute('href')"))
-            return False
-        name, got = self.download(page, "get-gcode", folder)
-        self.assertEqual(name, "ZOLT.NGC")
-        self.assertEqual(got, expected)
-        return True
+
+class Drawing(PageCase):
 
     def test_drawing_on_screen(self):
         page = self.open_page()
         for case in [c for c in cases() if c.name in ("sample", "overlap")]:
             with self.subTest(case=case.name):
-                native = Native(case, self.work)
-                self.play(page, case)
+                native = list(WholeRuns.play(self, page, case))[-1]
+                _, svg, err = native.draw("ZOLT.SVG")
                 shot = os.path.join(self.work, "page-%s.png" % case.name)
                 page.eval("document.getElementById('drawing').decode()")
                 page.screenshot(shot)
                 rect = page.eval("(() => { const r = document.getElementById('drawing').getBoundingClientRect();"
                                  " return [r.left + scrollX, r.top + scrollY, r.width, r.height]; })()")
-                overlapping = self.check_pixels(shot, rect, native)
+                overlapping = S.check_pixels(self, shot, rect, svg, err)
                 if case.name == "overlap":
                     self.assertGreater(overlapping, 0, "red holes were looked for")
 
-    def check_pixels(self, shot, rect, native):
-        svg = ET.fromstring(native.svg)
-        vb = [float(v) for v in svg.get("viewBox").split()]
-        scale = rect[2] / vb[2]                 # screen pixels per millimetre of the page
-        self.assertAlmostEqual(rect[3], vb[3] * scale, delta=1.5, msg="the drawing keeps its shape")
-        overlapping = set()
-        for line in native.draw_stderr.decode("latin-1").split("\n"):
-            m = re.search(r"holes (\d+) and (\d+) overlap", line)
-            if m:
-                overlapping |= {int(m.group(1)), int(m.group(2))}
-        img = Image.open(shot).convert("RGB")
-        px = img.load()
 
-        def near(x, y, want):
-            reach = int(OUTLINE_SLACK_PX + 0.5)
-            for dx in range(-reach, reach + 1):
-                for dy in range(-reach, reach + 1):
-                    if want(px[int(round(x)) + dx, int(round(y)) + dy]):
-                        return True
-            return False
+# Each option's field against the native program. A row: why it is there,
+# the fields typed (over the G-code's units, depth and feed), the data
+# (None: the sample), and what zolt-draw and zolt-gcode must be given,
+# after their report and output: the same command line, run natively, must
+# write the same bytes, or refuse with the same lines, beside the fields
+# that `named` lists.
+OVERLAP_DATA = b"STARTOFDATA\n20\n5\n5\n5\n"
+OPTION_ROWS = [
+    ("the drawing's centre, a point; the G-code follows it",
+     {"draw-centre-x": "12.5", "draw-centre-y": "-3"}, None,
+     ["--centre", "12.5,-3"], ["--centre", "12.5,-3"], []),
+    ("one coordinate typed: the other is the default's",
+     {"draw-centre-y": "4"}, None, ["--centre", "0,4"], ["--centre", "0,4"], []),
+    ("the drawing's start angle; the G-code follows it",
+     {"draw-start-angle": "30"}, None, ["--start-angle", "30"], ["--start-angle", "30"], []),
+    ("the G-code's own start angle over the drawing's",
+     {"draw-start-angle": "30", "gcode-start-angle": "-15"}, None,
+     ["--start-angle", "30"], ["--start-angle", "-15"], []),
+    ("the G-code's own centre, the drawing's left at its default",
+     {"gcode-centre-x": "100", "gcode-centre-y": "50"}, None, [], ["--centre", "100,50"], []),
+    ("inches", {"gcode-units": "in"}, None, [], ["--units", "in"], []),
+    ("peck drilling", {"gcode-peck": "1.5"}, None, [], ["--peck", "1.5"], []),
+    ("the spindle", {"gcode-spindle": "1200"}, None, [], ["--spindle", "1200"], []),
+    ("the retract plane", {"gcode-retract": "3"}, None, [], ["--retract", "3"], []),
+    ("the clearance", {"gcode-clearance": "30"}, None, [], ["--clearance", "30"], []),
+    ("the first tool", {"gcode-first-tool": "5"}, None, [], ["--first-tool", "5"], []),
+    ("spaces around a value are not part of it", {"gcode-peck": " 2 "}, None, [], ["--peck", "2"], []),
+    ("every G-code option at once",
+     {"gcode-peck": "1", "gcode-spindle": "900", "gcode-retract": "4", "gcode-clearance": "40",
+      "gcode-first-tool": "7", "gcode-centre-x": "-1", "gcode-centre-y": "2",
+      "gcode-start-angle": "90", "gcode-allow-overlap": True}, None, [],
+     ["--peck", "1", "--spindle", "900", "--retract", "4", "--clearance", "40", "--first-tool", "7",
+      "--centre", "-1,2", "--start-angle", "90", "--allow-overlap"], []),
+    ("overlapping holes: refused, beside the box that allows them",
+     {}, OVERLAP_DATA, [], [], ["gcode-allow-overlap"]),
+    ("overlapping holes allowed", {"gcode-allow-overlap": True}, OVERLAP_DATA, [], ["--allow-overlap"], []),
+    ("a depth that is no length: refused beside its field",
+     {"gcode-depth": "abc"}, None, [], ["--depth", "abc"], ["gcode-depth"]),
+    ("a start angle that is no number: both programs refuse it, the G-code following",
+     {"draw-start-angle": "x"}, None, ["--start-angle", "x"], ["--start-angle", "x"],
+     ["draw-start-angle", "gcode-start-angle"]),
+    ("a word that must be quoted to be shown",
+     {"gcode-spindle": "1 2"}, None, [], ["--spindle", "1 2"], ["gcode-spindle"]),
+    ("a clearance below the retract plane: a refusal that names no option",
+     {"gcode-clearance": "1"}, None, [], ["--clearance", "1"], []),
+]
 
-        dark = lambda p: max(p) <= DARK_MAX
-        red = lambda p: p[0] >= RED_MIN and p[1] <= RED_OTHER_MAX and p[2] <= RED_OTHER_MAX
-        ns = {"s": "http://www.w3.org/2000/svg"}
-        holes = [c for c in svg.iterfind(".//s:circle", ns) if "hole" in c.get("class", "").split()]
-        self.assertGreater(len(holes), 0)
-        for c in holes:
-            i = int(c.get("data-index"))
-            cx = rect[0] + float(c.get("cx")) * scale
-            cy = rect[1] + float(c.get("cy")) * scale
-            r = float(c.get("r")) * scale
-            want = red if i in overlapping else dark
-            for k in range(OUTLINE_POINTS):
-                a = 2 * math.pi * k / OUTLINE_POINTS
-                x, y = cx + r * math.cos(a), cy + r * math.sin(a)
-                self.assertTrue(near(x, y, want), "hole %d's outline at (%.0f, %.0f) in %s"
-                                % (i, x, y, os.path.basename(shot)))
-        # the paper between the page's edge and the frame is white
-        margin = vb[3] * 0.02 * scale           # inside the 10 mm band, clear of the frame
-        for fx in (0.1, 0.5, 0.9):
-            x = rect[0] + rect[2] * fx
-            for y in (rect[1] + margin, rect[1] + rect[3] - margin):
-                self.assertGreaterEqual(min(px[int(x), int(y)]), WHITE_MIN, "paper at (%d, %d)" % (x, y))
-        return len(overlapping)
 
-    def test_opening_page(self):
+class OptionFields(PageCase):
+
+    def test_each_option_against_native(self):
         page = self.open_page()
-        self.assertEqual(page.eval("document.getElementById('data').value").encode("ascii"),
-                         open(ARGS.sample, "rb").read(), "the editor holds the sample")
-        native = Native(Case("opening", "", data=open(ARGS.sample).read(), answers=["", ""]), self.work)
-        self.assertEqual(self.bytes_of(page, "transcript"), native.console)
-        self.assertEqual(self.bytes_of(page, "report"), native.report)
-        self.assertFalse(page.eval("document.getElementById('drawing').hidden"))
-        page.eval("document.getElementById('drawing').decode()")
-        shot = os.path.join(self.work, "page.png")
-        page.call("Emulation.setDeviceMetricsOverride",
-                  {"width": DESKTOP[0], "height": DESKTOP[1], "deviceScaleFactor": 1, "mobile": False})
-        page.screenshot(shot)
-        if os.environ.get("ZOLT_UPDATE_SCREENSHOT") == "1" and ARGS.docs_screenshot:
-            # a palette of a few colours keeps docs/page.md's picture small
-            Image.open(shot).convert("RGB").quantize(colors=DOCS_COLOURS).save(ARGS.docs_screenshot, optimize=True)
-        # nothing but the page itself was loaded: no network
-        for url in self.browser.requests:
-            self.assertRegex(url, r"^(file|data|blob):", "a request left the page")
+        sample = S.read(S.ARGS.sample)
+        natives = {}
+        for why, fields, data, draw_args, gcode_args, named in OPTION_ROWS:
+            with self.subTest(why=why):
+                data = data or sample
+                if self.value(page, "data") != data.decode("ascii"):
+                    self.set_fields(page, {"data": data.decode("ascii")})
+                self.clear_options(page)
+                self.set_fields(page, {**S.GCODE_BASE, **fields})
+                if data not in natives:
+                    natives[data] = Native(data, ["", ""], self.work)
+                native = natives[data]
+                self.check_zolt(page, native, why)
+                gcode_full = merged(S.GCODE_BASE_ARGS, gcode_args)
+                self.check_commands(page, why, draw_args, gcode_full)
+                self.check_program(page, why, native, "draw", draw_args, named)
+                self.check_program(page, why, native, "gcode", gcode_full, named)
 
-    def test_phone_sized_screen(self):
-        page = self.open_page(PHONE, mobile=True)
-        width = page.eval("document.documentElement.scrollWidth")
-        self.assertLessEqual(width, PHONE[0], "the page scrolls sideways")
-        for element_id in ("data", "data-file", "spacing", "diameter", "transcript", "report", "drawing",
-                           "get-report", "get-svg", "get-dxf"):
-            r = page.eval("(() => { const r = document.getElementById('%s').getBoundingClientRect();"
-                          " return [r.left, r.right, r.width]; })()" % element_id)
-            self.assertGreaterEqual(r[0], 0, element_id)
-            self.assertLessEqual(r[1], PHONE[0], element_id)
-        self.assertGreater(page.eval("document.getElementById('drawing').getBoundingClientRect().width"), 300)
+    def check_commands(self, page, why, draw_args, gcode_args):
+        """The command lines shown are those the row expects, as a shell takes them."""
+        self.assertEqual(self.text(page, "draw-command"),
+                         "\n".join(shlex.join(["zolt-draw", "ZOLT.OUT", "-o", name] + draw_args)
+                                   for name in ("ZOLT.SVG", "ZOLT.DXF")), why)
+        self.assertEqual(self.text(page, "gcode-command"),
+                         shlex.join(["zolt-gcode", "ZOLT.OUT", "-o", "ZOLT.NGC"] + gcode_args), why)
+
+    def check_program(self, page, why, native, program, args, named):
+        folder = os.path.join(self.work, "options")
+        outputs = [("ZOLT.SVG", "get-svg"), ("ZOLT.DXF", "get-dxf")] if program == "draw" \
+            else [("ZOLT.NGC", "get-gcode")]
+        refusal = None
+        for name, link in outputs:
+            if program == "draw":
+                status, expected, err = native.draw(name, args)
+            else:
+                status, expected, err = native.gcode(args)
+            if expected is None:
+                self.assertFalse(self.offered(page, link), "%s: %s withheld" % (why, name))
+                refusal = err
+            else:
+                self.assertEqual(self.download(page, link, folder), (name, expected), why + ": " + name)
+        lines = [l.decode("latin-1") for l in (refusal or b"").split(b"\n") if l]
+        for row in page.eval("[...document.querySelectorAll('#%s-fields .field')].map(f => f.id.slice(4))"
+                             % program):
+            said = self.lines_in(page, "msg-" + row)
+            if row in named:
+                label = page.eval("(() => { const r = document.getElementById('row-%s');"
+                                  " return (r.querySelector('legend') || r.querySelector('label')).textContent; })()"
+                                  % row)
+                option = self.text(page, "opt-" + row).split()[0]
+                beside = [l for l in lines if option in l]
+                self.assertEqual(said[:-1], beside, "%s: %s's own lines beside %s" % (why, program, row))
+                self.assertIn("\u201c" + label + "\u201d", said[-1], why + ": the field is named")
+            else:
+                self.assertEqual(said, [], "%s: nothing beside %s" % (why, row))
+        if program == "gcode" and refusal is not None:
+            rest = [l for l in lines if "--" not in l]
+            self.assertEqual(self.lines_in(page, "gcode-messages"), rest, why + ": the lines that name no field")
+
+
+def merged(base, extra):
+    """The base options with the extra ones, an option given in both
+    taking the extra's value in the base's place."""
+    out = list(base)
+    i = 0
+    while i < len(extra):
+        name = extra[i]
+        takes = i + 1 < len(extra) and not extra[i + 1].startswith("--")
+        if name in out and takes:
+            out[out.index(name) + 1] = extra[i + 1]
+        else:
+            out += extra[i:i + 2] if takes else [name]
+        i += 2 if takes else 1
+    return out
+
+
+class Keyboard(PageCase):
 
     def test_keyboard_alone(self):
         page = self.open_page()
         seen = []
-        for _ in range(14):
+        for _ in range(40):
             page.key("Tab", "Tab", 9)
             seen.append(page.eval("""(() => {
                 const e = document.activeElement;
                 // the file chooser is hidden; its label shows the focus
                 const shown = e.id === 'data-file' ? document.querySelector('label[for=data-file]') : e;
                 return [e.id || e.textContent.trim(), getComputedStyle(shown).outlineStyle]; })()"""))
-        wanted = ["data", "data-file", "spacing", "Answer", "diameter", "Answer", "transcript", "report",
-                  "get-report", "get-svg", "get-dxf"]
+        wanted = ["data", "data-file", "spacing", "Answer the spacing", "diameter", "Answer the diameter",
+                  "get-report", "get-svg", "get-dxf", "print", "copy-link",
+                  "draw-centre-x", "draw-centre-y", "draw-start-angle",
+                  "gcode-units", "gcode-depth", "gcode-feed", "gcode-peck", "gcode-spindle", "gcode-retract",
+                  "gcode-clearance", "gcode-first-tool", "gcode-centre-x", "gcode-centre-y",
+                  "gcode-start-angle", "gcode-allow-overlap", "transcript", "report"]
         self.assertEqual([name for name, _ in seen[:len(wanted)]], wanted)
         for name, outline in seen[:len(wanted)]:
             self.assertNotEqual(outline, "none", name + " shows no focus")
 
+    def test_options_by_keyboard(self):
+        """Enter in an option's field runs at once; Space ticks a box, and
+        the arrow keys choose from a list, each running after the pause."""
+        page = self.open_page()
+        self.set_fields(page, S.GCODE_BASE)
+        self.replace_text(page, "gcode-feed", "250")
+        self.press_enter(page)
+        self.assertIn("--feed 250", self.text(page, "gcode-command"))
+        for element_id, key, wanted in (("gcode-allow-overlap", (" ", "Space", 32, " "), "--allow-overlap"),
+                                        ("gcode-units", ("ArrowUp", "ArrowUp", 38), "--units in")):
+            before = self.runs(page)
+            self.focus(page, element_id)
+            page.key(*key)
+            self.settle(page, before)
+            self.assertIn(wanted, self.text(page, "gcode-command"), element_id)
 
-def main():
-    global ARGS
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--page", required=True)
-    ap.add_argument("--zolt", required=True)
-    ap.add_argument("--draw", required=True)
-    ap.add_argument("--gcode", required=True)
-    ap.add_argument("--golden", required=True)
-    ap.add_argument("--sample", required=True)
-    ap.add_argument("--work", required=True)
-    ap.add_argument("--docs-screenshot")
-    ARGS, rest = ap.parse_known_args()
-    for name in ("page", "zolt", "draw", "gcode", "golden", "sample", "work", "docs_screenshot"):
-        if getattr(ARGS, name):
-            setattr(ARGS, name, os.path.abspath(getattr(ARGS, name)))
-    if not os.path.exists(ARGS.page):
-        sys.exit("%s is missing: cmake --build <build> --target web" % ARGS.page)
-    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+class Drops(PageCase):
+
+    def test_file_dropped_anywhere(self):
+        """A file dropped anywhere on the page goes to zolt byte for byte."""
+        case = Case("dropped", "", golden="value_out_of_range")
+        page = self.open_page()
+        for target in ("document.getElementById('report-section')", "document.getElementById('data')"):
+            with self.subTest(target=target):
+                before = self.runs(page)
+                page.eval("""(() => {
+                    const t = new DataTransfer();
+                    t.items.add(new File([new Uint8Array(%s)], 'PART.DAT'));
+                    %s.dispatchEvent(new DragEvent('drop', {dataTransfer: t, bubbles: true, cancelable: true}));
+                })()""" % (list(case.data), target))
+                self.settle(page, before)
+                self.assertEqual(self.bytes_of(page, "data-errors"), case.golden_console)
+                self.assertIn("PART.DAT", self.text(page, "data-source"))
+                self.set_fields(page, {"data": S.read(S.ARGS.sample).decode("ascii")})
+
+
+class Opening(PageCase):
+
+    def test_opening_page(self):
+        page = self.open_page()
+        self.assertEqual(page.eval("document.getElementById('data').value").encode("ascii"),
+                         S.read(S.ARGS.sample), "the editor holds the sample")
+        native = Native(S.read(S.ARGS.sample), ["", ""], self.work)
+        self.check_zolt(page, native, "opening")
+        self.assertTrue(self.shown(page, "drawing"))
+        page.eval("document.getElementById('drawing').decode()")
+        page.screenshot(os.path.join(self.work, "page.png"))
+        if os.environ.get("ZOLT_UPDATE_SCREENSHOT") == "1" and S.ARGS.docs_screenshot:
+            # the first view at 1280x800; a palette of a few colours keeps
+            # docs/page.md's picture small
+            page.resize(*DOCS_VIEW)
+            page.eval(NEXT_FRAME_JS)
+            shot = os.path.join(self.work, "first-view.png")
+            with open(shot, "wb") as f:
+                f.write(base64.b64decode(page.call("Page.captureScreenshot", {"format": "png"})["data"]))
+            Image.open(shot).convert("RGB").quantize(colors=DOCS_COLOURS).save(S.ARGS.docs_screenshot,
+                                                                               optimize=True)
+        # nothing but the page itself was loaded: no network
+        for url in self.browser.requests:
+            self.assertRegex(url, r"^(file|data|blob):", "a request left the page")
+        # and nothing the page did broke its own policy
+        logged = [e["entry"]["text"] for e in self.browser.events("Log.entryAdded", page.session)]
+        self.assertEqual([t for t in logged if "Content Security Policy" in t], [])
+
+    def test_policy_names_each_script_by_its_hash(self):
+        """No inline script runs but those the policy names: each one's
+        SHA-256, computed here from the page's bytes."""
+        html = S.read(S.ARGS.page).decode("utf-8")
+        policy = re.search(r'http-equiv="Content-Security-Policy"\s+content="([^"]*)"', html).group(1)
+        rules = dict((r.split()[0], r.split()[1:]) for r in policy.split(";") if r.strip())
+        scripts = re.findall(r"<script>(.*?)</script>", html, re.S)
+        hashes = ["'sha256-%s'" % base64.b64encode(hashlib.sha256(s.encode("utf-8")).digest()).decode()
+                  for s in scripts]
+        self.assertEqual(len(scripts), 4, "the page's own script and the three programs'")
+        self.assertEqual(sorted(rules["script-src"]), sorted(hashes + ["'wasm-unsafe-eval'"]))
+        self.assertNotIn("'unsafe-inline'", rules["script-src"])
+        self.assertNotIn("'unsafe-eval'", rules["script-src"])
+        self.assertEqual(rules["default-src"], ["'none'"])
+        # every other <script> is a data block of WebAssembly, which runs nothing
+        blocks = re.findall(r'<script ([^>]*)>', html)
+        self.assertEqual(sorted(blocks), sorted('type="application/wasm" id="%s.wasm"' % p
+                                                for p in ("zolt", "zolt-draw", "zolt-gcode")))
 
 
 if __name__ == "__main__":
-    main()
+    S.main()

@@ -1,0 +1,219 @@
+#!/usr/bin/python3
+"""What zolt's page keeps and takes: the data file and every field in
+localStorage across a reload, in a link's fragment across browsers, a link
+that cannot be read left out whole, and the data files it is given: a file
+too large or not text refused before the editor, the same file opened again
+after a change read again.
+"""
+import base64
+import json
+import os
+import time
+
+import support as S
+from support import Native, PageCase
+
+MAX_DATA_BYTES = 1048576            # 1 MiB, the largest data file the page takes
+NUL_WINDOW = 4096                   # a NUL in the first 4 KB: no text file
+LARGE_BYTES = 20 * MAX_DATA_BYTES
+REFUSAL_GOAL_MS = 100               # a large file is refused at once
+FAIL_FACTOR = 2                     # the machine is shared: only twice the goal fails
+
+# A page as a user leaves it: a data file typed, both answers, and fields
+# of both programs, a box among them.
+DATA = "A FLANGE\nSTARTOFDATA\n0.25\n0.5\n0.25\n0.5\n0.375\n"
+FIELDS = {"spacing": "0.125", "diameter": "2.5", "draw-start-angle": "15", "draw-centre-x": "3",
+          "gcode-units": "in", "gcode-depth": "0.3", "gcode-feed": "4", "gcode-peck": "0.1",
+          "gcode-allow-overlap": True}
+
+
+def link_of(saved):
+    """A link's fragment for a saved page, made here as the page documents it."""
+    text = base64.urlsafe_b64encode(json.dumps(saved).encode()).decode().rstrip("=")
+    return "#zolt1:" + text
+
+
+def saved(data, fields):
+    return {"v": 1, "data": base64.b64encode(data).decode(), "name": "", "fields": fields}
+
+
+class Keep(PageCase):
+
+    def leave(self, page):
+        """Types the page's data and fields, as a user leaves it."""
+        self.set_fields(page, {"data": DATA, **FIELDS})
+
+    def check_left(self, page, what):
+        """The page shows DATA and FIELDS, and its first run was of them."""
+        self.assertEqual(self.value(page, "data"), DATA, what)
+        for element_id, v in FIELDS.items():
+            got = page.eval("document.getElementById('%s').%s" % (element_id,
+                            "checked" if isinstance(v, bool) else "value"))
+            self.assertEqual(got, v, "%s: %s" % (what, element_id))
+        native = Native(DATA.encode(), [FIELDS["spacing"], FIELDS["diameter"]], self.work)
+        self.check_zolt(page, native, what)
+        self.assertIn("--start-angle 15", self.text(page, "gcode-command"), what)
+
+    def test_kept_across_a_reload(self):
+        page = self.open_page()
+        self.leave(page)
+        page.reload()
+        self.settle(page, 0)
+        self.assertEqual(self.runs(page), 1, "restored before the first run")
+        self.check_left(page, "after a reload")
+
+    def test_a_file_kept_byte_for_byte(self):
+        """A file's bytes, not the editor's text of them, are kept."""
+        raw = b"STARTOFDATA\r\n\xff0.5\r\n0.25\n"
+        path = os.path.join(self.work, "RAW.DAT")
+        with open(path, "wb") as f:
+            f.write(raw)
+        page = self.open_page()
+        self.choose_file(page, path)
+        self.settle(page, 1)
+        page.reload()
+        self.settle(page, 0)
+        self.check_zolt(page, Native(raw, ["", ""], self.work), "a file kept")
+        self.assertIn("RAW.DAT", self.text(page, "data-source"))
+
+    def test_link_round_trip(self):
+        page = self.open_page()
+        self.leave(page)
+        before = self.runs(page)
+        page.eval("document.getElementById('copy-link').click()")
+        page.wait_for("document.getElementById('link').value !== ''", "the link")
+        link = page.eval("location.href")
+        self.assertEqual(self.value(page, "link"), link, "the link is shown and in the address")
+        self.assertTrue(link.startswith(S.file_url(S.ARGS.page) + "#zolt1:"), link)
+        self.assertEqual(self.runs(page), before, "copying runs nothing")
+        # a browser that kept nothing opens it as it was left
+        other = self.open_page(url=link)
+        self.assertEqual(self.runs(other), 1)
+        self.check_left(other, "opened from the link")
+        # a change of a field: the address no longer holds the old link
+        self.set_fields(other, {"spacing": "0.2"})
+        self.assertEqual(other.eval("location.hash"), "")
+
+    def test_link_made_by_hand(self):
+        """The fragment's form is the documented one: a link written here opens."""
+        fields = {"spacing": "0.2", "gcode-units": "mm", "gcode-allow-overlap": True}
+        page = self.open_page(url=S.file_url(S.ARGS.page) + link_of(saved(DATA.encode(), fields)))
+        self.assertEqual(self.value(page, "spacing"), "0.2")
+        self.assertEqual(self.value(page, "diameter"), "", "a field left out is empty")
+        self.assertTrue(page.eval("document.getElementById('gcode-allow-overlap').checked"))
+        self.check_zolt(page, Native(DATA.encode(), ["0.2", ""], self.work), "a link written by hand")
+
+    def test_corrupt_fragment(self):
+        good = link_of(saved(b"STARTOFDATA\n9\n", {"spacing": "0.4"}))
+        rows = [
+            ("not base64", "#zolt1:@@@@"),
+            ("base64 of no JSON", "#zolt1:" + base64.urlsafe_b64encode(b"{spacing: 0.4").decode()),
+            ("cut short", good[:len(good) // 2]),
+            ("another version", good.replace("#zolt1:", "#zolt7:")),
+            ("a field the page does not have",
+             link_of(saved(b"STARTOFDATA\n9\n", {"spacing": "0.4", "gcode-warp": "9"}))),
+            ("a choice its list does not have",
+             link_of(saved(b"STARTOFDATA\n9\n", {"spacing": "0.4", "gcode-units": "furlong"}))),
+            ("a box given a word", link_of(saved(b"STARTOFDATA\n9\n", {"gcode-allow-overlap": "yes"}))),
+            ("data that is no base64", link_of({"v": 1, "data": "%%", "name": "", "fields": {}})),
+        ]
+        first = self.open_page()
+        self.leave(first)
+        for why, fragment in rows:
+            with self.subTest(why=why):
+                # in the browser that kept the page: what it kept, and a note
+                page = self.open_page(url=S.file_url(S.ARGS.page) + fragment, context=first.context)
+                self.assertEqual(self.runs(page), 1)
+                self.check_left(page, why)
+                self.assertIn("could not be read", self.text(page, "page-note"), why)
+                self.assertTrue(self.shown(page, "page-note"), why)
+                page.close()
+                self.pages.remove(page)
+
+    def test_large_file_refused_at_once(self):
+        path = os.path.join(self.work, "LARGE.DAT")
+        with open(path, "wb") as f:
+            f.write(b"STARTOFDATA\n" + b"0.5\n" * (LARGE_BYTES // 4))
+        page = self.open_page()
+        before = self.runs(page)
+        # the page's own time, from the chooser's change to the refusal shown
+        page.eval("""window.timing = new Promise((resolve) => {
+            let t0 = 0;
+            document.getElementById('data-file').addEventListener('change', () => { t0 = performance.now(); },
+                                                                   { capture: true, once: true });
+            new MutationObserver((m, o) => { o.disconnect(); resolve(performance.now() - t0); })
+                .observe(document.getElementById('file-refusal'), { childList: true, characterData: true,
+                                                                    subtree: true });
+        }); 0""")
+        t0 = time.monotonic()
+        self.choose_file(page, path)
+        ms = page.eval("window.timing")
+        wall_ms = (time.monotonic() - t0) * 1000
+        print("\na %d MiB file refused in %.1f ms in the page, %.1f ms as the test saw it (goal %d ms)"
+              % (LARGE_BYTES >> 20, ms, wall_ms, REFUSAL_GOAL_MS))
+        self.assertLess(ms, FAIL_FACTOR * REFUSAL_GOAL_MS)
+        self.assertEqual(self.text(page, "file-refusal"),
+                         "LARGE.DAT was not opened: it has %s bytes, and a data file may have 1,048,576"
+                         " (1 MiB) at most." % format(os.path.getsize(path), ","))
+        self.assertEqual(self.value(page, "data"), S.read(S.ARGS.sample).decode(), "the editor keeps its text")
+        self.assertEqual(self.runs(page), before, "nothing was run")
+
+    def test_files_at_the_limits(self):
+        """The largest file taken and the least refused; a NUL at the last
+        byte that is looked at, and at the first that is not."""
+        line = b"; a remark, to make the file as long as wanted\n"
+        rows = [
+            ("1 MiB exactly: taken", MAX_DATA_BYTES, None, True),
+            ("a byte more: refused", MAX_DATA_BYTES + 1, None, False),
+            ("a NUL at the last byte of the first 4 KB: refused", 2 * NUL_WINDOW, NUL_WINDOW - 1, False),
+            ("a NUL just past the first 4 KB: taken", 2 * NUL_WINDOW, NUL_WINDOW, True),
+        ]
+        page = self.open_page()
+        for why, size, nul, taken in rows:
+            with self.subTest(why=why):
+                data = bytearray(b"STARTOFDATA\n0.5\n0.25\n0.5\n" + line * (size // len(line)))
+                data = data[:size] + b"\n" * (size - len(data))
+                if nul is not None:
+                    data[nul] = 0
+                path = os.path.join(self.work, "LIMIT.DAT")
+                with open(path, "wb") as f:
+                    f.write(data)
+                before = self.runs(page)
+                self.choose_file(page, path)
+                if taken:
+                    self.settle(page, before)
+                    self.assertTrue(page.eval("document.getElementById('file-refusal').hidden"), why)
+                    self.check_zolt(page, Native(bytes(data), ["", ""], self.work), why)
+                else:
+                    page.wait_for("!document.getElementById('file-refusal').hidden", why)
+                    self.assertIn("LIMIT.DAT was not opened", self.text(page, "file-refusal"), why)
+                    self.assertEqual(self.runs(page), before, why + ": nothing was run")
+
+    def test_nul_refused_before_the_editor(self):
+        garbage = os.path.join(S.ARGS.golden, "garbage_data_file", "before", "ZOLT.DAT")
+        page = self.open_page()
+        self.choose_file(page, garbage)
+        page.wait_for("!document.getElementById('file-refusal').hidden", "the refusal")
+        self.assertEqual(self.text(page, "file-refusal"),
+                         "ZOLT.DAT was not opened: it holds NUL bytes in its first 4 KB,"
+                         " so it is no text file of hole diameters.")
+        self.assertEqual(self.value(page, "data"), S.read(S.ARGS.sample).decode(), "the editor keeps its text")
+
+    def test_same_file_twice(self):
+        """The same file chosen again after it changed on disk gives its new bytes."""
+        path = os.path.join(self.work, "PART.DAT")
+        page = self.open_page()
+        for data in (b"STARTOFDATA\n1\n2\n3\n", b"STARTOFDATA\n4\n4\n4\n4\n"):
+            with self.subTest(data=data):
+                with open(path, "wb") as f:
+                    f.write(data)
+                before = self.runs(page)
+                self.choose_file(page, path)
+                self.settle(page, before)
+                self.assertEqual(self.value(page, "data"), data.decode())
+                self.check_zolt(page, Native(data, ["", ""], self.work), "opened")
+                self.assertEqual(self.value(page, "data-file"), "", "the chooser is empty again")
+
+
+if __name__ == "__main__":
+    S.main()

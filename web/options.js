@@ -1,0 +1,253 @@
+// The options of zolt-draw and zolt-gcode as fields of the page: one row of
+// OPTIONS for each field, each field one command-line option of its program.
+// The page builds the field from its row, shows the option beside it, so the
+// page teaches the command line, and gives the program that option whenever
+// the field holds a value; an empty field leaves the option out, and the
+// program takes its own default.
+//
+// A row:
+//   program   'draw' (zolt-draw) or 'gcode' (zolt-gcode)
+//   option    the option's name: '--depth'
+//   kind      'number'  a text field; its text is the value
+//             'choice'  a list of `choices`, [value, words] each
+//             'flag'    a box; ticked gives the option, which takes no value
+//             'point'   two text fields, X and Y, given as X,Y
+//   label     what the field is, in a machinist's words
+//   default   what the program takes when the field is empty, as its --help
+//             says (for a point: X,Y); shown in the empty field
+//   value     (number, point) the value's name in the program's --help
+//   required  the program is not run while the field is empty
+//   follows   an empty field takes what the same option's field of that
+//             program gives, so the drilling follows the drawing
+
+const OPTIONS = [
+    { program: 'draw', option: '--centre', kind: 'point', value: 'X,Y',
+      label: 'Bolt circle centre', default: '0,0' },
+    { program: 'draw', option: '--start-angle', kind: 'number', value: 'A',
+      label: 'Angle of hole 0, degrees counter-clockwise', default: '0' },
+
+    { program: 'gcode', option: '--units', kind: 'choice', required: true,
+      label: 'Unit of the hole sizes', default: '',
+      choices: [['in', 'inches (G20)'], ['mm', 'millimetres (G21)']] },
+    { program: 'gcode', option: '--depth', kind: 'number', value: 'D', required: true,
+      label: 'Depth below the top of the part, Z0', default: '' },
+    { program: 'gcode', option: '--feed', kind: 'number', value: 'F', required: true,
+      label: 'Plunge feed per minute', default: '' },
+    { program: 'gcode', option: '--peck', kind: 'number', value: 'Q',
+      label: 'Peck depth (G83)', default: 'none: G81' },
+    { program: 'gcode', option: '--spindle', kind: 'number', value: 'S',
+      label: 'Spindle speed, rpm', default: 'none' },
+    { program: 'gcode', option: '--retract', kind: 'number', value: 'R',
+      label: 'Retract plane, R', default: '0.1 in, 2 mm' },
+    { program: 'gcode', option: '--clearance', kind: 'number', value: 'C',
+      label: 'Clearance height for rapids and tool changes', default: '1 in, 25 mm' },
+    { program: 'gcode', option: '--first-tool', kind: 'number', value: 'N',
+      label: 'Number of the first tool', default: '1' },
+    { program: 'gcode', option: '--centre', kind: 'point', value: 'X,Y', follows: 'draw',
+      label: 'Bolt circle centre', default: '0,0' },
+    { program: 'gcode', option: '--start-angle', kind: 'number', value: 'A', follows: 'draw',
+      label: 'Angle of hole 0, degrees counter-clockwise', default: '0' },
+    { program: 'gcode', option: '--allow-overlap', kind: 'flag',
+      label: 'Write the program even when holes overlap' },
+];
+
+const PROGRAM_NAME = { zolt: 'zolt', draw: 'zolt-draw', gcode: 'zolt-gcode' };
+const OPTION_NAME = /--[a-z][a-z-]*/g;          // an option named in a program's message
+const PLAIN_WORD = /^[A-Za-z0-9_.,:/=+-]+$/;    // a word a shell takes unquoted
+const COORDINATES = ['x', 'y'];
+
+// The id of a row's field (of each text field of a point, with -x or -y):
+// gcode-depth, draw-centre.
+function field_id(row)
+{
+    return row.program + '-' + row.option.slice(2);
+}
+
+function row_of(program, option)
+{
+    return OPTIONS.find((r) => r.program === program && r.option === option) || null;
+}
+
+// Every element of the page that holds a value of the options, with what
+// it may hold: {id, kind: 'text' | 'choice' | 'flag', values (choice)}.
+function option_inputs()
+{
+    const inputs = [];
+    for (const row of OPTIONS) {
+        const id = field_id(row);
+        if (row.kind === 'point')
+            COORDINATES.forEach((c) => inputs.push({ id: id + '-' + c, kind: 'text' }));
+        else if (row.kind === 'choice')
+            inputs.push({ id, kind: 'choice', values: ['', ...row.choices.map((c) => c[0])] });
+        else
+            inputs.push({ id, kind: row.kind === 'flag' ? 'flag' : 'text' });
+    }
+    return inputs;
+}
+
+function element(tag, props, children)
+{
+    const e = document.createElement(tag);
+    for (const [k, v] of Object.entries(props || {})) {
+        if (k === 'text')
+            e.textContent = v;
+        else
+            e.setAttribute(k, v);
+    }
+    for (const c of children || [])
+        e.appendChild(c);
+    return e;
+}
+
+function text_input(id, describedBy)
+{
+    return element('input', { id, type: 'text', inputmode: 'decimal', spellcheck: 'false',
+                              autocomplete: 'off', 'aria-describedby': describedBy });
+}
+
+// The markup of one row: its label, its control, its option and a place
+// for what the program says about it.
+function field_of(row)
+{
+    const id = field_id(row);
+    const option = element('span', { class: 'option', id: 'opt-' + id }, [
+        element('code', { text: row.option + (row.value ? ' ' + row.value : '') })]);
+    if (row.follows)
+        option.appendChild(element('span', { class: 'follows',
+                                             text: ' empty: as ' + PROGRAM_NAME[row.follows] + '\'s' }));
+    const message = element('div', { class: 'field-message console-lines', id: 'msg-' + id, role: 'alert' });
+    message.hidden = true;
+    const describedBy = 'opt-' + id + ' msg-' + id;
+    let box;
+    if (row.kind === 'point') {
+        const coords = COORDINATES.flatMap((c) => [
+            element('label', { for: id + '-' + c, class: 'coordinate', text: c.toUpperCase() }),
+            text_input(id + '-' + c, describedBy),
+        ]);
+        box = element('fieldset', { class: 'field point', id: 'row-' + id }, [
+            element('legend', { text: row.label }),
+            element('span', { class: 'control' }, coords), option, message]);
+    } else if (row.kind === 'flag') {
+        const input = element('input', { id, type: 'checkbox', 'aria-describedby': describedBy });
+        box = element('div', { class: 'field flag', id: 'row-' + id }, [
+            element('span', { class: 'control' }, [input, element('label', { for: id, text: row.label })]),
+            option, message]);
+    } else {
+        let control;
+        if (row.kind === 'choice') {
+            control = element('select', { id, 'aria-describedby': describedBy },
+                              [['', row.required ? 'choose…' : 'default'], ...row.choices].map(
+                                  ([v, words]) => element('option', { value: v, text: words })));
+        } else {
+            control = text_input(id, describedBy);
+        }
+        if (row.required)
+            control.setAttribute('aria-required', 'true');
+        box = element('div', { class: 'field', id: 'row-' + id }, [
+            element('label', { for: id, text: row.label }),
+            element('span', { class: 'control' }, [control]), option, message]);
+    }
+    return box;
+}
+
+// Puts every field of OPTIONS in its program's form, in the table's order.
+function build_fields()
+{
+    for (const row of OPTIONS)
+        $(row.program + '-fields').appendChild(field_of(row));
+    show_defaults();
+}
+
+// The value of a row's field, or '' when it gives none (true or false for a
+// flag): the text as typed, without the spaces around it; an empty field of
+// a row that follows another takes that one's value.
+function row_value(row)
+{
+    const id = field_id(row);
+    if (row.kind === 'flag')
+        return $(id).checked;
+    if (row.kind === 'choice')
+        return $(id).value;
+    const followed = row.follows ? row_of(row.follows, row.option) : null;
+    if (row.kind === 'number') {
+        const own = $(id).value.trim();
+        return own !== '' || !followed ? own : row_value(followed);
+    }
+    // a point: each coordinate typed, or followed, or the default's
+    const base = followed ? coordinates(followed) : ['', ''];
+    const got = coordinates(row).map((c, i) => (c !== '' ? c : base[i]));
+    if (got.every((c) => c === ''))
+        return '';
+    const fallback = row.default.split(',');
+    return got.map((c, i) => (c !== '' ? c : fallback[i])).join(',');
+}
+
+function coordinates(row)
+{
+    return COORDINATES.map((c) => $(field_id(row) + '-' + c).value.trim());
+}
+
+// The options the fields give a program, in the table's order, and the
+// rows it still needs ({args, missing}).
+function program_options(program)
+{
+    const args = [];
+    const missing = [];
+    for (const row of OPTIONS.filter((r) => r.program === program)) {
+        const v = row_value(row);
+        if (v === '' || v === false) {
+            if (row.required)
+                missing.push(row);
+        } else if (v === true) {
+            args.push(row.option);
+        } else {
+            args.push(row.option, v);
+        }
+    }
+    return { args, missing };
+}
+
+// What an empty field stands for, shown in it: the program's default, or
+// the value of the field it follows.
+function show_defaults()
+{
+    for (const row of OPTIONS) {
+        const id = field_id(row);
+        const followed = row.follows ? row_of(row.follows, row.option) : null;
+        if (row.kind === 'number') {
+            const v = followed ? row_value(followed) : '';
+            $(id).placeholder = v !== '' ? v : row.default;
+        } else if (row.kind === 'point') {
+            const base = followed ? coordinates(followed) : ['', ''];
+            const fallback = row.default.split(',');
+            COORDINATES.forEach((c, i) => {
+                $(id + '-' + c).placeholder = base[i] !== '' ? base[i] : fallback[i];
+            });
+        }
+    }
+}
+
+// The rows of a program whose options a line of its message names.
+function rows_named(program, line)
+{
+    const rows = [];
+    for (const m of line.matchAll(OPTION_NAME)) {
+        const row = row_of(program, m[0]);
+        if (row && !rows.includes(row))
+            rows.push(row);
+    }
+    return rows;
+}
+
+// How a field is named in the page's own notes: “Depth below …” (--depth).
+function field_name(row)
+{
+    return '\u201c' + row.label + '\u201d (' + row.option + ')';
+}
+
+// A command line as a shell takes it, each word quoted when it must be.
+function command_text(program, args)
+{
+    const word = (w) => (PLAIN_WORD.test(w) ? w : "'" + w.replace(/'/g, "'\\''") + "'");
+    return [PROGRAM_NAME[program], ...args].map(word).join(' ');
+}
