@@ -1,14 +1,16 @@
-#include "draw/draw.h"
+#include "draw/sheet.h"
 
 namespace draw {
 
-bool save_drawing(const char* name, file_format format, const geometry::layout* r, const part::frame* f,
-                  const std::vector<geometry::hole_pair>& pairs)
+bool save_drawing(const char* name, file_format format, const drawing* d, const sheet* s)
 {
     report::output o;
     if (!report::open_output(PROGNAME, name, &o))
         return false;
-    const bool wrote = format == file_format::dxf ? write_dxf(o.f, r, f, pairs) : write_svg(o.f, r, f, pairs);
+    const bool wrote = format == file_format::svg ? write_svg(o.f, s)
+                     : format == file_format::pdf ? write_pdf(o.f, s)
+                     : format == file_format::dxf ? write_dxf(o.f, d)
+                                                  : write_csv(o.f, d);
     return report::close_output(&o, wrote);
 }
 
