@@ -225,6 +225,8 @@ TEST_F(ZoltDraw, StandardOutputTakesTheDrawingWhole)
         {{"-o", "-", "--format", "csv"}, "holes.csv", "the table"},
     };
     for (const auto& row : rows) {
+        if (std::string(row.file) == "part.pdf" && !draw::PDF_BUILT)
+            continue;           // SaysWhenItCannotWritePdf
         std::vector<std::string> to_file = {"-o", row.file};
         if (std::string(row.file) == "part.pdf")
             to_file.insert(to_file.end(), {"--units", "in"});
@@ -256,6 +258,8 @@ TEST_F(ZoltDraw, WarnsOfEachOverlapAndStillDraws)
 {
     write_file("ZOLT.OUT", BIG_HOLE);
     for (const char* output : {"part.svg", "part.dxf", "part.pdf", "holes.csv"}) {
+        if (std::string(output) == "part.pdf" && !draw::PDF_BUILT)
+            continue;
         const drawtest::run_result r = run_draw({"-o", output});
         EXPECT_EQ(r.status, 0) << output << ": a true drawing of the report";
         EXPECT_EQ(r.err, "zolt-draw: warning: holes 0 and 1 overlap by 1.6188\n"
@@ -326,6 +330,8 @@ TEST_F(ZoltDraw, RefusesASheetThatDoesNotFit)
          "302.66 in at 1:10 is 768.8 mm, for a PDF too"},
     };
     for (const auto& row : rows) {
+        if (std::find(row.args.begin(), row.args.end(), "p.pdf") != row.args.end() && !draw::PDF_BUILT)
+            continue;
         const drawtest::run_result r = run_draw(row.args);
         EXPECT_EQ(r.status, 1) << row.why;
         EXPECT_EQ(r.err.rfind(row.head, 0), 0u) << row.why << ": " << r.err;
