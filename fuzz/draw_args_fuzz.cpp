@@ -1,12 +1,14 @@
 // zolt-draw's command line on arbitrary words (the input cut at each NUL):
 // parse_args answers run, done or usage; a usage error is one whole line on
 // standard error that begins with the program's name, and nothing on
-// standard output; help and
-// version print on standard output only; a run prints nothing and leaves
-// options a drawing can be made from: names taken from the command line or
-// the defaults, the format --format names or else the output asks for (SVG
-// for standard output, otherwise its ending), and a finite work
-// frame that only the options that set it move from the report's own.
+// standard output; help and version print on standard output only; a run
+// prints nothing and leaves options a drawing can be made from: names taken
+// from the command line or the defaults, the format --format names or else
+// the output asks for (SVG for standard output, otherwise its ending), a
+// finite work frame that only the options that set it move from the
+// report's own, a title only from --title and never blank, a unit, paper
+// and template only from their options, and a scale that is fit or one of
+// the standard list, fixed only with a unit, 1:1 for a template.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -33,6 +35,19 @@ bool one_of(const char* p, const std::vector<char*>& argv)
     return false;
 }
 
+// Returns true when p points into one of the words, as a value after
+// "NAME=" does.
+bool within(const char* p, const std::vector<char*>& argv)
+{
+    for (std::size_t i = 1; i < argv.size(); i++)
+        if (p >= argv[i] && p <= argv[i] + std::strlen(argv[i]))
+            return true;
+    return false;
+}
+
+// The scales a drawing may state, up:down.
+constexpr draw::ratio STANDARD[] = {{10.0, 1.0}, {5.0, 1.0}, {2.0, 1.0}, {1.0, 1.0}, {1.0, 2.0}, {1.0, 5.0}, {1.0, 10.0}};
+
 // Returns true when some word before any "--" begins with name.
 bool given(const std::vector<char*>& argv, const char* name)
 {
@@ -40,6 +55,27 @@ bool given(const std::vector<char*>& argv, const char* name)
         if (std::strncmp(argv[i], name, std::strlen(name)) == 0)
             return true;
     return false;
+}
+
+// The sheet's options: each only from its own option, and together as a
+// drawing can state them.
+void check_sheet(const draw::options* o, const std::vector<char*>& argv)
+{
+    if (o->title != nullptr && (!given(argv, "--title") || !within(o->title, argv) || draw::plain_text(o->title).empty()))
+        std::abort();
+    if (o->units != draw::unit::none && (!given(argv, "--units") || (o->units != draw::unit::in && o->units != draw::unit::mm)))
+        std::abort();
+    if (o->sheet != draw::paper::a4 && !given(argv, "--paper"))
+        std::abort();
+    if (o->as_template && (!given(argv, "--template") || o->scale.up != 1.0 || o->scale.down != 1.0))
+        std::abort();
+    if (o->scale.up == 0.0 && o->scale.down == 0.0)
+        return;                     // fit
+    bool standard = false;
+    for (const draw::ratio& q : STANDARD)
+        standard = standard || (q.up == o->scale.up && q.down == o->scale.down);
+    if (!standard || o->units == draw::unit::none || (!given(argv, "--scale") && !o->as_template))
+        std::abort();
 }
 
 void check_run(const draw::options* o, const std::vector<char*>& argv)
@@ -50,7 +86,8 @@ void check_run(const draw::options* o, const std::vector<char*>& argv)
     if (!one_of(o->output, argv) && std::strcmp(o->output, draw::OUTPUT_DEFAULT) != 0)
         std::abort();
     // the format: named by --format, else SVG for standard output, else the ending's
-    if (o->format != draw::file_format::svg && o->format != draw::file_format::dxf)
+    if (o->format != draw::file_format::svg && o->format != draw::file_format::dxf
+        && o->format != draw::file_format::pdf && o->format != draw::file_format::csv)
         std::abort();
     const bool to_stdout = std::strcmp(o->output, cli::STDOUT_NAME) == 0;
     if (!given(argv, "--format") && o->format != (to_stdout ? draw::file_format::svg : draw::format_of(o->output)))
@@ -61,6 +98,7 @@ void check_run(const draw::options* o, const std::vector<char*>& argv)
         std::abort();
     if (!given(argv, "--start-angle") && o->work.angle_deg != 0.0)
         std::abort();
+    check_sheet(o, argv);
 }
 
 }  // namespace

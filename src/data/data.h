@@ -6,6 +6,8 @@ namespace data {
 
 constexpr int MAX_HOLES = 100;                  // capacity of the hole table
 constexpr const char* DATA_NAME = "ZOLT.DAT";   // read from the current folder
+constexpr const char* START_MARK = "STARTOFDATA";   // a line holding it starts the data; free text before
+constexpr int CTRL_Z = 26;                      // end-of-file mark of text files
 
 // The hole table: diameters in their order around the circle, in the data
 // file's unit; the first n entries are set, n from 0 to MAX_HOLES.

@@ -7,9 +7,11 @@ namespace draw {
 
 namespace {
 
-// The numbers, centre marks and centre lines stand out beyond the part by
-// less than its extent again.
-constexpr double REACH_PER_EXTENT = 2.0;
+// The numbers, centre marks and centre lines, and in a DXF the hole table
+// beside the part (six fields of at most the 314 characters of a double's
+// four decimals), stand out beyond the part by less than this many times
+// its extent.
+constexpr double REACH_PER_EXTENT = 200.0;
 
 }  // namespace
 

@@ -7,9 +7,18 @@ namespace draw {
 
 namespace {
 
-constexpr std::size_t ENDING_LEN = 4;           // ".svg", ".dxf"
-constexpr const char* SVG_ENDING = ".svg";
-constexpr const char* DXF_ENDING = ".dxf";
+constexpr std::size_t ENDING_LEN = 4;           // ".svg", ".dxf", ".pdf", ".csv"
+
+struct ending {
+    const char* text;       // lower case
+    file_format format;
+};
+constexpr ending ENDINGS[] = {
+    {".svg", file_format::svg},
+    {".dxf", file_format::dxf},
+    {".pdf", file_format::pdf},
+    {".csv", file_format::csv},
+};
 
 // Returns true when the ENDING_LEN characters at p spell the lower-case
 // ending in any case.
@@ -30,11 +39,9 @@ file_format format_of(const char* name)
     const std::size_t n = std::strlen(base);
     if (n <= ENDING_LEN)
         return file_format::none;               // ".svg" alone names no drawing
-    const char* ending = base + n - ENDING_LEN;
-    if (is_ending(ending, SVG_ENDING))
-        return file_format::svg;
-    if (is_ending(ending, DXF_ENDING))
-        return file_format::dxf;
+    for (const ending& e : ENDINGS)
+        if (is_ending(base + n - ENDING_LEN, e.text))
+            return e.format;
     return file_format::none;
 }
 

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <iterator>
 
 #include "draw/draw.h"
 #include "zolt_version.h"
@@ -8,16 +9,28 @@ namespace draw {
 namespace {
 
 constexpr const char* HELP =
-    "usage: zolt-draw [REPORT] [-o OUTPUT] [--format svg|dxf] [--centre X,Y]\n"
-    "                 [--start-angle A]\n"
-    "Draws the hole layout of a zolt report as an SVG page or a DXF file.\n"
+    "usage: zolt-draw [REPORT] [-o OUTPUT] [--format svg|pdf|dxf|csv]\n"
+    "                 [--title TEXT] [--units in|mm] [--scale S] [--paper P]\n"
+    "                 [--template] [--centre X,Y] [--start-angle A]\n"
+    "Draws the hole layout of a zolt report: a workshop sheet as an SVG page\n"
+    "or a PDF, the part full size as a DXF file, or the hole table as CSV.\n"
     "\n"
     "  REPORT            the report to read (default ZOLT.OUT)\n"
     "  -o OUTPUT         the drawing to write (default ZOLT.SVG); its ending,\n"
-    "                    .svg or .dxf in any case, chooses the format;\n"
-    "                    - for standard output\n"
-    "  --format svg|dxf  the format, whatever the ending (for - SVG unless\n"
-    "                    given)\n"
+    "                    .svg, .pdf, .dxf or .csv in any case, chooses the\n"
+    "                    format; - for standard output\n"
+    "  --format F        svg, pdf, dxf or csv, whatever the ending (for - SVG\n"
+    "                    unless given)\n"
+    "  --title TEXT      the part's name in the title block (default the first\n"
+    "                    line of the free text of the ZOLT.DAT beside REPORT)\n"
+    "  --units in|mm     the report's unit, for the title block, the tables\n"
+    "                    and a true scale (default the data file's, unnamed)\n"
+    "  --scale S         fit, 10:1, 5:1, 2:1, 1:1, 1:2, 1:5 or 1:10 (default\n"
+    "                    fit: the largest standard scale at which the sheet\n"
+    "                    holds the part); a fixed scale needs --units\n"
+    "  --paper P         a4, a3, letter or tabloid, landscape (default a4)\n"
+    "  --template        a 1:1 sheet to punch the holes from: centre punch\n"
+    "                    marks and thin outlines; needs --units\n"
     "  --centre X,Y      the bolt circle's centre in the part's coordinates\n"
     "                    (default 0,0)\n"
     "  --start-angle A   turn the ring A degrees counter-clockwise, so that\n"
@@ -26,59 +39,128 @@ constexpr const char* HELP =
     "  --version         print the version and exit\n"
     "\n"
     "Overlapping holes are drawn in red, and each overlapping pair is named\n"
-    "on standard error.\n"
-    "Exit status: 0 drawn, 1 bad or unreadable report or unwritable output,\n"
-    "2 usage error.\n";
-
-constexpr const char* SVG_NAME = "svg";
-constexpr const char* DXF_NAME = "dxf";
+    "on standard error. Print a PDF or a template at actual size, and check\n"
+    "its scale bar with a ruler.\n"
+    "Exit status: 0 drawn, 1 bad or unreadable report, a sheet that does not\n"
+    "fit the paper or unwritable output, 2 usage error.\n";
 
 // The options of zolt-draw's own, by their place in OPTIONS: the order the
 // help lists them in and their values are judged in.
 enum : int {
     FORMAT,
+    TITLE,
+    UNITS,
+    SCALE,
+    PAPER,
+    TEMPLATE,
     CENTRE,
     START_ANGLE,
     NOPTIONS,
 };
+// clang-format off
 constexpr cli::option OPTIONS[NOPTIONS] = {
-    {"--format", "svg or dxf", "svg or dxf", false},
+    {"--format", "svg, pdf, dxf or csv", "svg, pdf, dxf or csv", false},
+    {"--title", "a text", "a text that is not blank", false},
+    {"--units", "in or mm", "in or mm", false},
+    {"--scale", "a scale", "fit, 10:1, 5:1, 2:1, 1:1, 1:2, 1:5 or 1:10", false},
+    {"--paper", "a paper size", "a4, a3, letter or tabloid", false},
+    {"--template", nullptr, nullptr, false},
     cli::CENTRE_OPTION,
     cli::START_ANGLE_OPTION,
 };
+// clang-format on
 constexpr cli::tool TOOL = {PROGNAME, ZOLT_VERSION, HELP, OPTIONS, NOPTIONS,
                             report::REPORT_DEFAULT, "the report", OUTPUT_DEFAULT};
 
-// Returns the format that text names, or file_format::none.
-file_format format_named(const char* text)
+template <typename T>
+struct named {
+    const char* name;
+    T value;
+};
+// clang-format off
+constexpr named<file_format> FORMATS[] = {
+    {"svg", file_format::svg}, {"pdf", file_format::pdf}, {"dxf", file_format::dxf}, {"csv", file_format::csv},
+};
+// clang-format on
+constexpr named<unit> UNIT_NAMES[] = {{"in", unit::in}, {"mm", unit::mm}};
+// clang-format off
+constexpr named<ratio> SCALES[] = {
+    {"fit", FIT}, {"10:1", {10.0, 1.0}}, {"5:1", {5.0, 1.0}}, {"2:1", {2.0, 1.0}}, {"1:1", {1.0, 1.0}},
+    {"1:2", {1.0, 2.0}}, {"1:5", {1.0, 5.0}}, {"1:10", {1.0, 10.0}},
+};
+// clang-format on
+// clang-format off
+constexpr named<paper> PAPER_NAMES[] = {
+    {"a4", paper::a4}, {"a3", paper::a3}, {"letter", paper::letter}, {"tabloid", paper::tabloid},
+};
+// clang-format on
+
+// Sets *v to the value that text names among the n names of table. Returns
+// false, leaving *v alone, when it names none.
+template <typename T, std::size_t N>
+bool lookup(const named<T> (&table)[N], const char* text, T* v)
 {
-    if (std::strcmp(text, SVG_NAME) == 0)
-        return file_format::svg;
-    if (std::strcmp(text, DXF_NAME) == 0)
-        return file_format::dxf;
-    return file_format::none;
+    for (const named<T>& e : table)
+        if (std::strcmp(text, e.name) == 0) {
+            *v = e.value;
+            return true;
+        }
+    return false;
 }
 
-// Turns the values of c into *o: the work frame, the format that --format
-// names or else the output's name asks for. Returns false after saying why
-// not.
+// Turns the values of c into *o, in the order of OPTIONS. Returns false
+// after saying why not.
 bool take_values(const cli::command* c, options* o)
 {
     const char* const* v = c->value;
-    if (v[FORMAT] != nullptr) {
-        o->format = format_named(v[FORMAT]);
-        if (o->format == file_format::none)
-            return cli::bad_value(&TOOL, FORMAT, v[FORMAT]);
-    }
+    if (v[FORMAT] != nullptr && !lookup(FORMATS, v[FORMAT], &o->format))
+        return cli::bad_value(&TOOL, FORMAT, v[FORMAT]);
+    if (v[TITLE] != nullptr && plain_text(v[TITLE]).empty())
+        return cli::bad_value(&TOOL, TITLE, v[TITLE]);
+    o->title = v[TITLE];
+    if (v[UNITS] != nullptr && !lookup(UNIT_NAMES, v[UNITS], &o->units))
+        return cli::bad_value(&TOOL, UNITS, v[UNITS]);
+    if (v[SCALE] != nullptr && !lookup(SCALES, v[SCALE], &o->scale))
+        return cli::bad_value(&TOOL, SCALE, v[SCALE]);
+    if (v[PAPER] != nullptr && !lookup(PAPER_NAMES, v[PAPER], &o->sheet))
+        return cli::bad_value(&TOOL, PAPER, v[PAPER]);
+    o->as_template = v[TEMPLATE] != nullptr;
     if (v[CENTRE] != nullptr && !cli::option_point(v[CENTRE], &o->work.cx, &o->work.cy))
         return cli::bad_value(&TOOL, CENTRE, v[CENTRE]);
     if (v[START_ANGLE] != nullptr && !cli::option_number(v[START_ANGLE], &o->work.angle_deg))
         return cli::bad_value(&TOOL, START_ANGLE, v[START_ANGLE]);
+    return true;
+}
+
+// Checks that the options of o go together: a true scale needs the unit,
+// a template is drawn at 1:1. Returns false after saying why not.
+bool take_scale(const cli::command* c, options* o)
+{
+    const char* scale = c->value[SCALE];
+    if (o->as_template) {
+        if (scale != nullptr && std::strcmp(scale, "1:1") != 0)
+            return cli::fail(PROGNAME, "--template draws at 1:1, not at --scale %s", scale);
+        if (o->units == unit::none)
+            return cli::fail(PROGNAME, "--template needs --units in or mm: a template is full size");
+        o->scale = {1.0, 1.0};
+    }
+    if (o->scale.up > 0.0 && o->units == unit::none)
+        return cli::fail(PROGNAME, "--scale %s needs --units in or mm: a true scale needs the report's unit",
+                         scale);
+    return true;
+}
+
+// Sets the format that the output's name asks for when --format names
+// none, and keeps the drawing off the report. Returns false after saying
+// why not.
+bool take_output(const options* o, file_format* format)
+{
     const bool to_stdout = std::strcmp(o->output, cli::STDOUT_NAME) == 0;
-    if (o->format == file_format::none)
-        o->format = to_stdout ? file_format::svg : format_of(o->output);
-    if (o->format == file_format::none)
-        return cli::fail(PROGNAME, "output '%s' must end in .svg or .dxf", cli::shown(o->output).c_str());
+    if (*format == file_format::none)
+        *format = to_stdout ? file_format::svg : format_of(o->output);
+    if (*format == file_format::none)
+        return cli::fail(PROGNAME, "output '%s' must end in .svg, .pdf, .dxf or .csv",
+                         cli::shown(o->output).c_str());
     return cli::output_apart(&TOOL, o->output, o->report);
 }
 
@@ -90,11 +172,10 @@ cli::args parse_args(int argc, char** argv, options* o)
     const cli::args got = cli::parse(&TOOL, argc, argv, &c);
     if (got != cli::args::run)
         return got;
-    o->report = c.operand;
-    o->output = c.output;
-    o->format = file_format::none;
-    o->work = part::REPORT_FRAME;
-    return take_values(&c, o) ? cli::args::run : cli::args::usage;
+    *o = options{c.operand, c.output, file_format::none, part::REPORT_FRAME, nullptr, unit::none, FIT,
+                 paper::a4, false};
+    const bool ok = take_values(&c, o) && take_scale(&c, o) && take_output(o, &o->format);
+    return ok ? cli::args::run : cli::args::usage;
 }
 
 }  // namespace draw

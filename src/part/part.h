@@ -80,4 +80,9 @@ constexpr frame REPORT_FRAME = {0.0, 0.0, 0.0};    // the report's own coordinat
 // the point is the report's, bit for bit; quarter turns are exact.
 void to_work(const frame* f, double x, double y, double* wx, double* wy);
 
+// Returns the angle of a hole at the report's angle_deg in the frame f:
+// turned by f's angle, from 0 up to 360; in the report's own frame (no
+// turn) angle_deg itself, bit for bit.
+double work_angle(const frame* f, double angle_deg);
+
 }  // namespace part

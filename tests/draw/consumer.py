@@ -1,11 +1,13 @@
 # What the checks of zolt-draw's output by the programs that read it share:
 # the reports to draw, a run of the built zolt-draw, and a skip when a
 # reader is not installed.
+import math
 import os
 import subprocess
 import sys
 import tempfile
 import unittest
+import xml.etree.ElementTree as ET
 
 SKIP = 77   # ctest's SKIP_RETURN_CODE for these scripts
 
@@ -32,6 +34,60 @@ class Report:
             self.holes.append((float(d), float(x), float(y), float(a)))
         self.min_stock = float(lines[-3].split(" = ")[1])
         self.rec_stock = float(lines[-2].split(" = ")[1])
+
+
+MM_PER_IN = 25.4
+SVG_NS = {"s": "http://www.w3.org/2000/svg"}
+
+
+def fixed4(v):
+    """A figure as the report writes it, without its sign when positive."""
+    return "%.4f" % v
+
+
+def web_after(report, i):
+    """The straight web from hole i to the next around the ring, from the
+    report's figures: the distance between the centres less both radii."""
+    j = (i + 1) % len(report.holes)
+    (di, xi, yi, _), (dj, xj, yj, _) = report.holes[i], report.holes[j]
+    return math.hypot(xj - xi, yj - yi) - (di + dj) / 2
+
+
+class Sheet:
+    """What a sheet says of itself in its SVG: where the bolt circle's
+    centre stands on the paper, the scale its title block states, the paper
+    size, the scale bar's box; and the paper millimetres a unit of the
+    report takes at that scale."""
+
+    def __init__(self, svg_text, units):
+        root = ET.fromstring(svg_text)
+        view = [float(v) for v in root.get("viewBox").split()]
+        self.paper_mm = (view[2], view[3])
+        self.root = root
+        by_class = {}
+        for e in root.iter():
+            for c in (e.get("class") or "").split():
+                by_class.setdefault(c, []).append(e)
+        self.by_class = by_class
+        bolt = by_class["bolt-circle"][0]
+        self.centre = (float(bolt.get("cx")), float(bolt.get("cy")))
+        self.scale = by_class["scale"][0].text
+        points = [tuple(float(v) for v in p.split(",")) for p in by_class["bar"][0].get("points").split()]
+        xs, ys = [p[0] for p in points], [p[1] for p in points]
+        self.bar = (min(xs), min(ys), max(xs), max(ys))
+        # the millimetres of paper per unit of the report, from the words
+        if self.scale.endswith(" mm/unit"):
+            self.mm_per_unit = float(self.scale.split()[0])
+        else:
+            up, down = (float(v) for v in self.scale.split(":"))
+            self.mm_per_unit = (MM_PER_IN if units == "in" else 1.0) * up / down
+
+    def place(self, x, y, turn_deg=0.0):
+        """Paper millimetres of the report's point (x, y), the ring turned
+        by turn_deg about its centre; y up in the report, down on paper."""
+        c, s = math.cos(math.radians(turn_deg)), math.sin(math.radians(turn_deg))
+        wx, wy = x * c - y * s, x * s + y * c
+        return self.centre[0] + wx * self.mm_per_unit, self.centre[1] - wy * self.mm_per_unit
 
 
 def golden_report(source_dir, case):
@@ -82,6 +138,13 @@ class DrawTest(unittest.TestCase):
                              stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=60)
         self.assertEqual(run.returncode, 0, run.stderr)
         return run.stderr
+
+    def sheet(self, report_text, *options):
+        """Draws report_text as an SVG with options and returns its Sheet."""
+        self.draw(report_text, "sheet.svg", *options)
+        units = options[options.index("--units") + 1] if "--units" in options else None
+        with open(self.path("sheet.svg")) as f:
+            return Sheet(f.read(), units)
 
 
 def main():

@@ -1,16 +1,21 @@
-// What the zolt-draw tests share: the report fixtures and a run of the
-// built program.
+// What the zolt-draw tests share: the report fixtures, the drawing and the
+// sheet of a report as the program makes them, and a run of the built
+// program.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "draw/sheet.h"
 #include "support.h"
 
 namespace drawtest {
 
 using reporttest::EXAMPLE;
 using reporttest::report_of;
+using reporttest::SAMPLE;
 using reporttest::with_line;
 using reporttest::with_line_before;
 
@@ -22,6 +27,45 @@ using reporttest::run_result;
 inline run_result run_draw(const std::vector<std::string>& args)
 {
     return reporttest::run_program(ZOLT_DRAW_BIN, args);
+}
+
+// Returns the report that zolt wrote in the golden whole run case.
+inline std::string golden_report(const char* name)
+{
+    return reporttest::slurp(std::string(ZOLT_GOLDEN_DIR) + "/" + name + "/after/ZOLT.OUT");
+}
+
+// Reads args as zolt-draw's command line into *o; fails the test unless
+// they ask for a run.
+inline void options_of(const std::vector<const char*>& args, draw::options* o)
+{
+    std::vector<char*> argv = {const_cast<char*>("zolt-draw")};
+    for (const char* a : args)
+        argv.push_back(const_cast<char*>(a));
+    ASSERT_EQ(draw::parse_args(static_cast<int>(argv.size()), argv.data(), o), cli::args::run);
+}
+
+// What main makes of the report file name and a command line: the report,
+// its drawing and, when it fits, its sheet.
+struct made {
+    geometry::layout r;
+    draw::options o;
+    draw::drawing d;
+    draw::sheet s;
+    bool planned;       // the sheet fits
+};
+
+// Makes *m from the report in the file name with args (no report among
+// them); plans the sheet unless plan is false. Fails the test when the
+// report cannot be read.
+inline void make(const char* name, std::vector<const char*> args, made* m, bool plan = true)
+{
+    args.push_back(name);
+    options_of(args, &m->o);
+    m->r = {};
+    ASSERT_TRUE(report::read_report("zolt-test", name, &m->r));
+    m->d = draw::drawing_of(&m->r, &m->o, part::overlaps(&m->r));
+    m->planned = plan && draw::plan_sheet(&m->d, &m->o, &m->s);
 }
 
 }  // namespace drawtest

@@ -102,7 +102,7 @@ class DxfTest(consumer.DrawTest):
         self.assertEqual(err, "")
         self.assertEqual(doc.dxfversion, "AC1009", "release 12")
         layers = {layer.dxf.name: layer for layer in doc.layers}
-        for name in ("HOLES", "OVERLAP", "NUMBERS", "CENTER", "STOCK"):
+        for name in ("HOLES", "OVERLAP", "NUMBERS", "CENTER", "STOCK", "TITLE", "TABLE"):
             self.assertIn(name, layers)
         self.assertEqual(layers["OVERLAP"].color, 1, "red")
         self.assertNotEqual(layers["HOLES"].color, 1)
@@ -159,6 +159,52 @@ class DxfTest(consumer.DrawTest):
         doc, _ = self.read(report.text, "--start-angle", "90")
         hole = [e for e in self.on(doc, "CIRCLE") if e.dxf.layer == "HOLES"][1]
         self.assertEqual((hole.dxf.center.x, hole.dxf.center.y), (-0.5708, 0.5205))
+
+
+    def table_rows(self, doc):
+        """The TABLE layer's texts as ezdxf reads them, in rows of six:
+        the headings of each column, then its holes."""
+        texts = [t.plain_text() for t in self.on(doc, "TEXT[layer=='TABLE']")]
+        self.assertEqual(len(texts) % 6, 0)
+        return [texts[k:k + 6] for k in range(0, len(texts), 6)]
+
+    def test_table_title_and_unit(self):
+        # the table in the report's own digits, each hole's web worked out
+        # here from the report's figures; the unit in $INSUNITS (1 inches, 4
+        # millimetres) where it is known, and in the title's TEXT either way
+        report = consumer.Report(consumer.golden_report(self.source_dir, "sample_defaults"))
+        rows = [
+            ([], None, "UNIT: OF THE DATA FILE", "", "no unit"),
+            (["--units", "in"], 1, "UNIT: INCH", " in", "inches"),
+            (["--units", "mm", "--title", "FLANGE 12"], 4, "UNIT: MM", " mm", "millimetres"),
+        ]
+        for options, insunits, unit_text, suffix, why in rows:
+            with self.subTest(why):
+                doc, _ = self.read(report.text, *options)
+                self.assertEqual(doc.header.get("$INSUNITS"), insunits)
+                if insunits is not None:
+                    self.assertEqual(doc.units, insunits)
+                title = [t.plain_text() for t in self.on(doc, "TEXT[layer=='TITLE']")]
+                self.assertEqual(title[1], unit_text)
+                self.assertEqual(title[0], "FLANGE 12" if "--title" in options else "BOLT CIRCLE LAYOUT")
+                table = self.table_rows(doc)
+                self.assertEqual(table[0], ["N", "\u00d8" + suffix, "X" + suffix, "Y" + suffix, "ANGLE \u00b0",
+                                            "WEB" + suffix])
+                self.assertEqual(len(table), 1 + len(report.holes))
+                for i, (d, x, y, a) in enumerate(report.holes):
+                    want = [str(i), consumer.fixed4(d), consumer.fixed4(x), consumer.fixed4(y), consumer.fixed4(a),
+                            consumer.fixed4(consumer.web_after(report, i))]
+                    self.assertEqual(table[1 + i], want, "hole %d" % i)
+
+    def test_hundred_holes_in_two_columns(self):
+        report = consumer.Report(consumer.golden_report(self.source_dir, "exactly_100_values"))
+        doc, _ = self.read(report.text, "--units", "mm")
+        table = self.table_rows(doc)
+        self.assertEqual(len(table), 100 + 2, "two columns of 50 under their headings")
+        cells = [row for row in table if row[0] != "N"]
+        self.assertEqual([row[0] for row in cells], [str(i) for i in range(100)])
+        numbers = self.on(doc, "TEXT[layer=='NUMBERS']")
+        self.assertEqual(sorted(int(t.dxf.text) for t in numbers), list(range(100)))
 
 
 if __name__ == "__main__":

@@ -1,10 +1,14 @@
 // Runs of the built zolt-draw: what it writes, its messages and its status.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "draw/draw.h"
 #include "draw_fixture.h"
 #include "support.h"
 
@@ -144,9 +148,9 @@ struct UsageCase {
 
 // clang-format off
 const UsageCase USAGE_CASES[] = {
-    {{"-o", "part.png"}, "output 'part.png' must end in .svg or .dxf", "a picture format"},
-    {{"-o", "part"}, "output 'part' must end in .svg or .dxf", "no ending"},
-    {{"-o", ".svg"}, "output '.svg' must end in .svg or .dxf", "an ending alone"},
+    {{"-o", "part.png"}, "output 'part.png' must end in .svg, .pdf, .dxf or .csv", "a picture format"},
+    {{"-o", "part"}, "output 'part' must end in .svg, .pdf, .dxf or .csv", "no ending"},
+    {{"-o", ".svg"}, "output '.svg' must end in .svg, .pdf, .dxf or .csv", "an ending alone"},
     // work coordinates
     {{"--centre", "abc"}, "option '--centre' takes X,Y, two numbers, not 'abc'", "a word"},
     {{"--centre", "1,2,3"}, "option '--centre' takes X,Y, two numbers, not '1,2,3'", "three numbers"},
@@ -163,17 +167,39 @@ const UsageCase USAGE_CASES[] = {
     {{"--start-angle", "1,2"}, "option '--start-angle' takes a number of degrees, not '1,2'", "a point"},
     {{"--start-angle", "0", "--start-angle=0"}, "option '--start-angle' given twice", "two angles"},
     {{"--start-angle"}, "option '--start-angle' needs an angle in degrees", "--start-angle last"},
-    {{"--format", "png"}, "option '--format' takes svg or dxf, not 'png'", "a picture format"},
-    {{"--format", "SVG"}, "option '--format' takes svg or dxf, not 'SVG'", "the names are lower case"},
-    {{"--format"}, "option '--format' needs svg or dxf", "--format last"},
+    {{"--format", "png"}, "option '--format' takes svg, pdf, dxf or csv, not 'png'", "a picture format"},
+    {{"--format", "SVG"}, "option '--format' takes svg, pdf, dxf or csv, not 'SVG'", "the names are lower case"},
+    {{"--format"}, "option '--format' needs svg, pdf, dxf or csv", "--format last"},
     {{"--format=svg", "--format", "dxf"}, "option '--format' given twice", "two formats"},
     {{"--format", "png", "--format", "svg"}, "option '--format' given twice", "every word is read before a value is judged"},
     {{"--start-angle", "x", "--centre", "y"}, "option '--centre' takes X,Y, two numbers, not 'y'",
      "values are judged in the order the help lists them, not the words"},
-    {{"--centre", "y", "--format", "png"}, "option '--format' takes svg or dxf, not 'png'", "the format first"},
-    {{"-o", "r.out", "r.out"}, "output 'r.out' must end in .svg or .dxf", "the format is judged before the report"},
+    {{"--centre", "y", "--format", "png"}, "option '--format' takes svg, pdf, dxf or csv, not 'png'", "the format first"},
+    // the sheet
+    {{"--scale", "1:1"}, "--scale 1:1 needs --units in or mm: a true scale needs the report's unit",
+     "a true scale without the unit"},
+    {{"--scale=2:1", "-o", "p.pdf"}, "--scale 2:1 needs --units in or mm: a true scale needs the report's unit",
+     "for a PDF too"},
+    {{"--template"}, "--template needs --units in or mm: a template is full size", "a template without the unit"},
+    {{"--template", "--units", "in", "--scale", "2:1"}, "--template draws at 1:1, not at --scale 2:1",
+     "a template at another scale"},
+    {{"--template", "--units", "in", "--scale", "fit"}, "--template draws at 1:1, not at --scale fit",
+     "nor fitted"},
+    {{"--paper", "b5"}, "option '--paper' takes a4, a3, letter or tabloid, not 'b5'", "a paper not offered"},
+    {{"--paper", "A4"}, "option '--paper' takes a4, a3, letter or tabloid, not 'A4'", "the names are lower case"},
+    {{"--paper"}, "option '--paper' needs a paper size", "--paper last"},
+    {{"--scale", "3:1", "--units", "mm"},
+     "option '--scale' takes fit, 10:1, 5:1, 2:1, 1:1, 1:2, 1:5 or 1:10, not '3:1'", "not a standard scale"},
+    {{"--scale", "1:1.0", "--units", "mm"},
+     "option '--scale' takes fit, 10:1, 5:1, 2:1, 1:1, 1:2, 1:5 or 1:10, not '1:1.0'", "spelt otherwise"},
+    {{"--units", "cm"}, "option '--units' takes in or mm, not 'cm'", "another unit"},
+    {{"--title", " \t "}, "option '--title' takes a text that is not blank, not ' \\t '", "a blank title"},
+    {{"--title"}, "option '--title' needs a text", "--title last"},
+    {{"--scale", "1:1", "--paper", "b5"}, "option '--paper' takes a4, a3, letter or tabloid, not 'b5'",
+     "each value first, then whether they go together"},
+    {{"-o", "r.out", "r.out"}, "output 'r.out' must end in .svg, .pdf, .dxf or .csv", "the format is judged before the report"},
     // a message stays one line whatever a word holds
-    {{"-o", "pi\xc3\xa8" "ce"}, "output 'pi\xc3\xa8" "ce' must end in .svg or .dxf", "UTF-8 is shown as it is"},
+    {{"-o", "pi\xc3\xa8" "ce"}, "output 'pi\xc3\xa8" "ce' must end in .svg, .pdf, .dxf or .csv", "UTF-8 is shown as it is"},
     {{"--centre", "1\n2"}, "option '--centre' takes X,Y, two numbers, not '1\\n2'", "in a value"},
 };
 // clang-format on
@@ -200,10 +226,17 @@ TEST_F(ZoltDraw, StandardOutputTakesTheDrawingWhole)
         {{"-o", "-"}, "part.svg", "SVG unless told"},
         {{"-o", "-", "--format", "dxf"}, "part.dxf", "the format named"},
         {{"--format=svg", "-o", "-"}, "part.svg", "the = form"},
+        {{"-o", "-", "--format", "pdf", "--units", "in"}, "part.pdf", "a PDF, byte for byte: it holds no date"},
+        {{"-o", "-", "--format", "csv"}, "holes.csv", "the table"},
     };
     // clang-format on
     for (const auto& row : rows) {
-        ASSERT_EQ(run_draw({"-o", row.file}).status, 0) << row.why;
+        if (std::string(row.file) == "part.pdf" && !draw::PDF_BUILT)
+            continue;           // SaysWhenItCannotWritePdf
+        std::vector<std::string> to_file = {"-o", row.file};
+        if (std::string(row.file) == "part.pdf")
+            to_file.insert(to_file.end(), {"--units", "in"});
+        ASSERT_EQ(run_draw(to_file).status, 0) << row.why;
         const drawtest::run_result r = run_draw(row.args);
         EXPECT_EQ(r.status, 0) << row.why;
         EXPECT_EQ(r.err, "") << row.why;
@@ -218,9 +251,10 @@ TEST_F(ZoltDraw, HelpListsItsOptions)
 {
     // the help and the version of both tools: tests/cli
     const std::string help = run_draw({"--help"}).out;
-    EXPECT_EQ(help.substr(0, help.find('\n') + 1),
-              "usage: zolt-draw [REPORT] [-o OUTPUT] [--format svg|dxf] [--centre X,Y]\n");
-    for (const char* option : {"\n  -o OUTPUT ", "\n  --format svg|dxf ", "\n  --centre X,Y ", "\n  --start-angle A ", "\n  --version "})
+    EXPECT_EQ(help.substr(0, help.find('\n') + 1), "usage: zolt-draw [REPORT] [-o OUTPUT] [--format svg|pdf|dxf|csv]\n");
+    for (const char* option : {"\n  -o OUTPUT ", "\n  --format F ", "\n  --title TEXT ", "\n  --units in|mm ",
+                               "\n  --scale S ", "\n  --paper P ", "\n  --template ", "\n  --centre X,Y ",
+                               "\n  --start-angle A ", "\n  --version "})
         EXPECT_NE(help.find(option), std::string::npos) << "the help lists \"" << option + 3 << '"';
 }
 
@@ -229,7 +263,9 @@ using drawtest::BIG_HOLE;
 TEST_F(ZoltDraw, WarnsOfEachOverlapAndStillDraws)
 {
     write_file("ZOLT.OUT", BIG_HOLE);
-    for (const char* output : {"part.svg", "part.dxf"}) {
+    for (const char* output : {"part.svg", "part.dxf", "part.pdf", "holes.csv"}) {
+        if (std::string(output) == "part.pdf" && !draw::PDF_BUILT)
+            continue;
         const drawtest::run_result r = run_draw({"-o", output});
         EXPECT_EQ(r.status, 0) << output << ": a true drawing of the report";
         EXPECT_EQ(r.err, "zolt-draw: warning: holes 0 and 1 overlap by 1.6188\n"
@@ -259,19 +295,25 @@ TEST_F(ZoltDraw, TouchingIsNoOverlap)
 TEST_F(ZoltDraw, RefusesAPartBeyondTheRangeOfNumbers)
 {
     // a drawing whose points would reach beyond the largest double (about
-    // 1.8e308) would hold inf: a hole 1.4e308 from the centre; a part of
-    // 5e307 moved by 1.5e308
+    // 1.8e308) would hold inf; the DXF's table stands out up to 200 times
+    // the part's extent: a hole 1.4e308 from the centre; a part of 5e307,
+    // and the same moved by 1.5e308; a part of 1e305 moved by 1.6e308
     const std::string e308 = std::string(1, '1') + std::string(308, '0') + ".0000";
     const std::string e307x5 = std::string(1, '5') + std::string(307, '0') + ".0000";
+    const std::string e305 = std::string(1, '1') + std::string(305, '0') + ".0000";
     write_file("far.out", with_line(EXAMPLE, 6, (" 0, 10.0000, +" + e308 + ", +" + e308 + ", 45.0000").c_str()));
-    // one hole on a circle of 1e308
+    // wide and big: one hole on its circle, of 1e308 and of 2e305
     const std::string e308_bcd = "Bolt circle diameter = " + e308;
-    write_file("wide.out", with_line(with_line(with_line(with_line(EXAMPLE, 8, nullptr), 7, nullptr), 6, (" 0, 10.0000, +" + e307x5 + ", +0.0000, 0.0000").c_str()), 1, e308_bcd.c_str()));
+    const std::string e305x2_bcd = "Bolt circle diameter = 2" + std::string(305, '0') + ".0000";
+    const std::string one = with_line(with_line(EXAMPLE, 8, nullptr), 7, nullptr);
+    write_file("wide.out", with_line(with_line(one, 6, (" 0, 10.0000, +" + e307x5 + ", +0.0000, 0.0000").c_str()), 1, e308_bcd.c_str()));
+    write_file("big.out", with_line(with_line(one, 6, (" 0, 10.0000, +" + e305 + ", +0.0000, 0.0000").c_str()), 1, e305x2_bcd.c_str()));
     // clang-format off
     const struct { std::vector<std::string> args; const char* report; const char* why; } rows[] = {
         {{"far.out"}, "far.out", "the part itself"},
+        {{"wide.out", "-o", "p.dxf"}, "wide.out", "the DXF's table beside it"},
         {{"wide.out", "--centre", "1.5e308,0"}, "wide.out", "moved along x"},
-        {{"wide.out", "--centre", "0,-1.5e308", "-o", "p.dxf"}, "wide.out", "moved along y, for the DXF"},
+        {{"big.out", "--centre", "0,-1.6e308", "-o", "p.dxf"}, "big.out", "1e305, its table 2e307 out, moved along y"},
     };
     // clang-format on
     for (const auto& row : rows) {
@@ -282,9 +324,59 @@ TEST_F(ZoltDraw, RefusesAPartBeyondTheRangeOfNumbers)
     }
     EXPECT_FALSE(std::filesystem::exists("ZOLT.SVG"));
     EXPECT_FALSE(std::filesystem::exists("p.dxf"));
-    const drawtest::run_result r = run_draw({"wide.out", "--centre", "1e300,-1e300", "--start-angle", "45"});
+    const drawtest::run_result r = run_draw({"big.out", "--centre", "1e300,-1e300", "--start-angle", "45", "-o", "p.dxf"});
     EXPECT_EQ(r.status, 0) << "far, but in range";
-    EXPECT_EQ(read_file("ZOLT.SVG").find("inf"), std::string::npos);
+    EXPECT_EQ(read_file("p.dxf").find("inf"), std::string::npos);
+}
+
+TEST_F(ZoltDraw, RefusesASheetThatDoesNotFit)
+{
+    // the example's recommended stock is 302.66 across: 302.66 mm at 1:1,
+    // beyond any room A4 has; nothing is written and an old drawing stays
+    write_file("ZOLT.OUT", EXAMPLE);
+    write_file("ZOLT.SVG", "old drawing");
+    // clang-format off
+    const struct { std::vector<std::string> args; const char* head; const char* why; } rows[] = {
+        {{"--units", "mm", "--template"}, "zolt-draw: a 1:1 template of the part needs ", "a template larger than A4"},
+        {{"--units", "mm", "--scale", "1:1"}, "zolt-draw: at 1:1 the part needs ", "a fixed scale"},
+        {{"--units", "in", "--scale", "1:10", "-o", "p.pdf"}, "zolt-draw: at 1:10 the part needs ",
+         "302.66 in at 1:10 is 768.8 mm, for a PDF too"},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+        if (std::find(row.args.begin(), row.args.end(), "p.pdf") != row.args.end() && !draw::PDF_BUILT)
+            continue;
+        const drawtest::run_result r = run_draw(row.args);
+        EXPECT_EQ(r.status, 1) << row.why;
+        EXPECT_EQ(r.err.rfind(row.head, 0), 0u) << row.why << ": " << r.err;
+        EXPECT_NE(r.err.find(" mm; A4 leaves it "), std::string::npos) << row.why << ": " << r.err;
+        EXPECT_EQ(r.err.substr(r.err.size() - std::min<std::size_t>(r.err.size(), 23)), " beside the hole table\n")
+            << row.why;
+        double w = 0.0;
+        EXPECT_EQ(std::sscanf(r.err.c_str() + std::strlen(row.head), "%lf", &w), 1) << row.why;
+        EXPECT_GE(w, 302.66) << row.why << ": the size it needs holds the stock";
+        EXPECT_EQ(r.out, "") << row.why;
+    }
+    EXPECT_EQ(read_file("ZOLT.SVG"), "old drawing");
+    EXPECT_FALSE(std::filesystem::exists("p.pdf"));
+    EXPECT_EQ(run_draw({"--units", "mm", "--template", "--paper", "a3", "-o", "t.svg"}).status, 1)
+        << "nor on A3, whose frame is 273 mm high";
+    EXPECT_EQ(run_draw({"--units", "mm", "--scale", "1:2", "--paper", "a3", "-o", "t.svg"}).status, 0);
+}
+
+TEST_F(ZoltDraw, SaysWhenItCannotWritePdf)
+{
+    if (draw::PDF_BUILT)
+        GTEST_SKIP() << "this zolt-draw writes PDF (the build without cairo is the one to ask)";
+    write_file("ZOLT.OUT", EXAMPLE);
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"-o", "p.pdf"},
+                                                 std::vector<std::string>{"--format", "pdf", "-o", "-"}}) {
+        const drawtest::run_result r = run_draw(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "zolt-draw: cannot write PDF: this zolt-draw was built without cairo\n");
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_FALSE(std::filesystem::exists("p.pdf"));
 }
 
 }  // namespace

@@ -23,6 +23,9 @@ const FormatCase FORMAT_CASES[] = {
     {".svg", draw::file_format::none, "an ending alone names no drawing"},
     {"out/.dxf", draw::file_format::none, "nor in a folder"},
     {"svg", draw::file_format::none, "no point"},
+    {"part.PDF", draw::file_format::pdf, "a PDF"},
+    {"holes.csv", draw::file_format::csv, "the hole table"},
+    {".csv", draw::file_format::none, "an ending alone, again"},
     {"part.svgz", draw::file_format::none, "compressed SVG is not written"},
     {"part.svg.bak", draw::file_format::none, "the last ending counts"},
     {"part.dwg", draw::file_format::none, "another CAD format"},
@@ -59,6 +62,8 @@ TEST(ParseArgs, NamesAndFormat)
         {{"-o", "-", "--format", "dxf"}, "ZOLT.OUT", "-", draw::file_format::dxf, "or the format named"},
         {{"--format=dxf", "-o", "p.svg"}, "ZOLT.OUT", "p.svg", draw::file_format::dxf, "the format named beats the ending"},
         {{"--format", "svg", "-o", "part"}, "ZOLT.OUT", "part", draw::file_format::svg, "a name without an ending"},
+        {{"-o", "-", "--format", "pdf"}, "ZOLT.OUT", "-", draw::file_format::pdf, "a PDF on standard output"},
+        {{"-o", "holes.CSV"}, "ZOLT.OUT", "holes.CSV", draw::file_format::csv, "the table by its ending"},
     };
     for (const auto& row : rows) {
         std::vector<char*> argv = {const_cast<char*>("zolt-draw")};
@@ -72,7 +77,49 @@ TEST(ParseArgs, NamesAndFormat)
         EXPECT_EQ(o.work.cx, 0.0) << row.why << ": the report's own frame";
         EXPECT_EQ(o.work.cy, 0.0) << row.why;
         EXPECT_EQ(o.work.angle_deg, 0.0) << row.why;
+        EXPECT_EQ(o.title, nullptr) << row.why << ": the data file's title";
+        EXPECT_EQ(o.units, draw::unit::none) << row.why;
+        EXPECT_EQ(o.scale.up, 0.0) << row.why << ": fit";
+        EXPECT_EQ(o.sheet, draw::paper::a4) << row.why;
+        EXPECT_FALSE(o.as_template) << row.why;
     }
+}
+
+TEST(ParseArgs, TheSheet)
+{
+    const struct {
+        std::vector<const char*> args;
+        draw::unit units;
+        double up, down;        // the scale; 0 for fit
+        draw::paper sheet;
+        bool as_template;
+        const char* why;
+    } rows[] = {
+        {{"--units", "in"}, draw::unit::in, 0.0, 0.0, draw::paper::a4, false, "a unit, fit"},
+        {{"--units=mm", "--scale", "2:1"}, draw::unit::mm, 2.0, 1.0, draw::paper::a4, false, "an enlargement"},
+        {{"--scale", "1:10", "--units", "in"}, draw::unit::in, 1.0, 10.0, draw::paper::a4, false, "the unit may come after the scale"},
+        {{"--scale", "fit"}, draw::unit::none, 0.0, 0.0, draw::paper::a4, false, "fit needs no unit"},
+        {{"--paper", "tabloid"}, draw::unit::none, 0.0, 0.0, draw::paper::tabloid, false, "a paper"},
+        {{"--template", "--units", "mm"}, draw::unit::mm, 1.0, 1.0, draw::paper::a4, true, "a template is 1:1"},
+        {{"--template", "--scale", "1:1", "--units", "in", "--paper", "letter"}, draw::unit::in, 1.0, 1.0, draw::paper::letter, true, "and may say so"},
+    };
+    for (const auto& row : rows) {
+        std::vector<char*> argv = {const_cast<char*>("zolt-draw")};
+        for (const char* a : row.args)
+            argv.push_back(const_cast<char*>(a));
+        draw::options o{};
+        ASSERT_EQ(draw::parse_args(static_cast<int>(argv.size()), argv.data(), &o), cli::args::run) << row.why;
+        EXPECT_EQ(o.units, row.units) << row.why;
+        EXPECT_EQ(o.scale.up, row.up) << row.why;
+        EXPECT_EQ(o.scale.down, row.down) << row.why;
+        EXPECT_EQ(o.sheet, row.sheet) << row.why;
+        EXPECT_EQ(o.as_template, row.as_template) << row.why;
+    }
+    std::vector<char*> argv = {const_cast<char*>("zolt-draw"), const_cast<char*>("--title"),
+                               const_cast<char*>("FLANGE 12")};
+    draw::options o{};
+    ASSERT_EQ(draw::parse_args(3, argv.data(), &o), cli::args::run);
+    EXPECT_STREQ(o.title, "FLANGE 12");
 }
 
 TEST(ParseArgs, WorkFrame)

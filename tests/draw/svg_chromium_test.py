@@ -1,7 +1,11 @@
 # zolt-draw's SVG as a browser shows it: headless Chromium (Debian's
-# chromium) renders the page to a PNG, and the pixels must show each hole's
-# outline where the report puts it, red for a hole that overlaps another,
-# on an otherwise white page.
+# chromium) renders the sheet to a PNG, and the pixels must show each hole's
+# outline where the report puts it at the scale the title block states,
+# red for a hole that overlaps another, and a scale bar of 100 mm or 4 in;
+# Chromium's own boxes of the texts must keep clear of one another, and the
+# hole numbers of every line and circle about the part.
+import html
+import json
 import math
 import os
 import shutil
@@ -20,24 +24,33 @@ try:
 except ImportError:
     consumer.skip("PIL, from Debian's python3-pil, is not installed")
 
-# The page: A4 landscape, 297 by 210 mm, at CSS's 96 pixels to the inch,
-# rendered at twice that so that a 0.5 mm line is four pixels wide.
-PAGE_MM = (297.0, 210.0)
+# CSS's 96 pixels to the inch, rendered at twice that so that a 0.5 mm line
+# is four pixels wide.
 CSS_PX_PER_MM = 96.0 / 25.4
 SCALE = 2
 PX_PER_MM = CSS_PX_PER_MM * SCALE
-WINDOW = (math.ceil(PAGE_MM[0] * CSS_PX_PER_MM), math.ceil(PAGE_MM[1] * CSS_PX_PER_MM))
-
-# Where the drawing puts the part: its bolt circle's centre in the middle of
-# the 190 mm square inside the 10 mm margin, the circle about that centre
-# that holds every circle of the report 85 mm in radius.
-CENTRE_MM = (105.0, 105.0)
-FIT_MM = 85.0
 MARGIN_MM = 10.0
+BAR_TOLERANCE_PX = 1.0
+BAR_SCAN_MM = 1.0       # looked at beyond the bar's ends: the frame's line stands 2 mm off
 
 OUTLINE_POINTS = 72     # places looked at around each hole
 SEARCH_PX = 3           # how far from the ideal outline a stroke pixel may be
 ENOUGH = 0.9            # share of the places that must show the hole
+
+# Reads every text's box, as Chromium lays it out, into the page itself,
+# which --dump-dom then prints.
+BOX_SCRIPT = """
+<pre id="boxes"></pre>
+<script>
+const boxes = [];
+for (const t of document.querySelectorAll('svg text')) {
+  const b = t.getBBox();
+  boxes.push({text: t.textContent, cls: t.getAttribute('class'), group: t.closest('g').getAttribute('class'),
+              index: t.getAttribute('data-index'), box: [b.x, b.y, b.x + b.width, b.y + b.height]});
+}
+document.getElementById('boxes').textContent = JSON.stringify(boxes);
+</script>
+"""
 
 
 def dark(p):
@@ -52,38 +65,70 @@ def white(p):
     return min(p) > 245
 
 
-def page_place(report, x, y, turn_deg=0.0):
-    """Page millimetres of the report's point (x, y), the ring turned by
-    turn_deg about its centre."""
-    extent = max([report.bcd / 2, report.min_stock / 2, report.rec_stock / 2]
-                 + [math.hypot(hx, hy) + d / 2 for d, hx, hy, _ in report.holes])
-    s = FIT_MM / extent
-    c, sn = math.cos(math.radians(turn_deg)), math.sin(math.radians(turn_deg))
-    wx, wy = x * c - y * sn, x * sn + y * c
-    return CENTRE_MM[0] + wx * s, CENTRE_MM[1] - wy * s, s
+def segment_meets_box(x0, y0, x1, y1, box):
+    """Liang and Barsky: does the segment pass through the box?"""
+    t0, t1 = 0.0, 1.0
+    for p, d, lo, hi in ((x0, x1 - x0, box[0], box[2]), (y0, y1 - y0, box[1], box[3])):
+        if d == 0:
+            if p < lo or p > hi:
+                return False
+            continue
+        a, b = sorted(((lo - p) / d, (hi - p) / d))
+        t0, t1 = max(t0, a), min(t1, b)
+        if t0 > t1:
+            return False
+    return True
+
+
+def circle_meets_box(cx, cy, r, box, disc):
+    """Does the circle's line cross the box, or for a disc, does the box
+    reach into it?"""
+    near = math.hypot(max(box[0] - cx, 0, cx - box[2]), max(box[1] - cy, 0, cy - box[3]))
+    far = math.hypot(max(cx - box[0], box[2] - cx), max(cy - box[1], box[3] - cy))
+    return near < r if disc else near <= r <= far
 
 
 class SvgTest(consumer.DrawTest):
 
+    def chromium(self, *flags):
+        profile = tempfile.mkdtemp(prefix="chromium-", dir=self.dir)
+        args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                "--hide-scrollbars", "--user-data-dir=" + profile, *flags]
+        if os.geteuid() == 0:
+            args.append("--no-sandbox")     # Chromium's sandbox refuses to run as root
+        run = subprocess.run([CHROMIUM, *args], stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                             timeout=120)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        return run.stdout
+
     def render(self, report_text, *options):
         """Draws report_text as an SVG with options and has Chromium render
-        it; returns the picture's pixels and zolt-draw's standard error."""
+        it; returns the pixels, their size, the Sheet and zolt-draw's
+        standard error."""
         err = self.draw(report_text, "part.svg", *options)
+        units = options[options.index("--units") + 1] if "--units" in options else None
+        with open(self.path("part.svg")) as f:
+            sheet = consumer.Sheet(f.read(), units)
+        window = tuple(math.ceil(v * CSS_PX_PER_MM) for v in sheet.paper_mm)
         png = self.path("part.png")
-        profile = tempfile.mkdtemp(prefix="chromium-", dir=self.dir)
-        flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                 "--hide-scrollbars", "--user-data-dir=" + profile,
-                 "--force-device-scale-factor=%d" % SCALE,
-                 "--window-size=%d,%d" % WINDOW, "--screenshot=" + png]
-        if os.geteuid() == 0:
-            flags.append("--no-sandbox")    # Chromium's sandbox refuses to run as root
-        run = subprocess.run([CHROMIUM, *flags, "file://" + self.path("part.svg")],
-                             stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=120)
-        self.assertEqual(run.returncode, 0, run.stderr)
+        self.chromium("--force-device-scale-factor=%d" % SCALE, "--window-size=%d,%d" % window,
+                      "--screenshot=" + png, "file://" + self.path("part.svg"))
         image = Image.open(png).convert("RGB")
-        self.assertEqual(image.size, (WINDOW[0] * SCALE, WINDOW[1] * SCALE))
-        return image.load(), image.size, err
+        self.assertEqual(image.size, (window[0] * SCALE, window[1] * SCALE))
+        return image.load(), image.size, sheet, err
+
+    def text_boxes(self, svg_name):
+        """Every text of the SVG with the box Chromium lays it out in, in
+        the sheet's millimetres."""
+        with open(self.path(svg_name)) as f:
+            svg = f.read()
+        page = self.path("boxes.html")
+        with open(page, "w") as f:
+            f.write("<!DOCTYPE html><html><body>" + svg[svg.index("<svg"):] + BOX_SCRIPT + "</body></html>")
+        dom = self.chromium("--dump-dom", "file://" + page)
+        start = dom.index('<pre id="boxes">') + len('<pre id="boxes">')
+        return json.loads(html.unescape(dom[start:dom.index("</pre>", start)]))
 
     def outline_share(self, px, size, cx_mm, cy_mm, r_mm, test):
         """Returns the share of places around the circle at (cx_mm, cy_mm)
@@ -102,10 +147,12 @@ class SvgTest(consumer.DrawTest):
             hits += near
         return hits / OUTLINE_POINTS
 
-    def check_holes(self, px, size, report, overlapping, turn_deg=0.0):
+    def check_holes(self, px, size, sheet, report, overlapping, turn_deg=0.0):
+        """Each hole's outline where the report's figures put it at the
+        scale the sheet states."""
         for i, (d, x, y, _) in enumerate(report.holes):
-            cx, cy, s = page_place(report, x, y, turn_deg)
-            r = d / 2 * s
+            cx, cy = sheet.place(x, y, turn_deg)
+            r = d / 2 * sheet.mm_per_unit
             self.assertGreaterEqual(self.outline_share(px, size, cx, cy, r, dark if i not in overlapping else red),
                                     ENOUGH, "hole %d's outline at (%.1f, %.1f) mm" % (i, cx, cy))
             # a ring 2 mm inside shows no outline there: the circle is where it should be
@@ -115,53 +162,119 @@ class SvgTest(consumer.DrawTest):
             if i not in overlapping:
                 self.assertLess(self.outline_share(px, size, cx, cy, r, red), 0.1, "hole %d is not red" % i)
 
-    def check_white_around(self, px, size, report):
-        """The margin, the corners of the part's square outside the stock,
-        and the room above the title block hold nothing."""
-        def all_white(x0_mm, y0_mm, x1_mm, y1_mm, what):
-            for u in range(int(x0_mm * PX_PER_MM), int(x1_mm * PX_PER_MM), 2):
-                for v in range(int(y0_mm * PX_PER_MM), int(y1_mm * PX_PER_MM), 2):
-                    self.assertTrue(white(px[u, v]), "%s: pixel (%d, %d) is %s" % (what, u, v, px[u, v]))
-        inner = MARGIN_MM - 1.0     # the frame's line is 0.5 mm wide, on the margin
-        all_white(0, 0, PAGE_MM[0], inner, "top margin")
-        all_white(0, PAGE_MM[1] - inner, PAGE_MM[0], PAGE_MM[1], "bottom margin")
-        all_white(0, 0, inner, PAGE_MM[1], "left margin")
-        all_white(PAGE_MM[0] - inner, 0, PAGE_MM[0], PAGE_MM[1], "right margin")
-        all_white(12, 12, 30, 30, "the upper left corner of the part's square")
-        all_white(180, 12, 198, 30, "the upper right corner of the part's square")
-        all_white(212, 12, 285, 40, "above the title block")
-        white_share = sum(white(px[u, v]) for u in range(0, size[0], 4) for v in range(0, size[1], 4))
-        self.assertGreater(white_share / len(range(0, size[0], 4)) / len(range(0, size[1], 4)), 0.8)
+    def bar_length_px(self, px, size, sheet):
+        """The scale bar's length in pixels along the middle of the bar:
+        every pixel counted by how dark it is, so that the ends' half-covered
+        pixels count by half."""
+        x0, y0, x1, y1 = sheet.bar
+        v = int((y0 + y1) / 2 * PX_PER_MM)
+        total = 0.0
+        for u in range(int((x0 - BAR_SCAN_MM) * PX_PER_MM), int((x1 + BAR_SCAN_MM) * PX_PER_MM) + 1):
+            total += (255 - sum(px[u, v]) / 3) / 255
+        return total
 
-    def test_sample(self):
+    def check_margin_white(self, px, size, sheet):
+        w, h = sheet.paper_mm
+        inner = MARGIN_MM - 1.0     # the frame's line is 0.5 mm wide, on the margin
+        for x0, y0, x1, y1, what in ((0, 0, w, inner, "top"), (0, h - inner, w, h, "bottom"),
+                                     (0, 0, inner, h, "left"), (w - inner, 0, w, h, "right")):
+            for u in range(int(x0 * PX_PER_MM), int(x1 * PX_PER_MM), 3):
+                for v in range(int(y0 * PX_PER_MM), int(y1 * PX_PER_MM), 3):
+                    self.assertTrue(white(px[u, v]), "%s margin: pixel (%d, %d) is %s" % (what, u, v, px[u, v]))
+
+    def test_holes_and_bar_at_the_stated_scale(self):
+        # 1:1 and fit on A4 and letter: the holes where the stated scale
+        # puts them, the bar 100 mm or 4 in to the pixel
         report = consumer.Report(consumer.golden_report(self.source_dir, "sample_defaults"))
-        px, size, err = self.render(report.text)
-        self.assertEqual(err, "")
-        self.check_holes(px, size, report, overlapping=set())
-        self.check_white_around(px, size, report)
-        # the recommended stock, drawn solid, is the circle of 85 mm
-        self.assertGreaterEqual(self.outline_share(px, size, *CENTRE_MM, FIT_MM, dark), ENOUGH)
-        reds = sum(red(px[u, v]) for u in range(0, size[0], 2) for v in range(0, size[1], 2))
-        self.assertEqual(reds, 0, "nothing is red where no hole overlaps")
+        rows = [
+            # options, the bar on the paper in mm, why
+            (["--units", "in", "--scale", "1:1"], 4 * consumer.MM_PER_IN, "1:1 in inches on A4: a 4 in bar"),
+            (["--units", "in"], 4 * consumer.MM_PER_IN, "fit, in inches"),
+            (["--units", "mm", "--scale", "1:1", "--paper", "letter"], 100.0, "1:1 in millimetres on letter"),
+            ([], 100.0, "fit without a unit on A4: the paper's bar"),
+            (["--paper", "letter"], 4 * consumer.MM_PER_IN, "and on letter"),
+            (["--units", "in", "--template", "--paper", "letter"], 4 * consumer.MM_PER_IN, "a template"),
+        ]
+        for options, bar_mm, why in rows:
+            with self.subTest(why):
+                px, size, sheet, err = self.render(report.text, *options)
+                self.assertEqual(err, "")
+                self.check_holes(px, size, sheet, report, overlapping=set())
+                self.assertAlmostEqual(self.bar_length_px(px, size, sheet), bar_mm * PX_PER_MM,
+                                       delta=BAR_TOLERANCE_PX)
+                self.check_margin_white(px, size, sheet)
+                reds = sum(red(px[u, v]) for u in range(0, size[0], 2) for v in range(0, size[1], 2))
+                self.assertEqual(reds, 0, "nothing is red where no hole overlaps")
 
     def test_overlapping_holes_are_red(self):
         report = consumer.Report(consumer.golden_report(self.source_dir, "big_hole_overlaps_neighbours"))
-        px, size, err = self.render(report.text)
+        px, size, sheet, err = self.render(report.text)
         self.assertEqual(err.count("warning: holes"), 3, err)
-        self.check_holes(px, size, report, overlapping={0, 1, 2, 3})
-        self.check_white_around(px, size, report)
+        self.check_holes(px, size, sheet, report, overlapping={0, 1, 2, 3})
+        self.check_margin_white(px, size, sheet)
 
     def test_some_overlap_turned_and_moved(self):
-        # the ring turned by 30 degrees on the page; the centre's offset only
-        # shows in the title block, the part stays in the middle of its square
+        # the ring turned by 30 degrees on the paper; the centre's offset
+        # shows in the table and the notes, the part stays in its room
         report = consumer.Report(consumer.TWO_OF_THREE_OVERLAP)
-        px, size, _ = self.render(report.text, "--start-angle", "30", "--centre", "100,-25.5")
-        self.check_holes(px, size, report, overlapping={0, 1}, turn_deg=30.0)
-        self.check_white_around(px, size, report)
-        # "HOLES OVERLAP" in red, in the title block below 40 mm
-        block_reds = sum(red(px[u, v]) for u in range(int(210 * PX_PER_MM), int(285 * PX_PER_MM), 2)
-                         for v in range(int(40 * PX_PER_MM), int(198 * PX_PER_MM), 2))
-        self.assertGreater(block_reds, 50, "the note in red")
+        px, size, sheet, _ = self.render(report.text, "--start-angle", "30", "--centre", "100,-25.5")
+        self.check_holes(px, size, sheet, report, overlapping={0, 1}, turn_deg=30.0)
+        note = sheet.by_class["overlap-note"][0]
+        x, y = float(note.get("x")), float(note.get("y"))
+        note_reds = sum(red(px[u, v]) for u in range(int(x * PX_PER_MM), int((x + 30) * PX_PER_MM))
+                        for v in range(int((y - 3) * PX_PER_MM), int((y + 1) * PX_PER_MM)))
+        self.assertGreater(note_reds, 50, "HOLES OVERLAP in red")
+
+    def check_text_boxes(self, svg_name, holes):
+        """No two of Chromium's text boxes overlap; no hole number crosses a
+        line or a circle about the part or lies in a hole; every number and
+        every table row is there."""
+        boxes = self.text_boxes(svg_name)
+        for i, a in enumerate(boxes):
+            for b in boxes[i + 1:]:
+                p, q = a["box"], b["box"]
+                self.assertFalse(p[0] < q[2] and q[0] < p[2] and p[1] < q[3] and q[1] < p[3],
+                                 "%r and %r overlap" % (a["text"], b["text"]))
+        with open(self.path(svg_name)) as f:
+            root = consumer.ET.fromstring(f.read())
+        ns = consumer.SVG_NS
+        part_groups = ("centre-lines", "centre-marks", "callouts", "hole-numbers")
+        lines = [(g.get("class"), ln) for g in root.iterfind("s:g", ns) if g.get("class") in part_groups
+                 for ln in g.iterfind("s:line", ns)]
+        circles = [c for c in root.iter("{http://www.w3.org/2000/svg}circle") if c.get("class")]
+        numbers = [b for b in boxes if b["group"] == "hole-numbers"]
+        self.assertEqual(sorted(int(b["text"]) for b in numbers), list(range(holes)))
+        rows = {}
+        for b in boxes:
+            if b["cls"] == "cell":
+                rows[int(b["index"])] = rows.get(int(b["index"]), 0) + 1
+        self.assertEqual(rows, {i: 6 for i in range(holes)}, "every row, six cells each")
+        for n in numbers:
+            for group, ln in lines:
+                if ln.get("data-index") == n["index"]:
+                    continue        # its own leader ends on it
+                coords = [float(ln.get(k)) for k in ("x1", "y1", "x2", "y2")]
+                self.assertFalse(segment_meets_box(*coords, n["box"]),
+                                 "number %s on a line of %s" % (n["text"], group))
+            for c in circles:
+                disc = "hole" in c.get("class").split()
+                self.assertFalse(circle_meets_box(float(c.get("cx")), float(c.get("cy")), float(c.get("r")),
+                                                  n["box"], disc),
+                                 "number %s on the circle %s" % (n["text"], c.get("class")))
+
+    def test_texts_clear_in_chromium(self):
+        rows = [
+            (consumer.golden_report(self.source_dir, "sample_defaults"), [], 8, "the sample"),
+            (consumer.golden_report(self.source_dir, "exactly_100_values"), ["--units", "mm"], 100,
+             "100 holes on A4"),
+            (consumer.golden_report(self.source_dir, "exactly_100_values"), ["--paper", "letter"], 100,
+             "100 holes on letter"),
+            (consumer.golden_report(self.source_dir, "big_hole_overlaps_neighbours"), [], 4, "overlapping holes"),
+        ]
+        for report, options, holes, why in rows:
+            with self.subTest(why):
+                self.draw(report, "part.svg", *options)
+                self.check_text_boxes("part.svg", holes)
 
 
 if __name__ == "__main__":

@@ -1,179 +1,152 @@
+// The sheet as the SVG gives it: paper, scale, holes, callouts, title
+// block, table, notes, and texts clear of lines and of one another.
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include <expat.h>
 #include <gtest/gtest.h>
 
-#include "draw/draw.h"
 #include "draw_fixture.h"
 #include "support.h"
+#include "svg_reader.h"
 
 namespace {
 
+using drawtest::element;
 using drawtest::EXAMPLE;
+using drawtest::num;
+using drawtest::of_class;
+using drawtest::SAMPLE;
 
-// One element of the drawing, with the text directly inside it.
-struct element {
-    std::string name;
-    std::map<std::string, std::string> attrs;
-    std::string group;      // class of the innermost <g> around it
-    std::string text;
-};
-
-struct parse {
-    std::vector<element> elements;
-    std::vector<std::size_t> open;      // indices of the open elements
-    std::vector<std::string> groups;
-};
-
-void on_start(void* data, const XML_Char* name, const XML_Char** attrs)
-{
-    parse* p = static_cast<parse*>(data);
-    element e;
-    e.name = name;
-    for (int i = 0; attrs[i] != nullptr; i += 2)
-        e.attrs[attrs[i]] = attrs[i + 1];
-    e.group = p->groups.empty() ? "" : p->groups.back();
-    if (e.name == "g")
-        p->groups.push_back(e.attrs["class"]);
-    p->open.push_back(p->elements.size());
-    p->elements.push_back(e);
-}
-
-void on_end(void* data, const XML_Char* name)
-{
-    parse* p = static_cast<parse*>(data);
-    if (std::string(name) == "g")
-        p->groups.pop_back();
-    p->open.pop_back();
-}
-
-void on_text(void* data, const XML_Char* s, int len)
-{
-    parse* p = static_cast<parse*>(data);
-    if (!p->open.empty())
-        p->elements[p->open.back()].text.append(s, static_cast<std::size_t>(len));
-}
-
-// Parses svg with expat; fails the test when it is not well-formed XML.
-std::vector<element> parse_svg(const std::string& svg)
-{
-    parse p;
-    XML_Parser x = XML_ParserCreate("UTF-8");
-    XML_SetUserData(x, &p);
-    XML_SetElementHandler(x, on_start, on_end);
-    XML_SetCharacterDataHandler(x, on_text);
-    const XML_Status st = XML_Parse(x, svg.data(), static_cast<int>(svg.size()), XML_TRUE);
-    EXPECT_EQ(st, XML_STATUS_OK) << "line " << XML_GetCurrentLineNumber(x) << ": "
-                                 << XML_ErrorString(XML_GetErrorCode(x));
-    XML_ParserFree(x);
-    return p.elements;
-}
+constexpr double MM_PER_IN = 25.4;
 
 class WriteSvg : public support::TempDirTest {
 protected:
-    // Reads report, draws it, returns the drawing's elements.
-    std::vector<element> drawn(const std::string& report, std::string* svg = nullptr,
-                               const part::frame* work = &part::REPORT_FRAME)
+    // Writes report as ZOLT.OUT, makes its sheet with args and writes it as
+    // SVG; returns its elements, none when the sheet does not fit.
+    std::vector<element> drawn(const std::string& report, const std::vector<const char*>& args = {},
+                               std::string* svg = nullptr)
     {
         write_file("ZOLT.OUT", report);
-        static geometry::layout r;
-        r = {};
-        EXPECT_TRUE(report::read_report("zolt-test", "ZOLT.OUT", &r));
+        m = std::make_unique<drawtest::made>();
+        drawtest::make("ZOLT.OUT", args, m.get());
+        if (!m->planned)
+            return {};
         std::FILE* f = std::fopen("ZOLT.SVG", "w");
-        EXPECT_TRUE(draw::write_svg(f, &r, work, part::overlaps(&r)));
+        EXPECT_TRUE(draw::write_svg(f, &m->s));
         std::fclose(f);
         const std::string text = read_file("ZOLT.SVG");
         if (svg != nullptr)
             *svg = text;
-        return parse_svg(text);
+        return drawtest::parse_svg(text);
     }
+
+    std::unique_ptr<drawtest::made> m;
 };
 
-double num(const element& e, const char* attr)
+// Returns the one element of class cls; fails the test when there is not
+// exactly one.
+element one(const std::vector<element>& all, const char* cls)
 {
-    const auto it = e.attrs.find(attr);
-    if (it == e.attrs.end()) {
-        ADD_FAILURE() << "<" << e.name << "> has no " << attr;
-        return NAN;
-    }
-    char* end = nullptr;
-    const double v = std::strtod(it->second.c_str(), &end);
-    EXPECT_EQ(*end, '\0') << attr << "=\"" << it->second << "\"";
-    return v;
+    const std::vector<element> es = of_class(all, cls);
+    EXPECT_EQ(es.size(), 1u) << "class " << cls;
+    return es.empty() ? element{} : es[0];
 }
 
-// Returns the elements of all that have cls among their classes.
-std::vector<element> of_class(const std::vector<element>& all, const char* cls)
+TEST_F(WriteSvg, ThePaperInMillimetres)
 {
-    std::vector<element> out;
-    for (const element& e : all) {
-        const auto it = e.attrs.find("class");
-        if (it == e.attrs.end())
-            continue;
-        const std::string words = " " + it->second + " ";
-        if (words.find(std::string(" ") + cls + " ") != std::string::npos)
-            out.push_back(e);
-    }
-    return out;
-}
-
-TEST_F(WriteSvg, APageOfA4InMillimetres)
-{
-    const std::vector<element> all = drawn(EXAMPLE);
-    ASSERT_FALSE(all.empty());
-    EXPECT_EQ(all[0].name, "svg");
-    EXPECT_EQ(all[0].attrs.at("xmlns"), "http://www.w3.org/2000/svg");
-    EXPECT_EQ(all[0].attrs.at("viewBox"), "0 0 297 210");
-    EXPECT_EQ(all[0].attrs.at("width"), "297mm");
-    EXPECT_EQ(all[0].attrs.at("height"), "210mm");
-}
-
-TEST_F(WriteSvg, ExampleHolesByHand)
-{
-    // The recommended stock, 302.66 across, is the widest thing: its radius
-    // 151.33 is scaled to 85 mm, s = 85 / 151.33 = 0.5616864 mm per unit,
-    // about the centre of the part's square at (105, 105). The report's y
-    // points up and the page's down: cy = 105 - y s.
-    //   hole 0: 105 + 50 s = 133.0843;        105 - 0 s = 105;        r = 5 s = 2.8084
-    //   hole 1: 105 - 26.4461 s = 90.1456;    105 - 42.4335 s = 81.1657; r = 10 s = 5.6169
-    //   hole 2: 105 - 22.0242 s = 92.6293;    105 + 44.8880 s = 130.2130; r = 2.8084
-    const struct {
-        double cx, cy, r;
-    } want[] = {
-        {133.0843, 105.0, 2.8084},
-        {90.1456, 81.1657, 5.6169},
-        {92.6293, 130.2130, 2.8084},
+    // clang-format off
+    const struct { const char* paper; const char* view; const char* w; const char* h; } rows[] = {
+        {"a4", "0 0 297 210", "297mm", "210mm"},
+        {"a3", "0 0 420 297", "420mm", "297mm"},
+        {"letter", "0 0 279.4 215.9", "279.4mm", "215.9mm"},      // 11 by 8.5 in
+        {"tabloid", "0 0 431.8 279.4", "431.8mm", "279.4mm"},     // 17 by 11 in
     };
-    const std::vector<element> holes = of_class(drawn(EXAMPLE), "hole");
+    // clang-format on
+    for (const auto& row : rows) {
+        const std::vector<element> all = drawn(EXAMPLE, {"--paper", row.paper});
+        ASSERT_FALSE(all.empty()) << row.paper;
+        EXPECT_EQ(all[0].name, "svg");
+        EXPECT_EQ(all[0].attrs.at("xmlns"), "http://www.w3.org/2000/svg");
+        EXPECT_EQ(all[0].attrs.at("viewBox"), row.view) << row.paper;
+        EXPECT_EQ(all[0].attrs.at("width"), row.w) << row.paper;
+        EXPECT_EQ(all[0].attrs.at("height"), row.h) << row.paper;
+        EXPECT_EQ(one(all, "paper").text, draw::paper_dims(m->o.sheet).shown) << row.paper;
+    }
+}
+
+TEST_F(WriteSvg, HolesAtTheStatedScaleByHand)
+{
+    // 1:2 in millimetres: half a unit of the report to the millimetre, about
+    // the bolt circle's centre (cx, cy) on the paper, y down:
+    //   hole 0 at (50, 0):             (cx + 25, cy),                r 2.5
+    //   hole 1 at (-26.4461, 42.4335): (cx - 13.22305, cy - 21.21675), r 5
+    //   hole 2 at (-22.0242, -44.8880): (cx - 11.0121, cy + 22.444),  r 2.5
+    const std::vector<element> all = drawn(EXAMPLE, {"--units", "mm", "--scale", "1:2", "--paper", "a3"});
+    ASSERT_FALSE(all.empty());
+    const element bolt = one(all, "bolt-circle");
+    const double cx = num(bolt, "cx");
+    const double cy = num(bolt, "cy");
+    EXPECT_NEAR(num(bolt, "r"), 25.0, 0.0005);
+    EXPECT_NEAR(num(one(all, "recommended-stock"), "r"), 75.665, 0.0005);
+    EXPECT_NEAR(num(one(all, "minimum-stock"), "r"), 30.0, 0.0005);
+    EXPECT_EQ(one(all, "recommended-stock").attrs.at("cx"), bolt.attrs.at("cx"));
+    // clang-format off
+    const struct { double dx, dy, r; } want[] = {
+        {25.0, 0.0, 2.5},
+        {-13.22305, -21.21675, 5.0},
+        {-11.0121, 22.444, 2.5},
+    };
+    // clang-format on
+    const std::vector<element> holes = of_class(all, "hole");
     ASSERT_EQ(holes.size(), 3u);
     for (std::size_t i = 0; i < holes.size(); i++) {
-        EXPECT_EQ(holes[i].name, "circle") << "hole " << i;
         EXPECT_EQ(holes[i].attrs.at("data-index"), std::to_string(i));
-        EXPECT_NEAR(num(holes[i], "cx"), want[i].cx, 0.001) << "hole " << i;
-        EXPECT_NEAR(num(holes[i], "cy"), want[i].cy, 0.001) << "hole " << i;
-        EXPECT_NEAR(num(holes[i], "r"), want[i].r, 0.001) << "hole " << i;
+        EXPECT_EQ(holes[i].group, "holes");
+        EXPECT_NEAR(num(holes[i], "cx") - cx, want[i].dx, 0.001) << "hole " << i;
+        EXPECT_NEAR(num(holes[i], "cy") - cy, want[i].dy, 0.001) << "hole " << i;
+        EXPECT_NEAR(num(holes[i], "r"), want[i].r, 0.0005) << "hole " << i;
     }
-    const std::vector<element> stock = of_class(drawn(EXAMPLE), "recommended-stock");
-    ASSERT_EQ(stock.size(), 1u);
-    EXPECT_EQ(stock[0].attrs.at("r"), "85.000");
+    EXPECT_EQ(one(all, "scale").text, "1:2");
+    EXPECT_EQ(one(all, "unit").text, "MM");
+}
+
+TEST_F(WriteSvg, FitTakesTheLargestStandardScaleThatFits)
+{
+    // the recommended stock is the widest circle of these parts
+    const struct {
+        std::string report;
+        std::vector<const char*> args;
+        const char* scale;
+        double stock_r;     // its radius on the paper
+        const char* why;
+    } rows[] = {
+        {SAMPLE, {"--units", "in"}, "2:1", 2.4325 / 2 * MM_PER_IN * 2, "at 5:1 the stock is 308.9 mm across, beyond the 186 mm of A4's frame"},
+        {SAMPLE, {}, "50 mm/unit", 2.4325 / 2 * 50, "no unit: at 100 mm a unit the stock would be 243 mm across"},
+        {EXAMPLE, {"--units", "mm", "--paper", "a3"}, "1:2", 302.66 / 2 / 2, "1:1 is 302.66 mm, beyond the 273 mm of A3's frame"},
+        {SAMPLE, {"--units", "mm"}, "10:1", 2.4325 / 2 * 10, "a part of 2.4 mm: 10:1, the largest of the list"},
+    };
+    for (const auto& row : rows) {
+        const std::vector<element> all = drawn(row.report, row.args);
+        ASSERT_FALSE(all.empty()) << row.why;
+        EXPECT_EQ(one(all, "scale").text, row.scale) << row.why;
+        EXPECT_NEAR(num(one(all, "recommended-stock"), "r"), row.stock_r, 0.00051) << row.why << ": three decimals";
+    }
 }
 
 TEST_F(WriteSvg, EveryHoleWhereTheReportPutsIt)
 {
-    // Read back against the recommended stock circle, which is centred on
+    // read back against the recommended stock circle, which is centred on
     // the report's origin and 200 units across: whatever the scale, each
-    // hole lies at (x, y) and has radius d / 2 in its units, y flipped.
+    // hole lies at (x, y) and has radius d / 2 in its units, y flipped
     const std::vector<element> all = drawn(drawtest::report_of(100));
-    const std::vector<element> stock = of_class(all, "recommended-stock");
-    ASSERT_EQ(stock.size(), 1u);
-    const double ox = num(stock[0], "cx");
-    const double oy = num(stock[0], "cy");
-    const double s = num(stock[0], "r") / 100.0;
+    ASSERT_FALSE(all.empty());
+    const element stock = one(all, "recommended-stock");
+    const double ox = num(stock, "cx");
+    const double oy = num(stock, "cy");
+    const double s = num(stock, "r") / 100.0;
     const std::vector<element> holes = of_class(all, "hole");
     ASSERT_EQ(holes.size(), 100u);
     for (int i = 0; i < 100; i++) {
@@ -185,65 +158,74 @@ TEST_F(WriteSvg, EveryHoleWhereTheReportPutsIt)
     }
 }
 
-TEST_F(WriteSvg, CirclesNumbersAndTitle)
+TEST_F(WriteSvg, OneCalloutForEachDiameterAndTheBoltCircle)
 {
-    std::string svg;
-    const std::vector<element> all = drawn(EXAMPLE, &svg);
-    // bolt circle 100 and minimum stock 120 at the stock's scale of 85 / 151.33
-    const std::vector<element> bolt = of_class(all, "bolt-circle");
-    ASSERT_EQ(bolt.size(), 1u);
-    EXPECT_NEAR(num(bolt[0], "r"), 28.0843, 0.001);
-    EXPECT_EQ(bolt[0].group, "centre-lines") << "the bolt circle is a centre line";
-    const std::vector<element> min = of_class(all, "minimum-stock");
-    ASSERT_EQ(min.size(), 1u);
-    EXPECT_NEAR(num(min[0], "r"), 33.7012, 0.001);
-    // each hole's number, in order
-    std::vector<std::string> numbers;
-    for (const element& e : all)
-        if (e.name == "text" && e.group == "hole-numbers")
-            numbers.push_back(e.text);
-    EXPECT_EQ(numbers, (std::vector<std::string>{"0", "1", "2"}));
-    // the title block tells the part's numbers as the report writes them
-    std::vector<std::string> title;
-    for (const element& e : all)
-        if (e.name == "text" && e.group == "title-block")
-            title.push_back(e.text);
-    for (const char* want : {"100.0000", "91.3300", "120.0000", "302.6600", "3",
-                             "Lengths in the unit of the data file"}) {
-        bool found = false;
-        for (const std::string& t : title)
-            found = found || t == want;
-        EXPECT_TRUE(found) << "title block lacks \"" << want << "\"";
+    // clang-format off
+    const struct { std::string report; std::vector<std::string> want; const char* why; } rows[] = {
+        {SAMPLE, {"\u00d80.2500", "\u00d80.3750", "5\u00d7 \u00d80.5312", "\u00d80.6875", "\u00d81.5450 BC"},
+         "smallest first; a count only for more than one"},
+        {EXAMPLE, {"2\u00d7 \u00d810.0000", "\u00d820.0000", "\u00d8100.0000 BC"}, "holes 0 and 2 alike"},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+        const std::vector<element> all = drawn(row.report);
+        ASSERT_FALSE(all.empty()) << row.why;
+        const std::vector<element> notes = of_class(all, "callout");
+        EXPECT_EQ(drawtest::texts_of(notes), row.want) << row.why;
+        // each leader ends on the outline of the hole its note names
+        const std::vector<element> holes = of_class(all, "hole");
+        const std::vector<element> leaders = drawtest::in_group(all, "line", "callouts");
+        ASSERT_EQ(leaders.size(), notes.size()) << row.why;
+        for (std::size_t k = 0; k + 1 < notes.size(); k++) {
+            const element& h = holes[std::stoul(notes[k].attrs.at("data-index"))];
+            const double d = std::hypot(num(leaders[k], "x1") - num(h, "cx"), num(leaders[k], "y1") - num(h, "cy"));
+            EXPECT_NEAR(d, num(h, "r"), 0.002) << row.why << ": " << notes[k].text;
+        }
     }
+    // 99 sizes: the table gives them, the bolt circle keeps its note
+    const std::vector<element> many = drawn(drawtest::golden_report("exactly_100_values"), {"--units", "mm"});
+    ASSERT_FALSE(many.empty());
+    EXPECT_EQ(drawtest::texts_of(of_class(many, "callout")), (std::vector<std::string>{"\u00d852.0991 BC"}));
+    bool noted = false;
+    for (const element& e : of_class(many, "note"))
+        noted = noted || e.text == "HOLE DIAMETERS IN THE TABLE";
+    EXPECT_TRUE(noted);
 }
 
-// The texts of the title block, in order.
-std::vector<std::string> title_of(const std::vector<element>& all)
+TEST_F(WriteSvg, TitleBlock)
 {
-    std::vector<std::string> title;
-    for (const element& e : all)
-        if (e.name == "text" && e.group == "title-block")
-            title.push_back(e.text);
-    return title;
+    const std::string dat = "\r\n  PUMP HOUSING COVER, PART 4471-B  \r\nmore free text\r\nSTARTOFDATA\r\n0.5\r\n";
+    const struct {
+        const char* data_file;      // ZOLT.DAT beside the report; null for none
+        std::vector<const char*> args;
+        const char* title;
+        const char* unit;
+        const char* why;
+    } rows[] = {
+        {nullptr, {}, "BOLT CIRCLE LAYOUT", "DATA FILE'S", "no title anywhere; no unit"},
+        {dat.c_str(), {"--units", "in"}, "PUMP HOUSING COVER, PART 4471-B", "INCH", "the data file's first line of free text that is not blank"},
+        {dat.c_str(), {"--title", "FLANGE 12", "--units", "mm"}, "FLANGE 12", "MM", "--title wins"},
+        {"STARTOFDATA\n0.5\n", {}, "BOLT CIRCLE LAYOUT", "DATA FILE'S", "no free text before the marker"},
+    };
+    for (const auto& row : rows) {
+        std::filesystem::remove("ZOLT.DAT");
+        if (row.data_file != nullptr)
+            write_file("ZOLT.DAT", row.data_file);
+        const std::vector<element> all = drawn(SAMPLE, row.args);
+        ASSERT_FALSE(all.empty()) << row.why;
+        EXPECT_EQ(one(all, "title").text, row.title) << row.why;
+        EXPECT_EQ(one(all, "unit").text, row.unit) << row.why;
+        EXPECT_EQ(one(all, "report").text, "ZOLT.OUT") << row.why;
+        EXPECT_EQ(one(all, "title").group, "title-block") << row.why;
+    }
+    // a title too long for the block is cut short, and says so
+    const std::string long_title(150, 'W');
+    const std::vector<element> all = drawn(SAMPLE, {"--title", long_title.c_str()});
+    const element title = one(all, "title");
+    EXPECT_EQ(title.text.substr(title.text.size() - 3), "\u2026");
+    const draw::box b = drawtest::box_of_text(title);
+    EXPECT_LE(b.x1 - b.x0, draw::TITLE_BLOCK_W);
 }
-
-// Returns the text after label in the title block, or "(none)".
-std::string title_value(const std::vector<std::string>& title, const char* label)
-{
-    for (std::size_t i = 0; i + 1 < title.size(); i++)
-        if (title[i] == label)
-            return title[i + 1];
-    return "(none)";
-}
-
-// 20, 5, 5, 5 at spacing 1 as zolt lays them out: hole 0 overlaps holes 1
-// and 3 by 1.6188 and hole 2 by 0.1234 (by hand in main_test.cpp); the
-// least web between neighbours is the overlap of 0 and 1, the first of two.
-const std::string BIG_HOLE =
-    "Bolt circle diameter = 12.3767\nHole-to-hole spacing = 1.0000\n\nN, hole diameter, x, y, angle(deg))\n\n"
-    " 0, 20.0000, +6.1883, +0.0000, 0.0000\n 1, 5.0000, -3.3782, +5.1849, 123.0862\n"
-    " 2, 5.0000, -6.1883, -0.0000, 180.0000\n 3, 5.0000, -3.3782, -5.1849, 236.9138\n\n"
-    "Theoretical minimum stock diameter = 32.3767\nRecommended stock diameter = 34.3767\n";
 
 // Holes 0.5, 0.25, 0.25, 0.5 at spacing 0.1 on zolt's least circle: the
 // large holes 3 and 0 stand closest, across the wrap from the last hole to
@@ -257,70 +239,206 @@ const std::string WRAPPED =
 
 struct LeastWebRow {
     const std::string* report;
-    const char* label;
-    const char* web;
+    const char* note;
     const char* why;
 };
 
+// clang-format off
 const LeastWebRow LEAST_WEB_ROWS[] = {
-    {&EXAMPLE, "Least web, holes 1 and 2", "72.4334", "neighbours inside the ring"},
-    {&BIG_HOLE, "Least web, holes 0 and 1", "-1.6188", "a negative web overlaps"},
-    {&WRAPPED, "Least web, holes 3 and 0", "0.0582", "from the last hole round to the first"},
+    // hole 1 (radius 10 at -26.4461, 42.4335) and hole 2 (radius 5 at
+    // -22.0242, -44.8880) stand 87.433389 apart: a web of 72.4334
+    {&EXAMPLE, "LEAST WEB 72.4334, HOLES 1 AND 2", "neighbours inside the ring"},
+    {&WRAPPED, "LEAST WEB 0.0582, HOLES 3 AND 0", "from the last hole round to the first"},
 };
+// clang-format on
 
-TEST_F(WriteSvg, LeastWebTable)
+TEST_F(WriteSvg, LeastWebNote)
 {
-    for (const LeastWebRow& row : LEAST_WEB_ROWS)
-        EXPECT_EQ(title_value(title_of(drawn(*row.report)), row.label), row.web) << row.why;
+    for (const LeastWebRow& row : LEAST_WEB_ROWS) {
+        std::string svg;
+        drawn(*row.report, {}, &svg);
+        EXPECT_NE(svg.find(std::string(">") + row.note + "<"), std::string::npos) << row.why;
+    }
 }
 
-TEST_F(WriteSvg, LeastWebAndOverlaps)
+TEST_F(WriteSvg, HoleTableInWorkCoordinates)
 {
-    // the example by hand: hole 1 (radius 10 at -26.4461, 42.4335) and hole
-    // 2 (radius 5 at -22.0242, -44.8880) stand sqrt(4.4219^2 + 87.3215^2) =
-    // 87.433389 apart, a web of 72.433389; holes 0 and 1 stand
-    // sqrt(76.4461^2 + 42.4335^2) = 87.433450 apart, a hair more; holes 2
-    // and 0 leave 74.8671
-    const std::vector<element> example = drawn(EXAMPLE);
-    EXPECT_EQ(title_value(title_of(example), "Least web, holes 1 and 2"), "72.4334");
-    EXPECT_TRUE(of_class(example, "overlap").empty());
-    EXPECT_TRUE(of_class(example, "overlap-note").empty());
+    // the sample's own digits, and a quarter turn: (x, y) to (-y, x) and 90
+    // degrees more, 306.0504 + 90 coming round to 36.0504. The web after
+    // hole 6: its centre (-0.2374, -0.7351) and hole 7's (0.4546, -0.6246)
+    // stand sqrt(0.6920^2 + 0.1105^2) = 0.70077 apart, less the radii
+    // 0.2656 and 0.34375: 0.0914.
+    const struct {
+        std::vector<const char*> args;
+        std::vector<std::vector<std::string>> rows;     // holes 1, 6 and 7
+        const char* why;
+    } cases[] = {
+        {{"--units", "in"},
+         {{"1", "0.5312", "0.5205", "0.5708", "47.6370", "0.0975"},
+          {"6", "0.5312", "-0.2374", "-0.7351", "252.1007", "0.0914"},
+          {"7", "0.6875", "0.4546", "-0.6246", "306.0504", "0.0915"}},
+         "the report's own frame"},
+        {{"--units", "in", "--start-angle", "90"},
+         {{"1", "0.5312", "-0.5708", "0.5205", "137.6370", "0.0975"},
+          {"6", "0.5312", "0.7351", "-0.2374", "342.1007", "0.0914"},
+          {"7", "0.6875", "0.6246", "0.4546", "36.0504", "0.0915"}},
+         "a quarter turn"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<element> all = drawn(SAMPLE, c.args);
+        ASSERT_FALSE(all.empty()) << c.why;
+        EXPECT_EQ(drawtest::texts_of(of_class(all, "head")),
+                  (std::vector<std::string>{"N", "\u00d8 in", "X in", "Y in", "ANGLE \u00b0", "WEB in"}))
+            << c.why << ": one column holds the sample's 8 rows";
+        const std::vector<element> cells = of_class(all, "cell");
+        ASSERT_EQ(cells.size(), 8u * 6u) << c.why;
+        const int holes[] = {1, 6, 7};
+        for (std::size_t k = 0; k < 3; k++) {
+            std::vector<std::string> row;
+            for (std::size_t f = 0; f < 6; f++)
+                row.push_back(cells[static_cast<std::size_t>(holes[k]) * 6 + f].text);
+            EXPECT_EQ(row, c.rows[k]) << c.why << ": hole " << holes[k];
+        }
+    }
+}
 
-    const std::vector<element> big = drawn(BIG_HOLE);
-    EXPECT_EQ(title_value(title_of(big), "Least web, holes 0 and 1"), "-1.6188") << "a negative web overlaps";
-    const std::vector<element> red = of_class(big, "overlap");
+// Returns true when the segment from (x0, y0) to (x1, y1) meets b.
+bool line_meets(double x0, double y0, double x1, double y1, const draw::box& b)
+{
+    const draw::seg s = {x0, y0, x1, y1};
+    return draw::segment_meets_box(&s, &b, 0.0);
+}
+
+// Checks that every hole number of the sheet all keeps clear of every hole
+// outline and circle, of every line about the part, and that no two texts
+// of the sheet overlap.
+void check_clear(const std::vector<element>& all, const char* why)
+{
+    std::vector<std::pair<draw::box, std::string>> boxes;
+    for (const element& e : all)
+        if (e.name == "text" && e.group != "")
+            boxes.push_back({drawtest::box_of_text(e), e.text});
+    for (std::size_t i = 0; i < boxes.size(); i++)
+        for (std::size_t j = i + 1; j < boxes.size(); j++) {
+            const draw::box& a = boxes[i].first;
+            const draw::box& b = boxes[j].first;
+            EXPECT_FALSE(a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1)
+                << why << ": \"" << boxes[i].second << "\" and \"" << boxes[j].second << "\" overlap";
+        }
+    for (const element& n : drawtest::in_group(all, "text", "hole-numbers")) {
+        const draw::box b = drawtest::box_of_text(n);
+        for (const element& c : all) {
+            if (c.name != "circle" || c.attrs.count("r") == 0 || c.attrs.count("class") == 0)
+                continue;
+            const double x = num(c, "cx");
+            const double y = num(c, "cy");
+            const double r = num(c, "r");
+            const double near = std::hypot(std::max({b.x0 - x, 0.0, x - b.x1}), std::max({b.y0 - y, 0.0, y - b.y1}));
+            const double far = std::hypot(std::max(x - b.x0, b.x1 - x), std::max(y - b.y0, b.y1 - y));
+            const bool inside_hole = of_class({c}, "hole").size() == 1 && near < r;
+            EXPECT_FALSE((near <= r && far >= r) || inside_hole)
+                << why << ": number " << n.text << " on the circle " << c.attrs.at("class");
+        }
+        for (const element& l : all) {
+            if (l.name != "line" || l.group == "frame" || l.group == "hole-table" || l.group == "title-block"
+                || l.group == "scale-bar")
+                continue;
+            const auto own = l.attrs.find("data-index");
+            if (own != l.attrs.end() && own->second == n.attrs.at("data-index"))
+                continue;       // its own leader ends on it
+            EXPECT_FALSE(line_meets(num(l, "x1"), num(l, "y1"), num(l, "x2"), num(l, "y2"), b))
+                << why << ": number " << n.text << " on a line of " << l.group;
+        }
+    }
+}
+
+TEST_F(WriteSvg, NumbersClearOfLinesAndTextsApart)
+{
+    // clang-format off
+    const struct { std::string report; std::vector<const char*> args; const char* why; } rows[] = {
+        {SAMPLE, {}, "holes 0, 2 and 7 of the sample stand near the centre lines"},
+        {SAMPLE, {"--units", "in", "--start-angle", "-84.4762"}, "hole 2 turned onto the x axis"},
+        {drawtest::BIG_HOLE, {}, "overlapping holes"},
+        {drawtest::golden_report("exactly_100_values"), {"--units", "mm"}, "100 holes, 0.1 apart"},
+        {drawtest::golden_report("exactly_100_values"), {"--paper", "letter"}, "the same on letter"},
+        {drawtest::EXAMPLE, {"--units", "mm", "--scale", "1:5", "--start-angle", "30"}, "turned, a fixed scale"},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+        const std::vector<element> all = drawn(row.report, row.args);
+        ASSERT_FALSE(all.empty()) << row.why;
+        check_clear(all, row.why);
+    }
+}
+
+TEST_F(WriteSvg, HundredHolesFitOnA4Legibly)
+{
+    // every number and every row, no type under 2 mm of capitals
+    const std::vector<element> all = drawn(drawtest::golden_report("exactly_100_values"), {"--units", "mm"});
+    ASSERT_FALSE(all.empty());
+    std::vector<int> numbers(100, 0);
+    std::vector<int> cells(100, 0);
+    for (const element& e : all) {
+        if (e.name != "text")
+            continue;
+        EXPECT_GE(num(e, "font-size") * draw::CAP_HEIGHT, 2.0) << "\"" << e.text << "\"";
+        if (e.group == "hole-numbers")
+            numbers.at(std::stoul(e.text))++;
+        if (of_class({e}, "cell").size() == 1)
+            cells.at(std::stoul(e.attrs.at("data-index")))++;
+    }
+    for (int i = 0; i < 100; i++) {
+        EXPECT_EQ(numbers[static_cast<std::size_t>(i)], 1) << "number " << i;
+        EXPECT_EQ(cells[static_cast<std::size_t>(i)], 6) << "row " << i;
+    }
+    EXPECT_EQ(one(all, "scale").text, "1:1") << "52 mm across with its numbers around it";
+}
+
+TEST_F(WriteSvg, OverlapsInRed)
+{
+    const std::vector<element> all = drawn(drawtest::BIG_HOLE);
+    ASSERT_FALSE(all.empty());
+    const std::vector<element> red = of_class(all, "overlap");
     ASSERT_EQ(red.size(), 4u) << "hole 0 overlaps all three others";
     for (const element& e : red) {
         EXPECT_EQ(e.attrs.at("stroke"), "#e00000");
         EXPECT_EQ(e.group, "holes");
     }
-    const std::vector<element> note = of_class(big, "overlap-note");
-    ASSERT_EQ(note.size(), 1u);
-    EXPECT_EQ(note[0].text, "HOLES OVERLAP");
-    EXPECT_EQ(note[0].group, "title-block");
-
-    const std::vector<element> one = drawn(drawtest::report_of(1));
-    EXPECT_EQ(title_value(title_of(one), "Least web"), "none, one hole");
+    const element note = one(all, "overlap-note");
+    EXPECT_EQ(note.text, "HOLES OVERLAP");
+    EXPECT_EQ(note.attrs.at("fill"), "#e00000");
+    // the N of every row in red too, and every number: all four overlap
+    const std::vector<element> cells = of_class(all, "cell");
+    ASSERT_EQ(cells.size(), 4u * 6u);
+    for (std::size_t k = 0; k < cells.size(); k++)
+        EXPECT_EQ(cells[k].attrs.count("fill"), k % 6 == 0 ? 1u : 0u) << "cell " << k;
+    for (const element& n : drawtest::in_group(all, "text", "hole-numbers"))
+        EXPECT_EQ(n.attrs.at("fill"), "#e00000") << "number " << n.text;
+    const std::vector<element> none = drawn(EXAMPLE);
+    EXPECT_TRUE(of_class(none, "overlap").empty());
+    EXPECT_TRUE(of_class(none, "overlap-note").empty());
 }
 
-TEST_F(WriteSvg, WorkFrameTurnsTheRingAndNamesTheCentre)
+TEST_F(WriteSvg, TemplatePunchesEveryCentre)
 {
-    // a quarter turn puts hole 0 of the example, at (50, 0), at (0, 50):
-    // straight above the centre, 50 s = 28.0843 mm up; the offset centre
-    // leaves the page's centre where it was and stands in the title block
-    const part::frame work = {-12.5, 3.0, 90.0};
-    const std::vector<element> all = drawn(EXAMPLE, nullptr, &work);
+    // 1:1, thin outlines, a dot at each centre and how to print it
+    const std::vector<element> all = drawn(SAMPLE, {"--units", "in", "--template"});
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(one(all, "scale").text, "1:1");
+    EXPECT_NEAR(num(one(all, "recommended-stock"), "r"), 2.4325 / 2 * MM_PER_IN, 0.0005);
     const std::vector<element> holes = of_class(all, "hole");
-    ASSERT_EQ(holes.size(), 3u);
-    EXPECT_NEAR(num(holes[0], "cx"), 105.0, 0.001);
-    EXPECT_NEAR(num(holes[0], "cy"), 105.0 - 28.0843, 0.001);
-    const std::vector<element> stock = of_class(all, "recommended-stock");
-    ASSERT_EQ(stock.size(), 1u);
-    EXPECT_EQ(stock[0].attrs.at("cx"), "105.000");
-    const std::vector<std::string> title = title_of(all);
-    EXPECT_EQ(title_value(title, "Bolt circle centre"), "-12.5000, 3.0000");
-    EXPECT_EQ(title_value(title, "Start angle, degrees"), "90.0000");
-    EXPECT_EQ(title_value(title_of(drawn(EXAMPLE)), "Bolt circle centre"), "0.0000, 0.0000");
+    const std::vector<element> punches = of_class(all, "punch");
+    ASSERT_EQ(holes.size(), 8u);
+    ASSERT_EQ(punches.size(), 8u);
+    for (std::size_t i = 0; i < holes.size(); i++) {
+        EXPECT_EQ(num(holes[i], "stroke-width"), 0.18) << "hole " << i;
+        EXPECT_EQ(punches[i].attrs.at("cx"), holes[i].attrs.at("cx")) << "hole " << i;
+        EXPECT_EQ(punches[i].attrs.at("cy"), holes[i].attrs.at("cy")) << "hole " << i;
+        EXPECT_EQ(punches[i].attrs.at("fill"), "black");
+    }
+    std::vector<std::string> notes = drawtest::texts_of(of_class(all, "note"));
+    EXPECT_NE(std::find(notes.begin(), notes.end(), "PRINT AT 100 %, NOT FIT TO PAGE"), notes.end());
+    EXPECT_TRUE(of_class(drawn(SAMPLE, {"--units", "in"}), "punch").empty());
 }
 
 TEST_F(WriteSvg, OddReportsStillMakeAPage)
@@ -331,29 +449,35 @@ TEST_F(WriteSvg, OddReportsStillMakeAPage)
          "N, hole diameter, x, y, angle(deg))\n\n 0, 0.0000, +0.0000, +0.0000, 0.0000\n\n"
          "Theoretical minimum stock diameter = 0.0000\nRecommended stock diameter = 0.0000\n",
          "everything 0: no size to scale by"},
-        {"Bolt circle diameter = 1" + std::string(300, '0') + ".0000\nHole-to-hole spacing = 1.0000\n\n"
-         "N, hole diameter, x, y, angle(deg))\n\n 0, 1" + std::string(300, '0') + ".0000, -1"
-         + std::string(300, '0') + ".0000, +1" + std::string(300, '0') + ".0000, 0.0000\n\n"
-         "Theoretical minimum stock diameter = 1.0000\nRecommended stock diameter = 1.0000\n",
-         "a part of 1e300 whose hole reaches 1.5e300"},
-        {drawtest::with_line(EXAMPLE, 2, "Hole-to-hole spacing = -500.0000"),
-         "a negative spacing"},
+        {drawtest::with_line(EXAMPLE, 2, "Hole-to-hole spacing = -500.0000"), "a negative spacing"},
+        {drawtest::report_of(1), "one hole, no neighbour"},
     };
     // clang-format on
     for (const auto& row : rows) {
-        std::string svg;
-        const std::vector<element> all = drawn(row.report, &svg);
+        const std::vector<element> all = drawn(row.report);
+        ASSERT_FALSE(all.empty()) << row.why;
         for (const element& e : all)
             for (const auto& [name, value] : e.attrs)
                 EXPECT_TRUE(value.find("nan") == std::string::npos && value.find("inf") == std::string::npos)
                     << row.why << ": <" << e.name << " " << name << "=\"" << value << "\">";
         for (const element& h : of_class(all, "hole")) {
-            EXPECT_GE(num(h, "cx"), 0.0) << row.why;
-            EXPECT_LE(num(h, "cx"), 297.0) << row.why;
-            EXPECT_GE(num(h, "cy"), 0.0) << row.why;
-            EXPECT_LE(num(h, "cy"), 210.0) << row.why;
+            EXPECT_GE(num(h, "cx"), 10.0) << row.why << ": inside the frame";
+            EXPECT_LE(num(h, "cx"), 287.0) << row.why;
+            EXPECT_GE(num(h, "cy"), 10.0) << row.why;
+            EXPECT_LE(num(h, "cy"), 200.0) << row.why;
         }
     }
+    // a part of 1e300: the figures of its table are 300 digits long, wider
+    // than any sheet
+    const std::string e300 = "1" + std::string(300, '0') + ".0000";
+    write_file("ZOLT.OUT", "Bolt circle diameter = " + e300 + "\nHole-to-hole spacing = 1.0000\n\n"
+                                                              "N, hole diameter, x, y, angle(deg))\n\n 0, 1.0000, +"
+                   + e300 + ", +0.0000, 0.0000\n\n"
+                            "Theoretical minimum stock diameter = 1.0000\nRecommended stock diameter = 1.0000\n");
+    drawtest::made huge;
+    const std::string err = support::capture_stderr([&] { drawtest::make("ZOLT.OUT", {}, &huge); });
+    EXPECT_FALSE(huge.planned);
+    EXPECT_EQ(err.rfind("zolt-draw: the hole table does not fit on A4: its columns are ", 0), 0u) << err;
 }
 
 }  // namespace

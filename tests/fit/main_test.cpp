@@ -111,12 +111,8 @@ TEST_F(ZoltFit, TrueWebOfABigHoleAmongSmallOnes)
     r = run_program(ZOLT_DRAW_BIN, {"ZOLT.OUT", "-o", "part.svg"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "") << "no overlap";
-    const std::string svg = slurp("part.svg");
-    const std::size_t least = svg.find("Least web");
-    ASSERT_NE(least, std::string::npos);
-    // the least web's figure is the next text after its label
-    const std::size_t label_end = svg.find("</text>", least);
-    EXPECT_EQ(svg.find(">1.0000</text>", least), svg.find("</text>", label_end + 1) - 7);
+    // the sheet names the least web of the ring
+    EXPECT_NE(slurp("part.svg").find("LEAST WEB 1.0000,"), std::string::npos);
     // larger than the arc model's 12.3767
     EXPECT_GT(std::strtod(report.c_str() + report.find('=') + 1, nullptr), 12.3767);
 }

@@ -11,6 +11,8 @@
 #                                  apt-get's install of it, simulated
 #   deb-sample DEB SOURCE          the programs unpacked from it, on the sample
 #   lintian DEB                    no error, no program left unhardened
+#   bare DRAW SOURCE               a zolt-draw built without cairo draws, and
+#                                  says it writes no PDF
 set -euo pipefail
 check=$1
 shift
@@ -72,6 +74,23 @@ fresh-run)
   (cd "$scratch/prefix" && find . ! -type d) >"$scratch/found"
   expect_files "$source" . "$scratch/found" "cmake --install"
   run_sample "$scratch/prefix/bin/zolt" "$scratch/prefix/bin/zolt-draw" "$scratch/prefix/bin/zolt-gcode" "$source"
+  ;;
+bare)
+  # the build without cairo still draws SVG, DXF and CSV, and says it
+  # writes no PDF
+  draw=$1
+  source=$2
+  work=$(mktemp -d "$scratch/bare.XXXX")
+  cp "$source/tests/golden/sample_defaults/after/ZOLT.OUT" "$work/"
+  (cd "$work" && "$draw" && "$draw" -o holes.csv)
+  grep -q '<svg' "$work/ZOLT.SVG"
+  status=0
+  (cd "$work" && "$draw" -o part.pdf 2>err.txt) || status=$?
+  if [ "$status" -ne 1 ] || [ "$(cat "$work/err.txt")" != "zolt-draw: cannot write PDF: this zolt-draw was built without cairo" ] \
+    || [ -e "$work/part.pdf" ]; then
+    echo "the build without cairo: zolt-draw -o part.pdf ended $status, saying: $(cat "$work/err.txt")" >&2
+    exit 1
+  fi
   ;;
 changelog)
   needs dpkg-parsechangelog

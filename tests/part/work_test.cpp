@@ -57,4 +57,36 @@ TEST(ToWork, TheReportsNegativeZeroStays)
     EXPECT_TRUE(std::signbit(wy));
 }
 
+struct AngleCase {
+    double turn_deg;
+    double angle_deg;
+    double want;
+    const char* why;
+};
+
+const AngleCase ANGLE_CASES[] = {
+    {0.0, 306.0504, 306.0504, "no turn: the report's own, bit for bit"},
+    {0.0, 720.5, 720.5, "even one beyond a turn"},
+    {90.0, 306.0504, 36.0504, "past 360, round to the start"},
+    {-90.0, 47.637, 317.637, "below 0, up by a turn"},
+    {-47.637, 47.637, 0.0, "onto the x axis exactly"},
+    {-1e-17, 0.0, 0.0, "a hair below 0 that a turn up would round to 360 itself"},
+    {720.0, 10.0, 10.0, "whole turns"},
+};
+
+TEST(WorkAngle, TurnedFromZeroUpToAFullTurn)
+{
+    const part::frame f = {0.0, 0.0, 0.0};
+    for (const AngleCase& c : ANGLE_CASES) {
+        part::frame w = f;
+        w.angle_deg = c.turn_deg;
+        const double a = part::work_angle(&w, c.angle_deg);
+        EXPECT_NEAR(a, c.want, 1e-9) << c.why;
+        if (c.turn_deg != 0.0) {
+            EXPECT_GE(a, 0.0) << c.why;
+            EXPECT_LT(a, 360.0) << c.why;
+        }
+    }
+}
+
 }  // namespace

@@ -28,23 +28,39 @@ stdin_folder stdin_home;
 
 }  // namespace
 
-std::string capture_stdout(const std::function<void()>& f)
+namespace {
+
+// Runs f with stream, on descriptor fd_no, sent to a file; returns what it
+// wrote.
+std::string capture(std::FILE* stream, int fd_no, const std::function<void()>& f)
 {
     const std::filesystem::path tmp = make_temp_dir();
-    const std::filesystem::path file = tmp / "stdout";
-    std::fflush(stdout);
-    const int saved = dup(STDOUT_FILENO);
+    const std::filesystem::path file = tmp / "captured";
+    std::fflush(stream);
+    const int saved = dup(fd_no);
     const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(fd, STDOUT_FILENO);
+    dup2(fd, fd_no);
     close(fd);
     f();
-    std::fflush(stdout);
-    dup2(saved, STDOUT_FILENO);
+    std::fflush(stream);
+    dup2(saved, fd_no);
     close(saved);
     std::string text = runner::read_bytes(file);
     std::error_code ec;
     std::filesystem::remove_all(tmp, ec);
     return text;
+}
+
+}  // namespace
+
+std::string capture_stdout(const std::function<void()>& f)
+{
+    return capture(stdout, STDOUT_FILENO, f);
+}
+
+std::string capture_stderr(const std::function<void()>& f)
+{
+    return capture(stderr, STDERR_FILENO, f);
 }
 
 void feed_stdin(const std::string& text)

@@ -41,6 +41,9 @@ std::vector<std::string> lines_of(const std::string& text);
 // Runs f with standard output sent to a file and returns what it wrote.
 std::string capture_stdout(const std::function<void()>& f);
 
+// The same for standard error.
+std::string capture_stderr(const std::function<void()>& f);
+
 // Makes standard input read text; an empty text is an immediate end of input.
 // The input stays in force until the next call or until end_stdin().
 void feed_stdin(const std::string& text);

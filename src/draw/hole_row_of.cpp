@@ -1,0 +1,26 @@
+#include "draw/draw.h"
+
+namespace draw {
+
+namespace {
+
+constexpr const char* FULL_TURN = "360.0000";   // an angle just short of it, rounded
+constexpr const char* NO_TURN = "0.0000";
+constexpr const char* NO_WEB = "none";          // one hole has no neighbour
+
+}  // namespace
+
+hole_row hole_row_of(const geometry::layout* r, const part::frame* f, int i)
+{
+    double x;
+    double y;
+    part::to_work(f, r->x[i], r->y[i], &x, &y);
+    hole_row row = {std::to_string(i), fixed4(r->d[i]), fixed4(x), fixed4(y),
+                    fixed4(part::work_angle(f, r->angle_deg[i])),
+                    r->nholes > 1 ? fixed4(part::web_after(r, i)) : NO_WEB};
+    if (f->angle_deg != 0.0 && row.angle == FULL_TURN)
+        row.angle = NO_TURN;
+    return row;
+}
+
+}  // namespace draw

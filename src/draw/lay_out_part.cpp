@@ -1,0 +1,138 @@
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "draw/sheet.h"
+
+namespace draw {
+
+namespace {
+
+constexpr double CENTRE_OVERHANG_MM = 5.0;  // the centre lines beyond the part
+constexpr double MARK_OVERHANG_MM = 1.5;    // a centre mark's arms beyond its hole
+constexpr double PUNCH_ARM_MM = 1.5;        // a punch mark's arms, each way from the centre
+constexpr double PUNCH_DOT_MM = 0.3;        // and the radius of its dot
+constexpr double NUMBER_ROOM = 1.6;         // beyond the holes, the callouts leave this many type sizes
+constexpr double AXIS_MM = 15.0;            // the arrows of the axes glyph, below and left of the part
+constexpr double HEAD_MM = 2.5;             // an arrowhead's length
+constexpr double HEAD_HALF_MM = 1.0;        // and its half-width
+constexpr double AXIS_LABEL_MM = 1.0;       // from an arrow's tip to its letter
+constexpr double GLYPH_CLEAR_MM = 2.0;      // from the part's extent to the glyph's inner corner
+
+// The stock circles, the bolt circle and the centre lines through the
+// centre, reaching reach each way.
+void circles(const geometry::layout* r, double s, double reach, scene* sc, part_plan* p)
+{
+    p->circles.push_back({layer::stock, pen::thick, 0.0, 0.0, r->rec_stock * geometry::HALF * s,
+                          "recommended-stock", -1});
+    p->circles.push_back({layer::stock, pen::hidden, 0.0, 0.0, r->min_stock * geometry::HALF * s,
+                          "minimum-stock", -1});
+    p->circles.push_back({layer::centre_lines, pen::centre, 0.0, 0.0, r->bcd * geometry::HALF * s,
+                          "bolt-circle", -1});
+    for (const sheet_circle& c : p->circles)
+        sc->rings.push_back({c.x, c.y, c.r});
+    p->lines.push_back({layer::centre_lines, pen::centre, -reach, 0.0, reach, 0.0});
+    p->lines.push_back({layer::centre_lines, pen::centre, 0.0, -reach, 0.0, reach});
+    add_seg(sc, {-reach, 0.0, reach, 0.0});
+    add_seg(sc, {0.0, -reach, 0.0, reach});
+}
+
+// Every hole, red when it cuts into another, with its centre mark along
+// the paper's axes; on a template a thin outline and a punch mark.
+void holes(const drawing* d, const part_view* v, bool as_template, scene* sc, part_plan* p)
+{
+    for (int i = 0; i < d->r->nholes; i++) {
+        double x;
+        double y;
+        view_at(v, d->r->x[i], d->r->y[i], &x, &y);
+        const double r = d->r->d[i] * geometry::HALF * v->s;
+        const bool red = d->marks.hole[i];
+        const pen outline = as_template ? (red ? pen::overlap_fine : pen::fine) : (red ? pen::overlap : pen::thick);
+        p->circles.push_back({layer::holes, outline, x, y, r, red ? "hole overlap" : "hole", i});
+        add_disc(sc, {x, y, r});
+        const double arm = as_template ? PUNCH_ARM_MM : r + MARK_OVERHANG_MM;
+        p->lines.push_back({layer::marks, pen::fine, x - arm, y, x + arm, y});
+        p->lines.push_back({layer::marks, pen::fine, x, y - arm, x, y + arm});
+        add_seg(sc, {x - arm, y, x + arm, y});
+        add_seg(sc, {x, y - arm, x, y + arm});
+        if (as_template)
+            p->circles.push_back({layer::marks, pen::fill, x, y, PUNCH_DOT_MM, "punch", i});
+    }
+}
+
+// Arrows along x and y, as the work frame's axes run on the paper, in the
+// corner below and left of the part, clear of the circle of radius e.
+void axes_glyph(double e, double size, scene* sc, part_plan* p)
+{
+    const double g = AXIS_MM + (e + GLYPH_CLEAR_MM) / std::sqrt(2.0);
+    const double x0 = -g;
+    const double y0 = g;
+    p->lines.push_back({layer::centre_lines, pen::thin, x0, y0, x0 + AXIS_MM - HEAD_MM, y0});
+    p->lines.push_back({layer::centre_lines, pen::thin, x0, y0, x0, y0 - AXIS_MM + HEAD_MM});
+    p->fills.push_back({layer::centre_lines, 3, {x0 + AXIS_MM, x0 + AXIS_MM - HEAD_MM, x0 + AXIS_MM - HEAD_MM, 0.0}, {y0, y0 - HEAD_HALF_MM, y0 + HEAD_HALF_MM, 0.0}, false, "axis"});
+    p->fills.push_back({layer::centre_lines, 3, {x0, x0 - HEAD_HALF_MM, x0 + HEAD_HALF_MM, 0.0}, {y0 - AXIS_MM, y0 - AXIS_MM + HEAD_MM, y0 - AXIS_MM + HEAD_MM, 0.0}, false, "axis"});
+    const double middle = (ASCENT - DESCENT) * geometry::HALF * size;     // from a letter's middle to its baseline
+    p->texts.push_back({layer::centre_lines, x0 + AXIS_MM + AXIS_LABEL_MM, y0 + middle, size, align::start, false,
+                        false, "x", text_width("x", size, false), "axis", -1});
+    p->texts.push_back({layer::centre_lines, x0, y0 - AXIS_MM - AXIS_LABEL_MM - DESCENT * size, size, align::middle,
+                        false, false, "y", text_width("y", size, false), "axis", -1});
+    add_seg(sc, {x0, y0, x0 + AXIS_MM, y0});
+    add_seg(sc, {x0, y0, x0, y0 - AXIS_MM});
+    for (std::size_t k = p->texts.size() - 2; k < p->texts.size(); k++)
+        add_box(sc, text_box(&p->texts[k]));
+}
+
+// Grows b to hold the box (x0, y0) to (x1, y1).
+void hold(box* b, double x0, double y0, double x1, double y1)
+{
+    b->x0 = std::min(b->x0, x0);
+    b->y0 = std::min(b->y0, y0);
+    b->x1 = std::max(b->x1, x1);
+    b->y1 = std::max(b->y1, y1);
+}
+
+// The box that holds everything of p, and half the widest line about it.
+box bounds_of(const part_plan* p)
+{
+    box b = {0.0, 0.0, 0.0, 0.0};
+    for (const sheet_circle& c : p->circles)
+        hold(&b, c.x - c.r, c.y - c.r, c.x + c.r, c.y + c.r);
+    for (const sheet_line& l : p->lines)
+        hold(&b, std::min(l.x0, l.x1), std::min(l.y0, l.y1), std::max(l.x0, l.x1), std::max(l.y0, l.y1));
+    for (const sheet_fill& f : p->fills)
+        for (int k = 0; k < f.n; k++)
+            hold(&b, f.x[k], f.y[k], f.x[k], f.y[k]);
+    for (const sheet_text& t : p->texts) {
+        const box tb = text_box(&t);
+        hold(&b, tb.x0, tb.y0, tb.x1, tb.y1);
+    }
+    const double w = PENS[static_cast<int>(pen::overlap)].width * geometry::HALF;
+    return {b.x0 - w, b.y0 - w, b.x1 + w, b.y1 + w};
+}
+
+}  // namespace
+
+part_plan lay_out_part(const drawing* d, double s, double size, bool as_template)
+{
+    const part_view v = {d->r, {0.0, 0.0, d->work.angle_deg}, s};
+    const double e = part_extent(d->r) * s;
+    part_plan p;
+    scene sc;
+    sc.text_gap = std::max(CLEAR_MM, WORD_GAP_EM * size);
+    circles(d->r, s, e + CENTRE_OVERHANG_MM, &sc, &p);
+    holes(d, &v, as_template, &sc, &p);
+    axes_glyph(e, size, &sc, &p);
+    place_callouts(&v, e + NUMBER_ROOM * size, size, &sc, &p);
+    const std::vector<number_spot> spots = place_numbers(&v, size, &sc);
+    for (int i = 0; i < d->r->nholes; i++) {
+        const number_spot& n = spots[static_cast<std::size_t>(i)];
+        p.texts.push_back({layer::numbers, n.x, n.y + (ASCENT - DESCENT) * geometry::HALF * size, size,
+                           align::middle, false, d->marks.hole[i], std::to_string(i), n.w, nullptr, i});
+        if (n.leader)
+            p.lines.push_back({layer::numbers, pen::thin, n.line.x0, n.line.y0, n.line.x1, n.line.y1, i});
+    }
+    p.bounds = bounds_of(&p);
+    return p;
+}
+
+}  // namespace draw

@@ -1,0 +1,187 @@
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "draw/sheet.h"
+
+namespace draw {
+
+namespace {
+
+constexpr double STEP_DEG = 10.0;           // the turns tried about the centre, away from the hole's own angle
+constexpr int TURNS = 9;                    // each way: a quarter turn
+constexpr double OUT_MM = 4.0;              // and the steps outward beyond the reach
+constexpr int OUTS = 6;
+constexpr int MARCHES = 1000;               // the last resort: steps straight out, so many at most
+constexpr double ARROW_MM = 2.5;            // an arrowhead's length
+constexpr double ARROW_HALF_MM = 0.6;       // and its half-width
+constexpr const char* TIMES = "\u00d7";     // 5× Ø0.5312
+constexpr const char* DIAMETER = "\u00d8";
+constexpr const char* BOLT_CIRCLE = " BC";
+constexpr double BC_GAP_MM = 1.5;           // a gap between holes this wide shows the bolt circle
+
+// One callout: its text, what its leader points at (a hole's centre and
+// radius, or a point of the bolt circle with radius 0) and the directions
+// from the centre to try it in.
+struct callout {
+    std::string text;
+    int hole;               // the hole its leader may enter; -1 for none
+    double tx, ty, tr;
+    double angle_deg;       // its direction from the centre, on the paper
+};
+
+// Returns the places to try the bolt circle's callout in: the middle of
+// the widest gap between the holes' directions (angles_deg, on the paper),
+// or where no gap shows the bolt circle, the centre of any hole, which it
+// passes through.
+std::vector<callout> bolt_circle_callout(const part_view* v, const std::vector<double>& angles_deg)
+{
+    const geometry::layout* r = v->r;
+    std::vector<double> sorted = angles_deg;
+    std::sort(sorted.begin(), sorted.end());
+    double gap = sorted.front() + geometry::FULL_CIRCLE_DEG - sorted.back();
+    double mid = sorted.back() + gap * geometry::HALF;
+    for (std::size_t k = 1; k < sorted.size(); k++)
+        if (sorted[k] - sorted[k - 1] > gap) {
+            gap = sorted[k] - sorted[k - 1];
+            mid = sorted[k - 1] + gap * geometry::HALF;
+        }
+    const std::string text = DIAMETER + fixed4(r->bcd) + BOLT_CIRCLE;
+    double widest = 0.0;        // of the gaps the holes leave on the bolt circle
+    for (int i = 0; i < r->nholes; i++) {
+        const int j = part::next_hole(r, i);
+        double xi, yi, xj, yj;
+        view_at(v, r->x[i], r->y[i], &xi, &yi);
+        view_at(v, r->x[j], r->y[j], &xj, &yj);
+        widest = std::max(widest, std::hypot(xj - xi, yj - yi) - (r->d[i] + r->d[j]) * geometry::HALF * v->s);
+    }
+    if (widest >= BC_GAP_MM || r->nholes == 1) {
+        const double rb = r->bcd * geometry::HALF * v->s;
+        return {{text, -1, rb * std::cos(mid * geometry::RAD_PER_DEG), rb * std::sin(mid * geometry::RAD_PER_DEG),
+                 0.0, mid}};
+    }
+    std::vector<callout> at;
+    for (int i = 0; i < r->nholes; i++) {
+        double x;
+        double y;
+        view_at(v, r->x[i], r->y[i], &x, &y);
+        at.push_back({text, i, x, y, 0.0, angles_deg[static_cast<std::size_t>(i)]});
+    }
+    return at;
+}
+
+// Returns the callouts of v's ring: one per diameter, smallest first, at
+// each hole of it in turn (a hole of no size has none, and none has one
+// when there are more than MAX_CALLOUTS diameters); then the bolt
+// circle's.
+std::vector<std::vector<callout>> callouts_of(const part_view* v)
+{
+    const geometry::layout* r = v->r;
+    std::vector<double> angles;
+    for (int i = 0; i < r->nholes; i++) {
+        double x;
+        double y;
+        view_at(v, r->x[i], r->y[i], &x, &y);
+        angles.push_back(x == 0.0 && y == 0.0 ? -90.0 : std::atan2(y, x) * geometry::DEG_PER_RAD);
+    }
+    std::vector<double> sizes(r->d, r->d + r->nholes);
+    std::sort(sizes.begin(), sizes.end());
+    sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+    std::vector<std::vector<callout>> all;
+    for (double d : sizes) {
+        if (d == 0.0 || distinct_sizes(r) > MAX_CALLOUTS)
+            continue;
+        const int count = static_cast<int>(std::count(r->d, r->d + r->nholes, d));
+        const std::string text = (count > 1 ? std::to_string(count) + TIMES + " " : "") + DIAMETER + fixed4(d);
+        std::vector<callout> at;
+        for (int i = 0; i < r->nholes; i++) {
+            double x;
+            double y;
+            view_at(v, r->x[i], r->y[i], &x, &y);
+            if (r->d[i] == d)
+                at.push_back({text, i, x, y, d * geometry::HALF * v->s, angles[static_cast<std::size_t>(i)]});
+        }
+        all.push_back(at);
+    }
+    all.push_back(bolt_circle_callout(v, angles));
+    return all;
+}
+
+// The box of a text w by h whose nearest point stands dist from the centre
+// in the direction a_deg.
+box box_along(double a_deg, double dist, double w, double h)
+{
+    const double ux = std::cos(a_deg * geometry::RAD_PER_DEG);
+    const double uy = std::sin(a_deg * geometry::RAD_PER_DEG);
+    const double support = (std::fabs(ux) * w + std::fabs(uy) * h) * geometry::HALF;
+    const double x = ux * (dist + support);
+    const double y = uy * (dist + support);
+    return {x - w * geometry::HALF, y - h * geometry::HALF, x + w * geometry::HALF, y + h * geometry::HALF};
+}
+
+// The leader from what c points at to the side of b that faces it.
+seg leader_to(const callout* c, const box* b)
+{
+    const double ax = (b->x0 + b->x1) * geometry::HALF >= c->tx ? b->x0 : b->x1;
+    const double ay = (b->y0 + b->y1) * geometry::HALF;
+    const double len = std::hypot(ax - c->tx, ay - c->ty);
+    const double f = len > 0.0 ? c->tr / len : 0.0;
+    return {c->tx + (ax - c->tx) * f, c->ty + (ay - c->ty) * f, ax, ay};
+}
+
+// Adds the callout c in the box b with its leader l to *p and to *sc.
+void add_callout(const callout* c, const box* b, const seg* l, double size, scene* sc, part_plan* p)
+{
+    const double w = b->x1 - b->x0;
+    p->texts.push_back({layer::callouts, b->x0, b->y0 + ASCENT * size, size, align::start, false, false, c->text,
+                        w, "callout", c->hole});
+    p->lines.push_back({layer::callouts, pen::thin, l->x0, l->y0, l->x1, l->y1});
+    // the arrowhead, its point on the outline
+    const double len = std::hypot(l->x1 - l->x0, l->y1 - l->y0);
+    const double ux = len > 0.0 ? (l->x1 - l->x0) / len : 0.0;
+    const double uy = len > 0.0 ? (l->y1 - l->y0) / len : 0.0;
+    const double bx = l->x0 + ux * ARROW_MM;
+    const double by = l->y0 + uy * ARROW_MM;
+    p->fills.push_back({layer::callouts, 3, {l->x0, bx - uy * ARROW_HALF_MM, bx + uy * ARROW_HALF_MM, 0.0}, {l->y0, by + ux * ARROW_HALF_MM, by - ux * ARROW_HALF_MM, 0.0}, false, nullptr});
+    add_box(sc, *b);
+    add_seg(sc, *l);
+}
+
+}  // namespace
+
+void place_callouts(const part_view* v, double reach, double size, scene* sc, part_plan* p)
+{
+    for (const std::vector<callout>& at : callouts_of(v)) {
+        const double w = text_width(at.front().text.c_str(), size, false);
+        const double h = (ASCENT + DESCENT) * size;
+        // of the clear places, the one that stands least far out along
+        // either axis: the corners about a circle are room to spare
+        double best_far = 0.0;
+        const callout* best = nullptr;
+        box best_box = {};
+        seg best_line = {};
+        for (int out = 0; out < OUTS; out++)
+            for (int k = 0; k <= 2 * TURNS; k++)
+                for (const callout& c : at) {
+                    const double turn = (k % 2 == 1 ? 1 : -1) * ((k + 1) / 2) * STEP_DEG;
+                    const box b = box_along(c.angle_deg + turn, reach + out * OUT_MM, w, h);
+                    const double far = std::max({-b.x0, b.x1, -b.y0, b.y1});
+                    if ((best != nullptr && far >= best_far) || !box_clear(sc, &b))
+                        continue;
+                    const seg l = leader_to(&c, &b);
+                    if (!leader_clear(sc, &l, c.hole))
+                        continue;
+                    best_far = far, best = &c, best_box = b, best_line = l;
+                }
+        // the last resort: straight out from the first, as far as it takes
+        for (int k = 1; best == nullptr && k <= MARCHES; k++) {
+            const box b = box_along(at.front().angle_deg, reach + (OUTS + k) * OUT_MM, w, h);
+            if (box_clear(sc, &b) || k == MARCHES)
+                best = &at.front(), best_box = b, best_line = leader_to(best, &b);
+        }
+        add_callout(best, &best_box, &best_line, size, sc, p);
+    }
+}
+
+}  // namespace draw

@@ -1,0 +1,321 @@
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "draw/sheet.h"
+
+namespace draw {
+
+namespace {
+
+constexpr double MARGIN_MM = 10.0;          // from the paper's edge to the frame
+constexpr double PAD_MM = 2.0;              // from the frame to what stands inside it
+constexpr double GAP_MM = 3.0;              // between the part, the table's columns and the blocks
+constexpr ratio UNIT_TOP = {10.0, 1.0};     // the largest standard scale
+constexpr ratio FACTOR_TOP = {1e6, 1.0};    // without a unit, the most millimetres per unit tried
+constexpr double STOP_MM = 0.01;            // a part this small gains nothing by shrinking further
+constexpr double SHRINK = 0.99;             // nor one whose drawing no longer shrinks by this much
+constexpr double MANTISSA_5 = 4.0;          // a 1-2-5 value over its decade: 5 above this, 2 above
+constexpr double MANTISSA_2 = 1.5;          // this, else 1
+
+// Where the notes and the scale bar stand: both above the title block,
+// both in the lower left corner, or the notes there and the bar above the
+// title block.
+enum class notes_place {
+    over_title,
+    lower_left,
+    apart,
+    NPLACES,
+};
+
+// One way of laying out the sheet: the table's columns, the notes, the bar
+// and the room they leave the part.
+struct arrangement {
+    bool ok;                        // the table fits
+    std::vector<box> columns;       // left to right
+    std::vector<int> first, count;  // the rows of each
+    box notes, bar;
+    box room;                       // where the part may stand
+};
+
+box frame_of(paper_size p)
+{
+    return {MARGIN_MM, MARGIN_MM, p.w - MARGIN_MM, p.h - MARGIN_MM};
+}
+
+double area(const box* b)
+{
+    return (b->x1 - b->x0) * (b->y1 - b->y0);
+}
+
+// Returns the rows a column from top to the first block below it holds.
+int rows_in(const table_plan* t, double x, double top, double bottom, const box* blocks, int nblocks)
+{
+    for (int k = 0; k < nblocks; k++)
+        if (x < blocks[k].x1 && x + t->w > blocks[k].x0)
+            bottom = std::min(bottom, blocks[k].y0 - GAP_MM);
+    const int n = static_cast<int>(std::floor((bottom - top - column_height(t, 0)) / t->type.pitch));
+    return std::max(n, 0);
+}
+
+// Sets the notes' and the bar's boxes of *a for np on the frame f with
+// the title block title. Returns false when they do not fit the frame.
+bool place_notes(const notes_plan* n, notes_place np, const box* f, const box* title, arrangement* a)
+{
+    const double bottom_right = title->y0 - GAP_MM;         // above the title block, right-aligned
+    const double bottom_left = f->y1 - PAD_MM;              // in the lower left corner
+    const bool bar_right = np != notes_place::lower_left;
+    a->bar = bar_right ? box{f->x1 - PAD_MM - n->bar_w, bottom_right - n->bar_h, f->x1 - PAD_MM, bottom_right}
+                       : box{f->x0 + PAD_MM, bottom_left - n->bar_h, f->x0 + PAD_MM + n->bar_w, bottom_left};
+    if (np == notes_place::over_title)
+        a->notes = {f->x1 - PAD_MM - n->w, a->bar.y0 - GAP_MM - n->h, f->x1 - PAD_MM, a->bar.y0 - GAP_MM};
+    else if (np == notes_place::lower_left)
+        a->notes = {f->x0 + PAD_MM, a->bar.y0 - GAP_MM - n->h, f->x0 + PAD_MM + n->w, a->bar.y0 - GAP_MM};
+    else
+        a->notes = {f->x0 + PAD_MM, bottom_left - n->h, f->x0 + PAD_MM + n->w, bottom_left};
+    for (const box* b : {&a->bar, &a->notes})
+        if (b->x0 < f->x0 + PAD_MM || b->x1 > f->x1 - PAD_MM || b->y0 < f->y0 + PAD_MM)
+            return false;
+    return true;
+}
+
+// Returns the room left of the table's first column and clear of the
+// blocks: cut short or narrowed at each block in its way, whichever leaves
+// more.
+box room_of(const box* f, double right, const box* blocks, int nblocks)
+{
+    box room = {f->x0 + PAD_MM, f->y0 + PAD_MM, right - GAP_MM, f->y1 - PAD_MM};
+    for (int k = 0; k < nblocks; k++) {
+        const box& b = blocks[k];
+        if (b.x0 >= room.x1 || b.x1 <= room.x0 || b.y0 >= room.y1 || b.y1 <= room.y0)
+            continue;
+        box shorter = room;
+        shorter.y1 = b.y0 - GAP_MM;
+        box narrower = room;
+        narrower.x1 = b.x0 - GAP_MM;
+        room = area(&shorter) >= area(&narrower) || b.x0 <= room.x0 ? shorter : narrower;
+    }
+    return room;
+}
+
+// Lays out the table t and the notes n of a sheet on p with the notes at
+// np: the table's columns over the title block first, then leftward, each
+// down to the first block below it.
+arrangement arrange(paper_size p, const table_plan* t, const notes_plan* n, notes_place np)
+{
+    const box f = frame_of(p);
+    const box title = {f.x1 - TITLE_BLOCK_W, f.y1 - TITLE_BLOCK_H, f.x1, f.y1};
+    arrangement a = {false, {}, {}, {}, {}, {}, {}};
+    if (!place_notes(n, np, &f, &title, &a))
+        return a;
+    const box blocks[] = {title, a.notes, a.bar};
+    const int nblocks = static_cast<int>(std::size(blocks));
+    const double top = f.y0 + PAD_MM;
+    std::vector<box> cols;
+    std::vector<int> caps;
+    int held = 0;
+    const int rows = static_cast<int>(t->rows.size());
+    for (double x = title.x0 + PAD_MM; held < rows && x + t->w <= f.x1 - PAD_MM; x += t->w + GAP_MM) {
+        caps.push_back(rows_in(t, x, top, f.y1 - PAD_MM, blocks, nblocks));
+        cols.push_back({x, top, x + t->w, top});
+        held += caps.back();
+    }
+    for (double x = title.x0 - GAP_MM - t->w; held < rows && x >= f.x0 + PAD_MM; x -= t->w + GAP_MM) {
+        caps.push_back(rows_in(t, x, top, f.y1 - PAD_MM, blocks, nblocks));
+        cols.push_back({x, top, x + t->w, top});
+        held += caps.back();
+    }
+    if (held < rows)
+        return a;
+    // the rows from left to right
+    std::vector<std::size_t> order(cols.size());
+    for (std::size_t k = 0; k < order.size(); k++)
+        order[k] = k;
+    std::sort(order.begin(), order.end(), [&cols](std::size_t i, std::size_t j) { return cols[i].x0 < cols[j].x0; });
+    int next = 0;
+    for (std::size_t k : order) {
+        const int n_rows = std::min(caps[k], rows - next);
+        if (n_rows == 0)
+            continue;
+        a.columns.push_back(cols[k]);
+        a.first.push_back(next);
+        a.count.push_back(n_rows);
+        next += n_rows;
+    }
+    a.room = room_of(&f, a.columns.front().x0, blocks, nblocks);
+    a.ok = a.room.x1 > a.room.x0 && a.room.y1 > a.room.y0;
+    return a;
+}
+
+// Returns the 1-2-5 value below v: 10 to 5, 5 to 2, 2 to 1, as q's up or,
+// below 1:1, its down.
+ratio next_down(ratio q)
+{
+    double m = q.up > 1.0 ? q.up : q.down;
+    while (m >= 10.0)
+        m /= 10.0;
+    if (q.up > 1.0)
+        return {m > MANTISSA_5 ? q.up / 5.0 * 2.0 : q.up / 2.0, 1.0};
+    return {1.0, m > MANTISSA_2 && m < MANTISSA_5 ? q.down * 2.5 : q.down * 2.0};
+}
+
+}  // namespace
+
+namespace {
+
+// Moves everything of p by (dx, dy) onto *out.
+void place_part(const part_plan* p, double dx, double dy, sheet* out)
+{
+    for (sheet_circle c : p->circles) {
+        c.x += dx, c.y += dy;
+        out->circles.push_back(c);
+    }
+    for (sheet_line l : p->lines) {
+        l.x0 += dx, l.y0 += dy, l.x1 += dx, l.y1 += dy;
+        out->lines.push_back(l);
+    }
+    for (sheet_fill f : p->fills) {
+        for (int k = 0; k < f.n; k++)
+            f.x[k] += dx, f.y[k] += dy;
+        out->fills.push_back(f);
+    }
+    for (sheet_text t : p->texts) {
+        t.x += dx, t.y += dy;
+        out->texts.push_back(t);
+    }
+}
+
+// What a sheet is made of, once its scale and arrangement are chosen.
+struct choice {
+    ratio scale;
+    double s;
+    const table_plan* table;
+    const notes_plan* notes;
+    const arrangement* a;
+    const part_plan* part;
+};
+
+// Fills *out with the sheet of d that c describes: the frame, the part
+// in the middle of its room, the table, the title block and the notes.
+void build(const drawing* d, const options* o, paper_size p, const choice* c, sheet* out)
+{
+    *out = sheet{p, d->title, c->s, 0.0, 0.0, c->scale, {}, {}, {}, {}};
+    const box f = frame_of(p);
+    // clang-format off
+    const sheet_line frame[] = {
+        {layer::frame, pen::thick, f.x0, f.y0, f.x1, f.y0}, {layer::frame, pen::thick, f.x1, f.y0, f.x1, f.y1},
+        {layer::frame, pen::thick, f.x1, f.y1, f.x0, f.y1}, {layer::frame, pen::thick, f.x0, f.y1, f.x0, f.y0},
+    };
+    // clang-format on
+    out->lines.assign(std::begin(frame), std::end(frame));
+    const box& room = c->a->room;
+    const box& b = c->part->bounds;
+    out->cx = (room.x0 + room.x1 - b.x0 - b.x1) * geometry::HALF;
+    out->cy = (room.y0 + room.y1 - b.y0 - b.y1) * geometry::HALF;
+    place_part(c->part, out->cx, out->cy, out);
+    for (std::size_t k = 0; k < c->a->columns.size(); k++)
+        table_column(c->table, d, c->a->first[k], c->a->count[k], c->a->columns[k].x0, c->a->columns[k].y0, out);
+    title_block(d, o->units, f.x1 - TITLE_BLOCK_W, f.y1 - TITLE_BLOCK_H, out);
+    notes_at(c->notes, c->a->notes.x0, c->a->notes.y0, c->a->bar.x0, c->a->bar.y0, out);
+}
+
+// Says why the sheet cannot be drawn at the fixed scale q: the size the
+// part needs at it, against the room the sheet leaves it. Returns false.
+bool refuse(const options* o, paper_size p, ratio q, const part_plan* part, const arrangement* best)
+{
+    const box& b = part->bounds;
+    const std::string at = o->as_template ? "a 1:1 template of the part" : "at " + ratio_text(q, o->units) + " the part";
+    if (best == nullptr)
+        return cli::fail(PROGNAME, "%s needs %.1f by %.1f mm, and the hole table leaves it no room on %s",
+                         at.c_str(), b.x1 - b.x0, b.y1 - b.y0, p.shown);
+    return cli::fail(PROGNAME, "%s needs %.1f by %.1f mm; %s leaves it %.1f by %.1f beside the hole table",
+                     at.c_str(), b.x1 - b.x0, b.y1 - b.y0, p.shown, best->room.x1 - best->room.x0,
+                     best->room.y1 - best->room.y0);
+}
+
+// The sheet's parts in both types, and the roomiest way to arrange them.
+struct ways {
+    table_plan tables[2];
+    notes_plan notes[2];
+    arrangement arr[2][static_cast<int>(notes_place::NPLACES)];     // by type, by notes_place
+    const arrangement* roomiest;    // null when the table fits no way
+};
+constexpr type_size TYPES[] = {NORMAL_TYPE, SMALL_TYPE};
+
+void arrange_all(const drawing* d, const options* o, paper_size p, ways* w)
+{
+    w->roomiest = nullptr;
+    for (int k = 0; k < 2; k++) {
+        w->tables[k] = measure_table(d, TYPES[k]);
+        w->notes[k] = measure_notes(d, o, p, TYPES[k]);
+        for (int j = 0; j < static_cast<int>(notes_place::NPLACES); j++) {
+            arrangement* a = &w->arr[k][j];
+            *a = arrange(p, &w->tables[k], &w->notes[k], static_cast<notes_place>(j));
+            if (a->ok && (w->roomiest == nullptr || area(&a->room) > area(&w->roomiest->room)))
+                w->roomiest = a;
+        }
+    }
+}
+
+// Lays out the part at q, s paper millimetres per unit, in each type, and
+// builds the sheet in *out in the first way its part fits. Returns false
+// when it fits none, the part as last laid out in *last.
+bool try_scale(const drawing* d, const options* o, paper_size p, const ways* w, ratio q, double s,
+               part_plan* last, sheet* out)
+{
+    for (int k = 0; k < 2; k++) {
+        *last = lay_out_part(d, s, TYPES[k].text, o->as_template);
+        const box& b = last->bounds;
+        for (const arrangement& a : w->arr[k]) {
+            if (!a.ok || b.x1 - b.x0 > a.room.x1 - a.room.x0 || b.y1 - b.y0 > a.room.y1 - a.room.y0)
+                continue;
+            const choice c = {q, s, &w->tables[k], &w->notes[k], &a, last};
+            build(d, o, p, &c, out);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool plan_sheet(const drawing* d, const options* o, sheet* out)
+{
+    const paper_size p = paper_dims(o->sheet);
+    ways w;
+    arrange_all(d, o, p, &w);
+    const double per_unit = o->units == unit::in ? MM_PER_IN : 1.0;
+    part_plan last;
+    if (o->scale.up > 0.0) {
+        const double s = per_unit * o->scale.up / o->scale.down;
+        return try_scale(d, o, p, &w, o->scale, s, &last, out) || refuse(o, p, o->scale, &last, w.roomiest);
+    }
+    if (w.roomiest == nullptr)
+        return cli::fail(PROGNAME, "the hole table does not fit on %s: its columns are %.1f mm wide",
+                         p.shown, w.tables[1].w);
+    // the largest scale first; one at which the bare part overfills the
+    // roomiest way is not even laid out
+    const double e = part_extent(d->r);
+    const box& room = w.roomiest->room;
+    double was_w = 0.0;
+    double was_h = 0.0;
+    for (ratio q = o->units == unit::none ? FACTOR_TOP : UNIT_TOP;; q = next_down(q)) {
+        const double s = per_unit * q.up / q.down;
+        if (2.0 * e * s > std::max(room.x1 - room.x0, room.y1 - room.y0))
+            continue;
+        if (try_scale(d, o, p, &w, q, s, &last, out))
+            return true;
+        // its numbers and notes now make the drawing as large as it is
+        const double now_w = last.bounds.x1 - last.bounds.x0;
+        const double now_h = last.bounds.y1 - last.bounds.y0;
+        if (e * s < STOP_MM || (was_w > 0.0 && now_w > SHRINK * was_w && now_h > SHRINK * was_h))
+            break;
+        was_w = now_w;
+        was_h = now_h;
+    }
+    return cli::fail(PROGNAME, "the part does not fit on %s at any scale: its numbers and notes alone need "
+                               "%.1f by %.1f mm",
+                     p.shown, last.bounds.x1 - last.bounds.x0, last.bounds.y1 - last.bounds.y0);
+}
+
+}  // namespace draw

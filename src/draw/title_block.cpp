@@ -1,0 +1,90 @@
+#include <iterator>
+
+#include "draw/sheet.h"
+
+namespace draw {
+
+namespace {
+
+constexpr double PAD_MM = 1.5;              // from a cell's rule to its text
+constexpr double TITLE_ROW_MM = 8.5;        // the title's row; the cells take the rest
+constexpr double LABEL_MM = SMALL_TYPE.text;
+constexpr const char* ELLIPSIS = "\u2026";  // a text cut short
+constexpr unsigned char CONTINUATION_MASK = 0xc0;  // UTF-8: 10xxxxxx goes on a character
+constexpr unsigned char CONTINUATION = 0x80;
+
+struct cell {
+    const char* label;
+    std::string value;
+    double w;
+    const char* cls;        // the value's class in the SVG
+};
+
+// Sets *text and *size to what fits w: text at the largest size from most
+// down to least that fits, or at least cut short and ended with "…".
+void fit_text(std::string* text, double* size, double most, double least, double w, bool bold)
+{
+    for (*size = most; *size > least; *size -= 0.25)
+        if (text_width(text->c_str(), *size, bold) <= w)
+            return;
+    *size = least;
+    if (text_width(text->c_str(), *size, bold) <= w)
+        return;
+    while (!text->empty() && text_width((*text + ELLIPSIS).c_str(), *size, bold) > w) {
+        // the last character, whole: what goes on it, then its first byte
+        while (!text->empty() && (static_cast<unsigned char>(text->back()) & CONTINUATION_MASK) == CONTINUATION)
+            text->pop_back();
+        if (!text->empty())
+            text->pop_back();
+    }
+    *text += ELLIPSIS;
+}
+
+// Adds text to out at (x, y), fit to w.
+void add_fit(sheet* out, std::string text, double x, double y, double most, double w, bool bold, const char* cls)
+{
+    double size;
+    fit_text(&text, &size, most, SMALL_TYPE.text, w, bold);
+    out->texts.push_back({layer::title_block, x, y, size, align::start, bold, false, text,
+                          text_width(text.c_str(), size, bold), cls, -1});
+}
+
+}  // namespace
+
+void title_block(const drawing* d, unit u, double x, double y, sheet* out)
+{
+    // clang-format off
+    const cell cells[] = {
+        {"UNIT", u == unit::in ? "INCH" : u == unit::mm ? "MM" : "DATA FILE'S", 22.0, "unit"},
+        {"SCALE", ratio_text(out->scale, u), 26.0, "scale"},
+        {"PAPER", out->paper.shown, 16.0, "paper"},
+        {"REPORT", d->report, 26.0, "report"},
+    };
+    // clang-format on
+    const double x1 = x + TITLE_BLOCK_W;
+    const double y1 = y + TITLE_BLOCK_H;
+    const double rule = y + TITLE_ROW_MM;
+    // clang-format off
+    const sheet_line lines[] = {
+        {layer::title_block, pen::thick, x, y, x1, y},
+        {layer::title_block, pen::thick, x, y, x, y1},
+        {layer::title_block, pen::thin, x, rule, x1, rule},
+    };
+    // clang-format on
+    out->lines.insert(out->lines.end(), std::begin(lines), std::end(lines));
+    add_fit(out, d->title, x + PAD_MM, rule - PAD_MM - DESCENT * TITLE_MM, TITLE_MM, TITLE_BLOCK_W - 2 * PAD_MM,
+            true, "title");
+    double at = x;
+    for (const cell& c : cells) {
+        if (at > x)
+            out->lines.push_back({layer::title_block, pen::thin, at, rule, at, y1});
+        out->texts.push_back({layer::title_block, at + PAD_MM, rule + PAD_MM + ASCENT * LABEL_MM, LABEL_MM,
+                              align::start, false, false, c.label, text_width(c.label, LABEL_MM, false), "label",
+                              -1});
+        add_fit(out, c.value, at + PAD_MM, y1 - PAD_MM - DESCENT * NORMAL_TYPE.text, NORMAL_TYPE.text,
+                c.w - 2 * PAD_MM, false, c.cls);
+        at += c.w;
+    }
+}
+
+}  // namespace draw

@@ -1,0 +1,148 @@
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+#include "draw/sheet.h"
+
+namespace draw {
+
+namespace {
+
+constexpr double PT_PER_MM = 72.0 / MM_PER_IN;     // PDF's unit, the point
+constexpr int MAX_DASHES = 8;
+constexpr double FULL_TURN_RAD = 2.0 * std::numbers::pi;
+constexpr double SAME_WIDTH_MM = 0.001;     // a font this close to the width laid out is not stretched
+
+// Hands cairo's bytes to the file; a short write ends the document.
+cairo_status_t put(void* closure, const unsigned char* data, unsigned int n)
+{
+    std::FILE* f = static_cast<std::FILE*>(closure);
+    return std::fwrite(data, 1, n, f) == n ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+void use_pen(cairo_t* c, pen p)
+{
+    const pen_style& s = PENS[static_cast<int>(p)];
+    cairo_set_source_rgb(c, s.red ? RED_R : 0.0, 0.0, 0.0);
+    cairo_set_line_width(c, s.width);
+    double dash[MAX_DASHES];
+    int n = 0;
+    for (const char* q = s.dashes; q != nullptr && *q != '\0' && n < MAX_DASHES;) {
+        char* end;
+        dash[n++] = std::strtod(q, &end);
+        q = end;
+    }
+    cairo_set_dash(c, dash, n, 0.0);
+}
+
+// The text t, its start, middle or end where the sheet puts it and, when
+// every character's width is known, as wide as it was laid out.
+void show(cairo_t* c, const sheet_text* t)
+{
+    cairo_select_font_face(c, FONT_FAMILY, CAIRO_FONT_SLANT_NORMAL,
+                           t->bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(c, t->size);
+    cairo_set_source_rgb(c, t->red ? RED_R : 0.0, 0.0, 0.0);
+    cairo_text_extents_t e;
+    cairo_text_extents(c, t->text.c_str(), &e);
+    const bool hold = text_exact(t->text.c_str()) && e.x_advance > 0.0
+        && std::fabs(e.x_advance - t->w) > SAME_WIDTH_MM;
+    const double w = hold ? t->w : e.x_advance;
+    const double x = t->a == align::start ? t->x : t->a == align::middle ? t->x - w * geometry::HALF
+                                                                         : t->x - w;
+    cairo_save(c);
+    cairo_translate(c, x, t->y);
+    if (hold)
+        cairo_scale(c, t->w / e.x_advance, 1.0);
+    cairo_move_to(c, 0.0, 0.0);
+    cairo_show_text(c, t->text.c_str());
+    cairo_restore(c);
+}
+
+void draw_layer(cairo_t* c, const sheet* s, layer l)
+{
+    for (const sheet_circle& e : s->circles) {
+        if (e.l != l)
+            continue;
+        use_pen(c, e.p);
+        cairo_new_path(c);
+        cairo_arc(c, e.x, e.y, e.r, 0.0, FULL_TURN_RAD);
+        if (e.p == pen::fill)
+            cairo_fill(c);
+        else
+            cairo_stroke(c);
+    }
+    for (const sheet_line& e : s->lines) {
+        if (e.l != l)
+            continue;
+        use_pen(c, e.p);
+        cairo_move_to(c, e.x0, e.y0);
+        cairo_line_to(c, e.x1, e.y1);
+        cairo_stroke(c);
+    }
+    for (const sheet_fill& e : s->fills) {
+        if (e.l != l)
+            continue;
+        cairo_set_source_rgb(c, e.red ? RED_R : 0.0, 0.0, 0.0);
+        cairo_move_to(c, e.x[0], e.y[0]);
+        for (int k = 1; k < e.n; k++)
+            cairo_line_to(c, e.x[k], e.y[k]);
+        cairo_close_path(c);
+        cairo_fill(c);
+    }
+    for (const sheet_text& e : s->texts)
+        if (e.l == l)
+            show(c, &e);
+}
+
+}  // namespace
+
+// Fontconfig, under cairo, keeps what it has read of the fonts for the life
+// of the process: a leak checker is told not to count it.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZOLT_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZOLT_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef ZOLT_LEAK_CHECKED
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
+// and keeps quiet about it: standard error is the program's
+extern "C" const char* __lsan_default_options()
+{
+    return "print_suppressions=0";
+}
+#endif
+
+bool write_pdf(std::FILE* out, const sheet* s)
+{
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(put, out, s->paper.w * PT_PER_MM,
+                                                                   s->paper.h * PT_PER_MM);
+    // no date: the same sheet gives the same bytes
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, s->title.c_str());
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, PROGNAME);
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE, "");
+    cairo_t* c = cairo_create(surface);
+    cairo_scale(c, PT_PER_MM, PT_PER_MM);
+    cairo_set_line_cap(c, CAIRO_LINE_CAP_BUTT);
+    cairo_set_source_rgb(c, 1.0, 1.0, 1.0);
+    cairo_paint(c);
+    for (int l = 0; l < static_cast<int>(layer::NLAYERS); l++)
+        draw_layer(c, s, static_cast<layer>(l));
+    const bool drawn = cairo_status(c) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(c);
+    cairo_surface_finish(surface);
+    const bool ok = drawn && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return ok;
+}
+
+}  // namespace draw
