@@ -163,7 +163,7 @@ std::string dxf_words(const std::string& utf8)
         for (std::size_t k = 1; k < n && i + k < utf8.size(); k++)
             code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3fu);
         i += n;
-        char escape[sizeof "\\U+FFFF"];
+        char escape[sizeof "\\U+10FFFF"];     // room for any code, though only up to FFFF is written
         std::snprintf(escape, sizeof escape, "\\U+%04X", static_cast<unsigned>(code));
         const bool code_ahead = code == '%' && i < utf8.size() && utf8[i] == '%';
         out += code_ahead ? DXF_PERCENT : code == CODE_DIAMETER ? DXF_DIAMETER
