@@ -100,6 +100,7 @@ function start()
     else
         data_from_editor();
     show_source();
+    show_defaults();
 
     $('data').addEventListener('input', () => {
         data_from_editor();

@@ -16,9 +16,25 @@
 //   default   what the program takes when the field is empty, as its --help
 //             says (for a point: X,Y); shown in the empty field
 //   value     (number, point) the value's name in the program's --help
-//   required  the program is not run while the field is empty
+//   required  the name of a group of rows of which the program needs one:
+//             it is not run until each group gives its option. The rows of
+//             a group of more than one are alternatives: the page shows a
+//             choice among them, named by GROUPS, and the field of the one
+//             chosen; `choose` is the row's words in that choice, and a
+//             flag chosen there gives its option with no box to tick
+//   needs     [option] or [option, value]: the option of the same program
+//             this one is given with (given at all, or with that value);
+//             without it the field stands disabled and gives nothing
 //   follows   an empty field takes what the same option's field of that
 //             program gives, so the drilling follows the drawing
+
+// The choice of each group of alternatives: what it chooses, in a
+// machinist's words.
+const GROUPS = {
+    hole: 'How deep each hole goes',
+    feed: 'Plunge feed',
+    spindle: 'Spindle',
+};
 
 const OPTIONS = [
     { program: 'draw', option: '--centre', kind: 'point', value: 'X,Y',
@@ -26,17 +42,48 @@ const OPTIONS = [
     { program: 'draw', option: '--start-angle', kind: 'number', value: 'A',
       label: 'Angle of hole 0, degrees counter-clockwise', default: '0' },
 
-    { program: 'gcode', option: '--units', kind: 'choice', required: true,
+    { program: 'gcode', option: '--units', kind: 'choice', required: 'units',
       label: 'Unit of the hole sizes', default: '',
       choices: [['in', 'inches (G20)'], ['mm', 'millimetres (G21)']] },
-    { program: 'gcode', option: '--depth', kind: 'number', value: 'D', required: true,
+    { program: 'gcode', option: '--depth', kind: 'number', value: 'D', required: 'hole', choose: 'to a depth',
       label: 'Depth below the top of the part, Z0', default: '' },
-    { program: 'gcode', option: '--feed', kind: 'number', value: 'F', required: true,
+    { program: 'gcode', option: '--through', kind: 'number', value: 'T', required: 'hole',
+      choose: 'through the part',
+      label: 'Thickness of the part: each drill goes through, its point and a breakthrough further',
+      default: '' },
+    { program: 'gcode', option: '--point-angle', kind: 'number', value: 'A', needs: ['--through'],
+      label: 'Point angle of the drills, degrees', default: '118' },
+    { program: 'gcode', option: '--feed', kind: 'number', value: 'F', required: 'feed', choose: 'per minute',
       label: 'Plunge feed per minute', default: '' },
+    { program: 'gcode', option: '--feed-per-rev', kind: 'number', value: 'f', required: 'feed',
+      choose: 'per revolution', label: 'Plunge feed per revolution: each drill\'s F is f S', default: '' },
+    { program: 'gcode', option: '--spindle', kind: 'number', value: 'RPM', required: 'spindle', choose: 'rpm',
+      label: 'Spindle speed, rpm', default: '' },
+    { program: 'gcode', option: '--surface-speed', kind: 'number', value: 'V', required: 'spindle',
+      choose: 'surface speed',
+      label: 'Cutting speed, m/min with mm, ft/min with inches: each drill\'s S is V / (\u03c0 D)',
+      default: '' },
+    { program: 'gcode', option: '--spindle-by-hand', kind: 'flag', required: 'spindle', choose: 'by hand',
+      label: 'The program stops (M0) for you to start the spindle' },
+    { program: 'gcode', option: '--max-rpm', kind: 'number', value: 'N',
+      label: 'Fastest spindle speed any tool gets, rpm', default: '99999' },
+    { program: 'gcode', option: '--control', kind: 'choice',
+      label: 'The machine\'s control', default: 'linuxcnc',
+      choices: [['linuxcnc', 'LinuxCNC'], ['fanuc', 'Fanuc'], ['grbl', 'Grbl']] },
+    { program: 'gcode', option: '--program-number', kind: 'number', value: 'N', needs: ['--control', 'fanuc'],
+      label: 'Program number, O', default: '1000' },
+    { program: 'gcode', option: '--wcs', kind: 'choice',
+      label: 'Work offset', default: 'G54',
+      choices: ['G54', 'G55', 'G56', 'G57', 'G58', 'G59'].map((g) => [g, g]) },
+    { program: 'gcode', option: '--coolant', kind: 'choice',
+      label: 'Coolant', default: 'off',
+      choices: [['flood', 'flood (M8)'], ['mist', 'mist (M7)'], ['off', 'off']] },
     { program: 'gcode', option: '--peck', kind: 'number', value: 'Q',
       label: 'Peck depth (G83)', default: 'none: G81' },
-    { program: 'gcode', option: '--spindle', kind: 'number', value: 'S',
-      label: 'Spindle speed, rpm', default: 'none' },
+    { program: 'gcode', option: '--spot-depth', kind: 'number', value: 'S',
+      label: 'Spot every hole first, this deep, with a 90\u00b0 spot drill (G82)', default: 'none' },
+    { program: 'gcode', option: '--spot-tool', kind: 'number', value: 'N', needs: ['--spot-depth'],
+      label: 'Number of the spot drill', default: 'after the drills' },
     { program: 'gcode', option: '--retract', kind: 'number', value: 'R',
       label: 'Retract plane, R', default: '0.1 in, 2 mm' },
     { program: 'gcode', option: '--clearance', kind: 'number', value: 'C',
@@ -51,7 +98,7 @@ const OPTIONS = [
       label: 'Write the program even when holes overlap' },
 ];
 
-const PROGRAM_NAME = { zolt: 'zolt', draw: 'zolt-draw', gcode: 'zolt-gcode' };
+const PROGRAM_NAME = { zolt: 'zolt', fit: 'zolt-fit', draw: 'zolt-draw', gcode: 'zolt-gcode' };
 const OPTION_NAME = /--[a-z][a-z-]*/g;          // an option named in a program's message
 const PLAIN_WORD = /^[A-Za-z0-9_.,:/=+-]+$/;    // a word a shell takes unquoted
 const COORDINATES = ['x', 'y'];
@@ -68,6 +115,46 @@ function row_of(program, option)
     return OPTIONS.find((r) => r.program === program && r.option === option) || null;
 }
 
+// The rows of a row's group of alternatives, in the table's order: more
+// than one when the page offers a choice among them.
+function group_rows(row)
+{
+    return row.required ? OPTIONS.filter((r) => r.program === row.program && r.required === row.required) : [row];
+}
+
+function is_alternative(row)
+{
+    return group_rows(row).length > 1;
+}
+
+// The id of a group's choice: gcode-choose-spindle. Its first entry, the
+// group's first row, has the value ''; each other entry is its row's option.
+function choice_id(row)
+{
+    return row.program + '-choose-' + row.required;
+}
+
+// The row chosen in a row's group.
+function chosen_row(row)
+{
+    const rows = group_rows(row);
+    const option = rows.length > 1 ? $(choice_id(row)).value : '';
+    return rows.find((r) => r.option === option) || rows[0];
+}
+
+// Whether a row may give its option now: chosen in its group, and with the
+// option it needs given.
+function row_stands(row)
+{
+    if (is_alternative(row) && chosen_row(row) !== row)
+        return false;
+    if (!row.needs)
+        return true;
+    const needed = row_of(row.program, row.needs[0]);
+    const v = row_value(needed);
+    return row.needs.length > 1 ? v === row.needs[1] : v !== '' && v !== false;
+}
+
 // Every element of the page that holds a value of the options, with what
 // it may hold: {id, kind: 'text' | 'choice' | 'flag', values (choice)}.
 function option_inputs()
@@ -75,6 +162,11 @@ function option_inputs()
     const inputs = [];
     for (const row of OPTIONS) {
         const id = field_id(row);
+        if (is_alternative(row) && group_rows(row)[0] === row)
+            inputs.push({ id: choice_id(row), kind: 'choice',
+                          values: group_rows(row).map((r, i) => (i === 0 ? '' : r.option)) });
+        if (row.kind === 'flag' && is_alternative(row))
+            continue;           // its group's choice gives it
         if (row.kind === 'point')
             COORDINATES.forEach((c) => inputs.push({ id: id + '-' + c, kind: 'text' }));
         else if (row.kind === 'choice')
@@ -115,6 +207,8 @@ function field_of(row)
     if (row.follows)
         option.appendChild(element('span', { class: 'follows',
                                              text: ' empty: as ' + PROGRAM_NAME[row.follows] + '\'s' }));
+    if (row.needs)
+        option.appendChild(element('span', { class: 'follows', text: ' with ' + row.needs.join(' ') }));
     const message = element('div', { class: 'field-message console-lines', id: 'msg-' + id, role: 'alert' });
     message.hidden = true;
     const describedBy = 'opt-' + id + ' msg-' + id;
@@ -127,6 +221,9 @@ function field_of(row)
         box = element('fieldset', { class: 'field point', id: 'row-' + id }, [
             element('legend', { text: row.label }),
             element('span', { class: 'control' }, coords), option, message]);
+    } else if (row.kind === 'flag' && is_alternative(row)) {
+        box = element('div', { class: 'field flag', id: 'row-' + id }, [
+            element('p', { class: 'control', id, text: row.label }), option, message]);
     } else if (row.kind === 'flag') {
         const input = element('input', { id, type: 'checkbox', 'aria-describedby': describedBy });
         box = element('div', { class: 'field flag', id: 'row-' + id }, [
@@ -136,7 +233,7 @@ function field_of(row)
         let control;
         if (row.kind === 'choice') {
             control = element('select', { id, 'aria-describedby': describedBy },
-                              [['', row.required ? 'choose…' : 'default'], ...row.choices].map(
+                              [['', row.required ? 'choose…' : 'default: ' + row.default], ...row.choices].map(
                                   ([v, words]) => element('option', { value: v, text: words })));
         } else {
             control = text_input(id, describedBy);
@@ -150,11 +247,32 @@ function field_of(row)
     return box;
 }
 
-// Puts every field of OPTIONS in its program's form, in the table's order.
+// The choice among a group's alternatives, each entry its words and its
+// option.
+function choice_of(row)
+{
+    const id = choice_id(row);
+    const message = element('div', { class: 'field-message', id: 'msg-' + id });
+    message.hidden = true;
+    const select = element('select', { id, 'aria-describedby': 'opt-' + id },
+                           group_rows(row).map((r, i) => element('option', {
+                               value: i === 0 ? '' : r.option, text: r.choose + ' (' + r.option + ')' })));
+    return element('div', { class: 'field group', id: 'row-' + id }, [
+        element('label', { for: id, text: GROUPS[row.required] }),
+        element('span', { class: 'control' }, [select]),
+        element('span', { class: 'option', id: 'opt-' + id, text: 'one of ' + group_rows(row).length }),
+        message]);
+}
+
+// Puts every field of OPTIONS in its program's form, in the table's order,
+// each group's choice before its first row.
 function build_fields()
 {
-    for (const row of OPTIONS)
+    for (const row of OPTIONS) {
+        if (is_alternative(row) && group_rows(row)[0] === row)
+            $(row.program + '-fields').appendChild(choice_of(row));
         $(row.program + '-fields').appendChild(field_of(row));
+    }
     show_defaults();
 }
 
@@ -164,8 +282,10 @@ function build_fields()
 function row_value(row)
 {
     const id = field_id(row);
+    if (!row_stands(row))
+        return row.kind === 'flag' ? false : '';
     if (row.kind === 'flag')
-        return $(id).checked;
+        return is_alternative(row) || $(id).checked;
     if (row.kind === 'choice')
         return $(id).value;
     const followed = row.follows ? row_of(row.follows, row.option) : null;
@@ -188,7 +308,8 @@ function coordinates(row)
 }
 
 // The options the fields give a program, in the table's order, and the
-// rows it still needs ({args, missing}).
+// rows it still needs, the one chosen of each group that gives nothing
+// ({args, missing}).
 function program_options(program)
 {
     const args = [];
@@ -196,7 +317,7 @@ function program_options(program)
     for (const row of OPTIONS.filter((r) => r.program === program)) {
         const v = row_value(row);
         if (v === '' || v === false) {
-            if (row.required)
+            if (row.required && chosen_row(row) === row)
                 missing.push(row);
         } else if (v === true) {
             args.push(row.option);
@@ -208,11 +329,21 @@ function program_options(program)
 }
 
 // What an empty field stands for, shown in it: the program's default, or
-// the value of the field it follows.
+// the value of the field it follows; and which fields stand: the one
+// chosen of each group shown, the others hidden, and a field disabled
+// while the option it needs is not given.
 function show_defaults()
 {
     for (const row of OPTIONS) {
         const id = field_id(row);
+        const box = $('row-' + id);
+        const shown = !is_alternative(row) || chosen_row(row) === row;
+        if (box.hidden === shown)
+            box.hidden = !shown;
+        const off = row.needs ? !row_stands(row) : false;
+        for (const input of box.querySelectorAll('input, select'))
+            if (input.disabled !== off)
+                input.disabled = off;
         const followed = row.follows ? row_of(row.follows, row.option) : null;
         if (row.kind === 'number') {
             const v = followed ? row_value(followed) : '';
@@ -227,13 +358,14 @@ function show_defaults()
     }
 }
 
-// The rows of a program whose options a line of its message names.
+// The rows of a program whose options a line of its message names, of
+// those shown: a line about an alternative not chosen stands under its section.
 function rows_named(program, line)
 {
     const rows = [];
     for (const m of line.matchAll(OPTION_NAME)) {
         const row = row_of(program, m[0]);
-        if (row && !rows.includes(row))
+        if (row && !rows.includes(row) && !$('row-' + field_id(row)).hidden)
             rows.push(row);
     }
     return rows;
@@ -243,6 +375,17 @@ function rows_named(program, line)
 function field_name(row)
 {
     return '\u201c' + row.label + '\u201d (' + row.option + ')';
+}
+
+// What a program still needs of a group, in the page's notes: the field
+// chosen, and the other choices of its group.
+function needed_name(row)
+{
+    const others = group_rows(row).filter((r) => r !== row);
+    if (others.length === 0)
+        return field_name(row);
+    return field_name(row) + ', or as \u201c' + GROUPS[row.required] + '\u201d ' +
+           others.map((r) => r.choose + ' (' + r.option + ')').join(' or ');
 }
 
 // A command line as a shell takes it, each word quoted when it must be.

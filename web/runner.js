@@ -1,12 +1,13 @@
 // Running the programs. The page holds no arithmetic of the part: every
-// figure it shows is the output of a run of zolt, zolt-draw or zolt-gcode,
-// the programs themselves built with Emscripten (web/CMakeLists.txt). Each
-// program's WebAssembly is compiled once, when the page first runs it; each
-// run gets a fresh instance of that compiled program, so that the program's
-// variables start at zero as in a process of its own, and an in-memory file
-// system of its own: the page writes there the files that the program reads,
-// gives it its answers as standard input, and takes from there the files it
-// wrote. Nothing keeps the instance after its run, so its memory goes back.
+// figure it shows is the output of a run of zolt, zolt-fit, zolt-draw or
+// zolt-gcode, the programs themselves built with Emscripten
+// (web/CMakeLists.txt). Each program's WebAssembly is compiled once, when the
+// page first runs it; each run gets a fresh instance of that compiled
+// program, so that the program's variables start at zero as in a process of
+// its own, and an in-memory file system of its own: the page writes there
+// the files that the program reads, gives it its answers as standard input,
+// and takes from there the files it wrote. Nothing keeps the instance after
+// its run, so its memory goes back.
 
 const $ = (id) => document.getElementById(id);
 
@@ -23,8 +24,8 @@ const GCODE_NAME = 'ZOLT.NGC';
 
 // The factory of each program, as its script names it, and the data block
 // that holds its WebAssembly in base64 (web/assemble.cmake).
-const FACTORY = { zolt: 'createZolt', draw: 'createZoltDraw', gcode: 'createZoltGcode' };
-const WASM_BLOCK = { zolt: 'zolt.wasm', draw: 'zolt-draw.wasm', gcode: 'zolt-gcode.wasm' };
+const FACTORY = { zolt: 'createZolt', fit: 'createZoltFit', draw: 'createZoltDraw', gcode: 'createZoltGcode' };
+const WASM_BLOCK = { zolt: 'zolt.wasm', fit: 'zolt-fit.wasm', draw: 'zolt-draw.wasm', gcode: 'zolt-gcode.wasm' };
 
 const compiled = {};        // program -> the promise of its WebAssembly.Module
 
@@ -237,6 +238,18 @@ function draw_args(name, options)
 function gcode_args(options)
 {
     return [REPORT_NAME, '-o', GCODE_NAME, ...options];
+}
+
+// zolt-fit's command line for the spacing measured straight across: the
+// data file, the spacing and the diameter as the fields hold them, each
+// left out when its field is empty (zolt-fit then says it needs the
+// spacing, and takes the least diameter), and the report it writes.
+function fit_args(spacing, diameter)
+{
+    const s = spacing.trim();
+    const d = diameter.trim();
+    return [DATA_NAME, ...(s !== '' ? ['--spacing', s] : []), '--web',
+            ...(d !== '' ? ['--bcd', d] : []), '-o', REPORT_NAME];
 }
 
 // The drawings of a report, as zolt-draw makes them with `options`:

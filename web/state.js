@@ -1,13 +1,16 @@
 // The session: the data file, and the runs that the fields start. There is
 // one state, what the fields show: every run starts zolt from its beginning
-// with the data file and the two answers as they stand, and gives its report
-// to zolt-draw and zolt-gcode with the options of their fields. A change of
+// with the data file and the two answers as they stand (or, for a spacing
+// measured straight across, zolt-fit with them on its command line), and
+// gives its report to zolt-draw and zolt-gcode with the options of their
+// fields. A change of
 // any field starts a run once typing rests; Enter starts it at once. From
 // the change on, until that run is shown, the downloads are withheld, and a
 // run already going shows nothing: nothing shown disagrees with the fields.
 
 const TYPING_PAUSE_MS = 150;        // a run starts once typing rests this long
 const WITHHELD_WHILE_TYPING = 'withheld until the page has run what the fields now say';
+const MEASURED_ACROSS = 'web';      // the choice of the spacing that runs zolt-fit
 
 let pause = null;       // a run waits for typing to rest
 
@@ -27,7 +30,8 @@ async function refresh()
         await show_run();
     } catch (e) {
         // a fault of the page itself, not of the programs: say so
-        say($('run-status'), 'The page failed: ' + describe(e));
+        for (const id of ['run-status', 'fit-status'])
+            say($(id), 'The page failed: ' + describe(e));
         document.body.dataset.state = 'failed';
     }
 }
@@ -38,21 +42,26 @@ async function show_run()
     document.body.dataset.state = 'running';
     remember();
     const texts = [$('spacing').value, $('diameter').value];
+    const across = $('spacing-measure').value === MEASURED_ACROSS;
+    const fit = across ? fit_args(...texts) : null;
     const draw = program_options('draw');
     const gcode = program_options('gcode');
-    const z = await run_program('zolt', [], { [DATA_NAME]: state.data }, texts.map(answer_line), [REPORT_NAME]);
+    const inputs = { [DATA_NAME]: state.data };
+    const z = across ? await run_program('fit', fit, inputs, [], [REPORT_NAME])
+                     : await run_program('zolt', [], inputs, texts.map(answer_line), [REPORT_NAME]);
     const done = !z.crash && z.waitAt < 0;
     const report = done && z.status === 0 && z.files[REPORT_NAME] ? z.files[REPORT_NAME] : null;
     const d = report ? await draw_part(report, draw.args) : null;
     const g = report && gcode.missing.length === 0 ? await make_gcode(report, gcode.args) : null;
     if (generation !== state.generation)
         return;
-    const said = show_zolt(z, texts);
+    show_measure(across);
+    const said = across ? show_fit(z, report) : show_zolt(z, texts);
     show_report(report);
     const warnings = show_drawing(d, report);
     show_result(said, report, warnings);
     show_gcode(g, report, gcode.missing);
-    show_commands(draw.args, gcode.args);
+    show_commands(draw.args, gcode.args, fit);
     show_scroll_cues_soon();
     state.runs++;
     document.body.dataset.runs = String(state.runs);

@@ -13,6 +13,7 @@ const STORE_KEY = 'zolt.page';
 const SAVED_VERSION = 1;
 const LINK_PREFIX = '#zolt1:';              // then the saved JSON in base64url
 const ANSWER_FIELDS = ['spacing', 'diameter'];
+const MEASURE_FIELD = { id: 'spacing-measure', kind: 'choice', values: ['', 'web'] };
 const MAX_DATA_BYTES = 1048576;             // 1 MiB: the largest data file the page takes
 const MAX_LINK_CHARS = 2097152;             // the longest URL Chromium keeps, 2 MiB
 const MAX_FIELD_CHARS = MAX_DATA_BYTES;     // a field's text, saved
@@ -22,10 +23,11 @@ function base64_of(bytes)
     return btoa(text_of(bytes));
 }
 
-// Every field that is saved: the two answers and each input of the options.
+// Every field that is saved: the two answers, how the spacing is measured,
+// and each input of the options.
 function saved_fields()
 {
-    return [...ANSWER_FIELDS.map((id) => ({ id, kind: 'text' })), ...option_inputs()];
+    return [...ANSWER_FIELDS.map((id) => ({ id, kind: 'text' })), MEASURE_FIELD, ...option_inputs()];
 }
 
 // The page as it is now, to be saved.

@@ -1,5 +1,6 @@
-// Showing the results: zolt's console with its bells and answers, the lines
-// a program says about a field beside that field, the report, zolt-draw's
+// Showing the results: zolt's console with its bells and answers, or
+// zolt-fit's lines, the lines a program says about a field beside that
+// field, the report, zolt-draw's
 // drawing and the text of its sheet, zolt-gcode's messages, and the download
 // links. Everything shown is a program's own bytes, or the page's words
 // about them; what a screen reader is told changes only when it changes.
@@ -18,6 +19,26 @@ const LEAST_TEXT_MM = 2;            // sheet text drawn smaller on screen is giv
 const SHEET_TEXT = ['title-block', 'hole-table'];
 const PAPER_LENGTH = /^\d+(\.\d+)?(mm|cm|in)$/;    // a sheet's size as CSS prints it
 const SVG_TYPE = 'image/svg+xml';
+// zolt-fit's lines about its data file (ZOLT.DAT: or ZOLT.DAT:3:) and about
+// a diameter below the least; the report's lines that say what it found.
+const FIT_DATA_LINE = new RegExp('^zolt-fit: ' + DATA_NAME.replace('.', '\\.') + ':');
+const FIT_DIAMETER_LINE = /^zolt-fit: bolt circle diameter /;
+const REPORT_FOUND_LINES = 2;       // the bolt circle diameter, the spacing
+const FIT_LEAST = 'the least one';  // zolt-fit's diameter when none is given
+
+// What the answers' fields are, for each way the spacing is measured.
+const MEASURES = {
+    arc: { heading: 'zolt\'s two questions',
+           spacing: 'The metal left between neighbouring holes, along the bolt circle.' +
+                    ' Empty takes zolt\'s default, in brackets.',
+           diameter: 'Empty takes the minimum above; zolt refuses a smaller one.' },
+    web: { heading: 'zolt-fit\'s spacing and diameter',
+           spacing: 'The least metal between any two holes, neighbours or not, straight across.' +
+                    ' zolt-fit needs it.',
+           diameter: 'Empty takes the least one; zolt-fit refuses a smaller one.' },
+};
+
+let reporter = PROGRAM_NAME.zolt;   // the program whose report is shown
 
 // Bytes as text, one character per byte, so that the text holds every byte.
 function text_of(bytes)
@@ -118,6 +139,12 @@ function last_match(text, pattern)
 function lines_of(bytes)
 {
     return text_of(bytes).split('\n').filter((l) => l !== '');
+}
+
+// Lines of lines_of as the bytes they came from, each with its newline.
+function bytes_of_lines(lines)
+{
+    return Uint8Array.from(lines.map((l) => l + '\n').join(''), (c) => c.charCodeAt(0));
 }
 
 // ---- downloads ----
@@ -231,6 +258,9 @@ function crash_text(program, r)
 // Returns zolt's lines for the result: {result, warnings}.
 function show_zolt(z, answers)
 {
+    reporter = PROGRAM_NAME.zolt;
+    show_lines($('spacing-refusal'), new Uint8Array(0));
+    $('spacing').setAttribute('aria-invalid', 'false');
     const shownTo = z.waitAt >= 0 ? z.waitAt : z.stdout.length;
     const shown = z.stdout.subarray(0, shownTo);
     const marks = new Map();
@@ -267,16 +297,70 @@ function show_zolt(z, answers)
     say($('run-status'), status);
 
     const result = text.match(RESULT_LINE);
-    return { result: result ? result[0] : '', warnings: [...text.matchAll(WARNING_LINE)].map((m) => m[0]),
-             refused: z.waitAt >= 0, stopped: z.reads.length === 0 };
+    return { found: result ? [result[0]] : [], warnings: [...text.matchAll(WARNING_LINE)].map((m) => m[0]),
+             refused: z.waitAt >= 0, stopped: z.reads.length === 0, spacingRefused: false };
+}
+
+// ---- zolt-fit ----
+
+// Shows zolt-fit's run (f) for a spacing measured straight across: each of
+// its lines beside what it is about, the data file, the spacing or the
+// diameter, and the rest under its command line. Returns what show_zolt
+// does, the report's first lines as what was found.
+function show_fit(f, report)
+{
+    reporter = PROGRAM_NAME.fit;
+    const lines = lines_of(f.stderr);
+    if (f.crash)
+        lines.push(crash_text('fit', f));
+    const data = [];
+    const spacing = [];
+    const diameter = [];
+    const rest = [];
+    for (const line of lines) {
+        if (FIT_DATA_LINE.test(line))
+            data.push(line);
+        else if (line.includes('--bcd') || FIT_DIAMETER_LINE.test(line))
+            diameter.push(line);
+        else if (line.includes('--spacing'))
+            spacing.push(line);
+        else
+            rest.push(line);
+    }
+    show_lines($('data-errors'), bytes_of_lines(data));
+    show_lines($('spacing-refusal'), bytes_of_lines(spacing));
+    show_lines($('refusal'), bytes_of_lines(diameter));
+    show_lines($('fit-messages'), bytes_of_lines(rest));
+    $('spacing').setAttribute('aria-invalid', spacing.length > 0 ? 'true' : 'false');
+    $('diameter').setAttribute('aria-invalid', diameter.length > 0 ? 'true' : 'false');
+    say($('minimum'), '');
+    $('spacing').placeholder = '';
+    $('diameter').placeholder = FIT_LEAST;
+    say($('fit-status'), f.crash ? crash_text('fit', f) : 'zolt-fit ended with status ' + f.status + '.');
+    const found = report ? text_of(report).split('\n').slice(0, REPORT_FOUND_LINES) : [];
+    return { found, warnings: [], refused: diameter.length > 0, stopped: data.length > 0,
+             spacingRefused: spacing.length > 0 };
+}
+
+// Shows the page for the way the spacing is measured: zolt's console, or
+// zolt-fit's command line and lines, and the words about the answers.
+function show_measure(across)
+{
+    const m = across ? MEASURES.web : MEASURES.arc;
+    show_if($('console-section'), !across);
+    show_if($('fit-run'), across);
+    say($('answers-heading'), m.heading);
+    say($('spacing-hint'), m.spacing);
+    say($('diameter-hint'), m.diameter);
 }
 
 function show_report(report)
 {
     const text = report ? text_of(report) : '';
     say($('report'), text);
-    say($('report-note'), report ? '' : 'No report: see zolt\'s console.');
-    offer('get-report', report, 'text/plain', 'withheld: zolt wrote no report');
+    say($('report-note'), report ? '' : reporter === PROGRAM_NAME.zolt ? 'No report: see zolt\'s console.'
+                                                                       : 'No report: see what zolt-fit said.');
+    offer('get-report', report, 'text/plain', 'withheld: ' + reporter + ' wrote no report');
 }
 
 // The line under the drawing, read out at each change: what zolt found
@@ -285,17 +369,20 @@ function show_result(said, report, drawWarnings)
 {
     const lines = [];
     if (report) {
-        lines.push({ text: said.result, className: 'found' });
+        for (const f of said.found)
+            lines.push({ text: f, className: 'found' });
         for (const w of said.warnings)
             lines.push({ text: w, className: 'warning' });
         for (const w of drawWarnings)
             lines.push({ text: w, className: 'draw-warning' });
     } else if (said.refused) {
-        lines.push({ text: 'No layout: zolt refused the diameter.', className: 'problem' });
+        lines.push({ text: 'No layout: ' + reporter + ' refused the diameter.', className: 'problem' });
+    } else if (said.spacingRefused) {
+        lines.push({ text: 'No layout: ' + reporter + ' refused the spacing.', className: 'problem' });
     } else if (said.stopped) {
-        lines.push({ text: 'No layout: zolt stopped at the data file.', className: 'problem' });
+        lines.push({ text: 'No layout: ' + reporter + ' stopped at the data file.', className: 'problem' });
     } else {
-        lines.push({ text: 'No layout: zolt wrote no report.', className: 'problem' });
+        lines.push({ text: 'No layout: ' + reporter + ' wrote no report.', className: 'problem' });
     }
     show_list($('result'), lines, 'p');
 }
@@ -403,7 +490,7 @@ function show_drawing(d, report)
         const r = d ? d[o.name] : null;
         const bytes = r && r.status === 0 ? r.files[o.name] : null;
         refused = refused || (r !== null && bytes === null);
-        offer(o.link, bytes, o.type, !report ? 'withheld: zolt wrote no report'
+        offer(o.link, bytes, o.type, !report ? 'withheld: ' + reporter + ' wrote no report'
                                              : 'withheld: zolt-draw refused, see the drawing\'s options');
     }
     // a data: URL, not an object URL: the browser keeps no copy of each
@@ -434,7 +521,7 @@ function show_drawing(d, report)
         lines.push(...(lines.length === 0 ? own : own.filter((l) => !lines.includes(l))));
     }
     show_program_lines('draw', refused ? lines : [], $('draw-messages'));
-    say($('drawing-note'), svg ? '' : !report ? 'No drawing: zolt wrote no report.'
+    say($('drawing-note'), svg ? '' : !report ? 'No drawing: ' + reporter + ' wrote no report.'
                                               : 'No drawing: zolt-draw refused, see the drawing\'s options.');
     return refused ? [] : lines;
 }
@@ -447,9 +534,9 @@ function show_gcode(g, report, missing)
 {
     let why = '';
     if (!report)
-        why = 'withheld: zolt wrote no report';
+        why = 'withheld: ' + reporter + ' wrote no report';
     else if (missing.length > 0)
-        why = 'withheld: fill in ' + missing.map(field_name).join(', ');
+        why = 'withheld: fill in ' + missing.map(needed_name).join('; ');
     else if (g.status !== 0)
         why = 'withheld: zolt-gcode refused, see the G-code options';
     const lines = g ? lines_of(g.stderr) : [];
@@ -458,14 +545,17 @@ function show_gcode(g, report, missing)
     show_program_lines('gcode', lines, $('gcode-messages'));
     const needs = $('gcode-needs');
     needs.hidden = !report || missing.length === 0;
-    say(needs, needs.hidden ? '' : 'zolt-gcode needs ' + missing.map(field_name).join(', ') + '.');
+    say(needs, needs.hidden ? '' : 'zolt-gcode needs ' + missing.map(needed_name).join('; ') + '.');
     offer('get-gcode', g && g.status === 0 ? g.files[GCODE_NAME] : null, 'text/plain', why);
 }
 
 // The command lines the page ran, or would run, shown under their options,
-// a line each; a line wraps between its words, not at their hyphens.
-function show_commands(drawOptions, gcodeOptions)
+// a line each (zolt-fit's, `fit`, when it ran); a line wraps between its
+// words, not at their hyphens.
+function show_commands(drawOptions, gcodeOptions, fit)
 {
+    if (fit)
+        show_command($('fit-command'), [command_text('fit', fit)]);
     show_command($('draw-command'), DRAWINGS.map((o) => command_text('draw', draw_args(o.name, drawOptions))));
     show_command($('gcode-command'), [command_text('gcode', gcode_args(gcodeOptions))]);
 }

@@ -16,7 +16,7 @@ import shlex
 from PIL import Image
 
 import support as S
-from support import Case, Native, PageCase
+from support import Case, Native, NativeFit, PageCase
 
 DOCS_COLOURS = 64       # in docs/page.md's screenshot
 DOCS_VIEW = (1280, 800)
@@ -264,13 +264,20 @@ class Drawing(PageCase):
                     self.assertGreater(overlapping, 0, "red holes were looked for")
 
 
+class Whole(list):
+    """zolt-gcode's options after its report and output, all of them, where
+    a row's options do not simply follow GCODE_BASE_ARGS."""
+
+
 # Each option's field against the native program. A row: why it is there,
-# the fields typed (over the G-code's units, depth and feed), the data
-# (None: the sample), and what zolt-draw and zolt-gcode must be given,
-# after their report and output: the same command line, run natively, must
-# write the same bytes, or refuse with the same lines, beside the fields
-# that `named` lists.
+# the fields typed (over the G-code's units, depth, feed and spindle), the
+# data (None: the sample), and what zolt-draw and zolt-gcode must be given,
+# after their report and output (zolt-gcode's over GCODE_BASE_ARGS, an
+# alternative in the place of the base's, or Whole): the same command line,
+# run natively, must write the same bytes, or refuse with the same lines,
+# beside the fields that `named` lists.
 OVERLAP_DATA = b"STARTOFDATA\n20\n5\n5\n5\n"
+BASE_WITHOUT_SPINDLE = S.GCODE_BASE_ARGS[:-2]
 OPTION_ROWS = [
     ("the drawing's centre, a point; the G-code follows it",
      {"draw-centre-x": "12.5", "draw-centre-y": "-3"}, None,
@@ -286,17 +293,62 @@ OPTION_ROWS = [
      {"gcode-centre-x": "100", "gcode-centre-y": "50"}, None, [], ["--centre", "100,50"], []),
     ("inches", {"gcode-units": "in"}, None, [], ["--units", "in"], []),
     ("peck drilling", {"gcode-peck": "1.5"}, None, [], ["--peck", "1.5"], []),
-    ("the spindle", {"gcode-spindle": "1200"}, None, [], ["--spindle", "1200"], []),
+    ("the spindle in rpm", {"gcode-spindle": "800"}, None, [], ["--spindle", "800"], []),
+    ("the spindle by hand, chosen in the place of the rpm",
+     {"gcode-choose-spindle": "--spindle-by-hand"}, None, [], ["--spindle-by-hand"], []),
+    ("an rpm typed, then by hand chosen: the rpm is kept in its field, not given",
+     {"gcode-spindle": "900", "gcode-choose-spindle": "--spindle-by-hand"}, None, [], ["--spindle-by-hand"], []),
+    ("the surface speed", {"gcode-choose-spindle": "--surface-speed", "gcode-surface-speed": "60"}, None,
+     [], ["--surface-speed", "60"], []),
+    ("the surface speed under a top speed",
+     {"gcode-choose-spindle": "--surface-speed", "gcode-surface-speed": "60", "gcode-max-rpm": "5000"}, None,
+     [], ["--surface-speed", "60", "--max-rpm", "5000"], []),
+    ("an rpm above the top speed: refused beside the top speed's field",
+     {"gcode-max-rpm": "500"}, None, [], ["--max-rpm", "500"], ["gcode-max-rpm"]),
+    ("through the part, with the drills' point angle",
+     {"gcode-choose-hole": "--through", "gcode-through": "8", "gcode-point-angle": "135"}, None, [],
+     Whole(["--units", "mm", "--through", "8", "--point-angle", "135", "--feed", "100", "--spindle", "1200"]), []),
+    ("a point angle typed while drilling to a depth: not given", {"gcode-point-angle": "135"}, None, [], [], []),
+    ("the feed per revolution", {"gcode-choose-feed": "--feed-per-rev", "gcode-feed-per-rev": "0.05"}, None,
+     [], ["--feed-per-rev", "0.05"], []),
+    ("the feed per revolution with the spindle by hand: refused beside the feed's field",
+     {"gcode-choose-feed": "--feed-per-rev", "gcode-feed-per-rev": "0.05",
+      "gcode-choose-spindle": "--spindle-by-hand"}, None, [],
+     ["--feed-per-rev", "0.05", "--spindle-by-hand"], ["gcode-feed-per-rev"]),
+    ("LinuxCNC named", {"gcode-control": "linuxcnc"}, None, [], ["--control", "linuxcnc"], []),
+    ("Fanuc, with its program number", {"gcode-control": "fanuc", "gcode-program-number": "4321"}, None,
+     [], ["--control", "fanuc", "--program-number", "4321"], []),
+    ("Grbl", {"gcode-control": "grbl"}, None, [], ["--control", "grbl"], []),
+    ("a program number typed for LinuxCNC: not given", {"gcode-program-number": "4321"}, None, [], [], []),
+    ("a work offset", {"gcode-wcs": "G57"}, None, [], ["--wcs", "G57"], []),
+    ("flood coolant", {"gcode-coolant": "flood"}, None, [], ["--coolant", "flood"], []),
+    ("mist coolant on Grbl", {"gcode-control": "grbl", "gcode-coolant": "mist"}, None,
+     [], ["--control", "grbl", "--coolant", "mist"], []),
+    ("coolant off, named", {"gcode-coolant": "off"}, None, [], ["--coolant", "off"], []),
+    ("spot drilling with its own tool", {"gcode-spot-depth": "1", "gcode-spot-tool": "20"}, None,
+     [], ["--spot-depth", "1", "--spot-tool", "20"], []),
+    ("spot drilling on Grbl, by hand", {"gcode-control": "grbl", "gcode-spot-depth": "0.5",
+                                        "gcode-choose-spindle": "--spindle-by-hand"}, None,
+     [], Whole(BASE_WITHOUT_SPINDLE + ["--spindle-by-hand", "--control", "grbl", "--spot-depth", "0.5"]), []),
+    ("a spot tool typed without a spot depth: not given", {"gcode-spot-tool": "20"}, None, [], [], []),
     ("the retract plane", {"gcode-retract": "3"}, None, [], ["--retract", "3"], []),
     ("the clearance", {"gcode-clearance": "30"}, None, [], ["--clearance", "30"], []),
     ("the first tool", {"gcode-first-tool": "5"}, None, [], ["--first-tool", "5"], []),
     ("spaces around a value are not part of it", {"gcode-peck": " 2 "}, None, [], ["--peck", "2"], []),
     ("every G-code option at once",
-     {"gcode-peck": "1", "gcode-spindle": "900", "gcode-retract": "4", "gcode-clearance": "40",
+     {"gcode-choose-hole": "--through", "gcode-through": "6", "gcode-point-angle": "120",
+      "gcode-choose-feed": "--feed-per-rev", "gcode-feed-per-rev": "0.04",
+      "gcode-choose-spindle": "--surface-speed", "gcode-surface-speed": "30", "gcode-max-rpm": "8000",
+      "gcode-control": "fanuc", "gcode-program-number": "77", "gcode-wcs": "G59", "gcode-coolant": "mist",
+      "gcode-peck": "1", "gcode-spot-depth": "0.4", "gcode-spot-tool": "30",
+      "gcode-retract": "4", "gcode-clearance": "40",
       "gcode-first-tool": "7", "gcode-centre-x": "-1", "gcode-centre-y": "2",
       "gcode-start-angle": "90", "gcode-allow-overlap": True}, None, [],
-     ["--peck", "1", "--spindle", "900", "--retract", "4", "--clearance", "40", "--first-tool", "7",
-      "--centre", "-1,2", "--start-angle", "90", "--allow-overlap"], []),
+     Whole(["--units", "mm", "--through", "6", "--point-angle", "120", "--feed-per-rev", "0.04",
+            "--surface-speed", "30", "--max-rpm", "8000", "--control", "fanuc", "--program-number", "77",
+            "--wcs", "G59", "--coolant", "mist", "--peck", "1", "--spot-depth", "0.4", "--spot-tool", "30",
+            "--retract", "4", "--clearance", "40", "--first-tool", "7",
+            "--centre", "-1,2", "--start-angle", "90", "--allow-overlap"]), []),
     ("overlapping holes: refused, beside the box that allows them",
      {}, OVERLAP_DATA, [], [], ["gcode-allow-overlap"]),
     ("overlapping holes allowed", {"gcode-allow-overlap": True}, OVERLAP_DATA, [], ["--allow-overlap"], []),
@@ -329,7 +381,7 @@ class OptionFields(PageCase):
                     natives[data] = Native(data, ["", ""], self.work)
                 native = natives[data]
                 self.check_zolt(page, native, why)
-                gcode_full = merged(S.GCODE_BASE_ARGS, gcode_args)
+                gcode_full = gcode_args if isinstance(gcode_args, Whole) else merged(S.GCODE_BASE_ARGS, gcode_args)
                 self.check_commands(page, why, draw_args, gcode_full)
                 self.check_program(page, why, native, "draw", draw_args, named)
                 self.check_program(page, why, native, "gcode", gcode_full, named)
@@ -376,15 +428,28 @@ class OptionFields(PageCase):
             self.assertEqual(self.lines_in(page, "gcode-messages"), rest, why + ": the lines that name no field")
 
 
+# zolt-gcode's options of which it takes one: the page gives the one chosen
+# in the place of the group.
+ALTERNATIVES = [("--depth", "--through"), ("--feed", "--feed-per-rev"),
+                ("--spindle", "--surface-speed", "--spindle-by-hand")]
+
+
 def merged(base, extra):
     """The base options with the extra ones, an option given in both
-    taking the extra's value in the base's place."""
+    taking the extra's value in the base's place, and an alternative of
+    one of the base's taking its place."""
     out = list(base)
     i = 0
     while i < len(extra):
         name = extra[i]
         takes = i + 1 < len(extra) and not extra[i + 1].startswith("--")
-        if name in out and takes:
+        group = next((g for g in ALTERNATIVES if name in g), ())
+        other = next((o for o in group if o != name and o in out), None)
+        if other is not None:
+            at = out.index(other)
+            gives = at + 1 < len(out) and not out[at + 1].startswith("--")
+            out[at:at + 1 + gives] = extra[i:i + 1 + takes]
+        elif name in out and takes:
             out[out.index(name) + 1] = extra[i + 1]
         else:
             out += extra[i:i + 2] if takes else [name]
@@ -392,22 +457,111 @@ def merged(base, extra):
     return out
 
 
+# The spacing measured straight across: the page runs zolt-fit --web in the
+# place of zolt. A row: why, the data (None: the sample), the spacing and the
+# diameter typed, and where zolt-fit's lines stand (None: it wrote the report).
+FIT_ROWS = [
+    ("the sample on its least circle", None, "0.1", "", None),
+    ("the sample on a circle asked for", None, "0.1", "1.75", None),
+    ("20/5/5/5 at 1: a larger circle than along it, and no overlap", OVERLAP_DATA, "1", "", None),
+    ("a diameter below the least: refused beside the diameter", None, "0.1", "1", "refusal"),
+    ("a diameter that is no number", None, "0.1", "abc", "refusal"),
+    ("no spacing: zolt-fit needs one", None, "", "", "spacing-refusal"),
+    ("a negative web", None, "-1", "", "spacing-refusal"),
+    ("a hole of a negative size: the data file's line", b"STARTOFDATA\n1\n-3\n", "0.1", "", "data-errors"),
+]
+SAID_BOXES = ("refusal", "spacing-refusal", "data-errors", "fit-messages")
+
+
+class StraightAcross(PageCase):
+
+    def test_fit_equals_native(self):
+        page = self.open_page()
+        sample = S.read(S.ARGS.sample)
+        self.set_fields(page, {**S.GCODE_BASE, **S.MEASURED_ACROSS})
+        for i, (why, data, spacing, diameter, beside) in enumerate(FIT_ROWS):
+            with self.subTest(why=why):
+                data = data or sample
+                self.set_fields(page, {"data": data.decode("ascii"), "spacing": spacing, "diameter": diameter})
+                native = NativeFit(data, spacing, diameter, self.work)
+                self.assertEqual(self.text(page, "fit-command"), shlex.join(["zolt-fit"] + native.args), why)
+                self.assertFalse(self.shown(page, "console-section"), why + ": zolt's console is not shown")
+                self.assertEqual(native.stdout, b"", why)
+                for box in SAID_BOXES:
+                    said = native.stderr if box == beside else b""
+                    self.assertEqual(self.bytes_of(page, box), said, "%s: zolt-fit's lines in #%s" % (why, box))
+                    self.assertEqual(self.shown(page, box), said != b"", "%s: #%s shown" % (why, box))
+                if beside is None:
+                    self.assertEqual(native.stderr, b"", why)
+                    self.check_outputs(page, why, native, os.path.join(self.work, "fit-%d" % i))
+                else:
+                    self.assertNotEqual(native.stderr, b"", why)
+                    self.assertIsNone(native.report, why)
+                    self.assertEqual(self.text(page, "report"), "", why)
+                    for link in ("get-report", "get-svg", "get-dxf", "get-gcode"):
+                        self.assertFalse(self.offered(page, link), "%s: %s withheld" % (why, link))
+                    self.assertFalse(self.shown(page, "drawing"), why + ": no picture")
+        # along the circle again: zolt, as before
+        self.set_fields(page, {"data": sample.decode("ascii"), "spacing": "", "diameter": "",
+                               "spacing-measure": ""})
+        self.assertTrue(self.shown(page, "console-section"))
+        self.assertFalse(self.shown(page, "fit-run"))
+        for box in ("refusal", "spacing-refusal", "data-errors"):
+            self.assertFalse(self.shown(page, box), box)
+        self.check_zolt(page, Native(sample, ["", ""], self.work), "along the circle after straight across")
+
+    def check_outputs(self, page, why, native, folder):
+        """zolt-fit's report, and the drawings and program made of it, are
+        the native programs' bytes, saved in `folder`; what was found stands
+        under the drawing."""
+        self.assertEqual(self.bytes_of(page, "report"), native.report, why)
+        self.assertEqual(self.download(page, "get-report", folder), ("ZOLT.OUT", native.report), why)
+        for name, link in (("ZOLT.SVG", "get-svg"), ("ZOLT.DXF", "get-dxf")):
+            status, expected, _ = native.draw(name)
+            self.assertEqual(status, 0, why)
+            self.assertEqual(self.download(page, link, folder), (name, expected), why + ": " + name)
+        status, program, _ = native.gcode(S.GCODE_BASE_ARGS)
+        self.assertEqual(status, 0, why)
+        self.assertEqual(self.download(page, "get-gcode", folder), ("ZOLT.NGC", program), why + ": ZOLT.NGC")
+        _, _, err = native.draw("ZOLT.SVG")
+        found = native.report.decode("ascii").split("\n")[:2]
+        shown = page.eval("[...document.querySelectorAll('#result p')].map(p => [p.className, p.textContent])")
+        self.assertEqual(shown, [["found", f] for f in found]
+                         + [["draw-warning", w] for w in err.decode("latin-1").split("\n") if w], why)
+
+    def test_least_web_on_its_report(self):
+        """20/5/5/5 at a web of 1, whose holes overlap along the circle: on
+        the least circle some pair keeps exactly the web asked, so the
+        report's spacing line, the least web, is 1.0000, and zolt-draw
+        warns of no overlap."""
+        page = self.open_page()
+        self.set_fields(page, {"data": OVERLAP_DATA.decode("ascii"), "spacing": "1", "diameter": "",
+                               **S.MEASURED_ACROSS})
+        report = self.bytes_of(page, "report")
+        self.assertIn(b"Hole-to-hole spacing = 1.0000\n", report)
+        self.assertEqual([c for c in self.lines_in(page, "result") if "overlap" in c], [])
+
+
 class Keyboard(PageCase):
 
     def test_keyboard_alone(self):
         page = self.open_page()
         seen = []
-        for _ in range(40):
+        for _ in range(50):
             page.key("Tab", "Tab", 9)
             seen.append(page.eval("""(() => {
                 const e = document.activeElement;
                 // the file chooser is hidden; its label shows the focus
                 const shown = e.id === 'data-file' ? document.querySelector('label[for=data-file]') : e;
                 return [e.id || e.textContent.trim(), getComputedStyle(shown).outlineStyle]; })()"""))
-        wanted = ["data", "data-file", "spacing", "Answer the spacing", "diameter", "Answer the diameter",
+        # a field disabled while the option it needs is not given is passed by
+        wanted = ["data", "data-file", "spacing-measure", "spacing", "Answer the spacing",
+                  "diameter", "Answer the diameter",
                   "get-report", "get-svg", "get-dxf", "print", "copy-link",
                   "draw-centre-x", "draw-centre-y", "draw-start-angle",
-                  "gcode-units", "gcode-depth", "gcode-feed", "gcode-peck", "gcode-spindle", "gcode-retract",
+                  "gcode-units", "gcode-choose-hole", "gcode-depth", "gcode-choose-feed", "gcode-feed",
+                  "gcode-choose-spindle", "gcode-spindle", "gcode-max-rpm", "gcode-control", "gcode-wcs",
+                  "gcode-coolant", "gcode-peck", "gcode-spot-depth", "gcode-retract",
                   "gcode-clearance", "gcode-first-tool", "gcode-centre-x", "gcode-centre-y",
                   "gcode-start-angle", "gcode-allow-overlap", "transcript", "report"]
         self.assertEqual([name for name, _ in seen[:len(wanted)]], wanted)
@@ -488,7 +642,7 @@ class Opening(PageCase):
         scripts = re.findall(r"<script>(.*?)</script>", html, re.S)
         hashes = ["'sha256-%s'" % base64.b64encode(hashlib.sha256(s.encode("utf-8")).digest()).decode()
                   for s in scripts]
-        self.assertEqual(len(scripts), 4, "the page's own script and the three programs'")
+        self.assertEqual(len(scripts), 5, "the page's own script and the four programs'")
         self.assertEqual(sorted(rules["script-src"]), sorted(hashes + ["'wasm-unsafe-eval'"]))
         self.assertNotIn("'unsafe-inline'", rules["script-src"])
         self.assertNotIn("'unsafe-eval'", rules["script-src"])
@@ -496,7 +650,7 @@ class Opening(PageCase):
         # every other <script> is a data block of WebAssembly, which runs nothing
         blocks = re.findall(r'<script ([^>]*)>', html)
         self.assertEqual(sorted(blocks), sorted('type="application/wasm" id="%s.wasm"' % p
-                                                for p in ("zolt", "zolt-draw", "zolt-gcode")))
+                                                for p in ("zolt", "zolt-fit", "zolt-draw", "zolt-gcode")))
 
 
 if __name__ == "__main__":

@@ -2,7 +2,7 @@
 the same files, and a test case that drives the page in headless Chromium
 as a user would.
 
-usage: <test>.py --page zolt.html --zolt ZOLT --draw ZOLT_DRAW
+usage: <test>.py --page zolt.html --zolt ZOLT --fit ZOLT_FIT --draw ZOLT_DRAW
                  --gcode ZOLT_GCODE --golden DIR --sample ZOLT.DAT
                  --work DIR [--docs-screenshot PNG] [--axe axe.min.js]
 """
@@ -27,8 +27,9 @@ ARGS = None
 DESKTOP = (1280, 900)
 PHONE = (390, 844)
 NATIVE_TIMEOUT_S = 30
-GCODE_BASE = {"gcode-units": "mm", "gcode-depth": "5", "gcode-feed": "100"}
-GCODE_BASE_ARGS = ["--units", "mm", "--depth", "5", "--feed", "100"]
+GCODE_BASE = {"gcode-units": "mm", "gcode-depth": "5", "gcode-feed": "100", "gcode-spindle": "1200"}
+GCODE_BASE_ARGS = ["--units", "mm", "--depth", "5", "--feed", "100", "--spindle", "1200"]
+MEASURED_ACROSS = {"spacing-measure": "web"}    # the page runs zolt-fit --web
 REFUSED = b"Try again, dummy.\n\a"      # zolt's refusal of a diameter, then its question again
 SVG_NS = {"s": "http://www.w3.org/2000/svg"}
 
@@ -135,6 +136,23 @@ class Native:
             os.remove(path)
         status, _, err = run_native([ARGS.gcode, "ZOLT.OUT", "-o", "ZOLT.NGC"] + list(options), self.dir)
         return status, read_if(path), err
+
+
+class NativeFit(Native):
+    """What native zolt-fit makes of a data file, the spacing measured
+    straight across and the diameter, as the page's fields hold them: its
+    command line after its name (each field left out when empty, as the
+    page documents), its lines and its report; zolt-draw's and zolt-gcode's
+    runs on that report as for zolt's."""
+
+    def __init__(self, data, spacing, diameter, work):
+        self.dir = tempfile.mkdtemp(prefix="native-fit-", dir=work)
+        with open(os.path.join(self.dir, "ZOLT.DAT"), "wb") as f:
+            f.write(data)
+        self.args = ["ZOLT.DAT"] + (["--spacing", spacing] if spacing else []) + ["--web"] \
+            + (["--bcd", diameter] if diameter else []) + ["-o", "ZOLT.OUT"]
+        self.status, self.stdout, self.stderr = run_native([ARGS.fit] + self.args, self.dir)
+        self.report = read_if(os.path.join(self.dir, "ZOLT.OUT")) if self.status == 0 else None
 
 
 class PageCase(unittest.TestCase):
@@ -348,12 +366,12 @@ def check_pixels(test, shot, rect, svg_bytes, draw_stderr):
 def main():
     global ARGS
     ap = argparse.ArgumentParser()
-    for name in ("page", "zolt", "draw", "gcode", "golden", "sample", "work"):
+    for name in ("page", "zolt", "fit", "draw", "gcode", "golden", "sample", "work"):
         ap.add_argument("--" + name, required=True)
     ap.add_argument("--docs-screenshot")
     ap.add_argument("--axe")
     ARGS, rest = ap.parse_known_args()
-    for name in ("page", "zolt", "draw", "gcode", "golden", "sample", "work", "docs_screenshot", "axe"):
+    for name in ("page", "zolt", "fit", "draw", "gcode", "golden", "sample", "work", "docs_screenshot", "axe"):
         if getattr(ARGS, name):
             setattr(ARGS, name, os.path.abspath(getattr(ARGS, name)))
     if not os.path.exists(ARGS.page):
