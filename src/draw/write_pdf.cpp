@@ -99,28 +99,6 @@ void draw_layer(cairo_t* c, const sheet* s, layer l)
 
 }  // namespace
 
-// Fontconfig, under cairo, keeps what it has read of the fonts for the life
-// of the process: a leak checker is told not to count it.
-#if defined(__SANITIZE_ADDRESS__)
-#define ZOLT_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZOLT_LEAK_CHECKED 1
-#endif
-#endif
-#ifdef ZOLT_LEAK_CHECKED
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
-// and keeps quiet about it: standard error is the program's
-extern "C" const char* __lsan_default_options()
-{
-    return "print_suppressions=0";
-}
-#endif
-
 bool write_pdf(std::FILE* out, const sheet* s)
 {
     cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(put, out, s->paper.w * PT_PER_MM,
@@ -145,3 +123,28 @@ bool write_pdf(std::FILE* out, const sheet* s)
 }
 
 }  // namespace draw
+
+// Fontconfig, under cairo, keeps what it has read of the fonts for the life
+// of the process: a leak checker is told not to count it.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZOLT_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZOLT_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef ZOLT_LEAK_CHECKED
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_options();
+
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
+// and keeps quiet about it: standard error is the program's
+extern "C" const char* __lsan_default_options()
+{
+    return "print_suppressions=0";
+}
+#endif
