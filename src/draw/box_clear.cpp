@@ -12,13 +12,13 @@ double nearest(const box* b, double x, double y)
 {
     const double dx = std::max({b->x0 - x, 0.0, x - b->x1});
     const double dy = std::max({b->y0 - y, 0.0, y - b->y1});
-    return std::hypot(dx, dy);
+    return length_of(dx, dy);
 }
 
 // Returns the distance from (x, y) to the farthest corner of b.
 double farthest(const box* b, double x, double y)
 {
-    return std::hypot(std::max(x - b->x0, b->x1 - x), std::max(y - b->y0, b->y1 - y));
+    return length_of(std::max(x - b->x0, b->x1 - x), std::max(y - b->y0, b->y1 - y));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ void index_shape(scene* sc, int id, const box* bounds)
     const double y0 = std::floor(bounds->y0 / CELL_MM);
     const double x1 = std::floor(bounds->x1 / CELL_MM);
     const double y1 = std::floor(bounds->y1 / CELL_MM);
-    if (!((x1 - x0 + 1) * (y1 - y0 + 1) <= MAX_CELLS)) {      // not a number too
+    if (!((x1 - x0 + 1) * (y1 - y0 + 1) <= MAX_CELLS) || !on_grid(x0, y0, x1, y1)) {   // not a number too
         sc->everywhere.push_back(id);
         return;
     }

@@ -18,7 +18,7 @@ double distance_to(const seg* s, double x, double y)
     const double dy = s->y1 - s->y0;
     const double len2 = dx * dx + dy * dy;
     const double t = len2 > 0.0 ? std::clamp(((x - s->x0) * dx + (y - s->y0) * dy) / len2, 0.0, 1.0) : 0.0;
-    return std::hypot(x - (s->x0 + t * dx), y - (s->y0 + t * dy));
+    return length_of(x - (s->x0 + t * dx), y - (s->y0 + t * dy));
 }
 
 }  // namespace

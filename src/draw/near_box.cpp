@@ -11,7 +11,7 @@ std::vector<int> near_box(const scene* sc, const box* b, double clear)
     const double y0 = std::floor((b->y0 - clear) / CELL_MM);
     const double x1 = std::floor((b->x1 + clear) / CELL_MM);
     const double y1 = std::floor((b->y1 + clear) / CELL_MM);
-    if (!((x1 - x0 + 1) * (y1 - y0 + 1) <= MAX_CELLS)) {
+    if (!((x1 - x0 + 1) * (y1 - y0 + 1) <= MAX_CELLS) || !on_grid(x0, y0, x1, y1)) {
         for (std::size_t k = 0; k < sc->discs.size(); k++)
             ids.push_back(static_cast<int>(k) * ID_KINDS + ID_DISC);
         for (std::size_t k = 0; k < sc->segs.size(); k++)

@@ -1,5 +1,4 @@
 #include <cstring>
-#include <iterator>
 
 #include "draw/draw.h"
 #include "zolt_version.h"

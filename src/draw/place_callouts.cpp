@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -9,64 +8,78 @@ namespace draw {
 
 namespace {
 
-constexpr double STEP_DEG = 10.0;           // the turns tried about the centre, away from the hole's own angle
-constexpr int TURNS = 9;                    // each way: a quarter turn
+constexpr int STEP_FIVES = 2;               // the turns tried about the centre, away from the hole's
+constexpr int TURNS = 9;                    // own direction: 10 degrees at a time, a quarter turn each way
 constexpr double OUT_MM = 4.0;              // and the steps outward beyond the reach
 constexpr int OUTS = 6;
 constexpr int MARCHES = 1000;               // the last resort: steps straight out, so many at most
 constexpr double ARROW_MM = 2.5;            // an arrowhead's length
 constexpr double ARROW_HALF_MM = 0.6;       // and its half-width
+constexpr double BC_GAP_MM = 1.5;           // a gap between holes this wide shows the bolt circle
+constexpr double OPPOSITE = 1e-9;           // two directions whose sum is this short are opposite
 constexpr const char* TIMES = "\u00d7";     // 5× Ø0.5312
 constexpr const char* DIAMETER = "\u00d8";
 constexpr const char* BOLT_CIRCLE = " BC";
-constexpr double BC_GAP_MM = 1.5;           // a gap between holes this wide shows the bolt circle
 
 // One callout: its text, what its leader points at (a hole's centre and
-// radius, or a point of the bolt circle with radius 0) and the directions
-// from the centre to try it in.
+// radius, or a point of the bolt circle with radius 0), and the direction
+// from the centre, a unit vector, to try it in.
 struct callout {
     std::string text;
     int hole;               // the hole its leader may enter; -1 for none
     double tx, ty, tr;
-    double angle_deg;       // its direction from the centre, on the paper
+    double ux, uy;
 };
 
-// Returns the places to try the bolt circle's callout in: the middle of
-// the widest gap between the holes' directions (angles_deg, on the paper),
-// or where no gap shows the bolt circle, the centre of any hole, which it
-// passes through.
-std::vector<callout> bolt_circle_callout(const part_view* v, const std::vector<double>& angles_deg)
+// Sets *ux, *uy to the direction of (x, y) from the centre; up for the
+// centre itself.
+void direction(double x, double y, double* ux, double* uy)
+{
+    const double len = length_of(x, y);
+    *ux = len > 0.0 ? x / len : 0.0;
+    *uy = len > 0.0 ? y / len : -1.0;
+}
+
+// Returns the places to try the bolt circle's callout in: the point of the
+// circle in the middle of the widest gap between neighbouring holes, or
+// where no gap shows the circle, the centre of any hole, which it passes
+// through.
+std::vector<callout> bolt_circle_callout(const part_view* v)
 {
     const geometry::layout* r = v->r;
-    std::vector<double> sorted = angles_deg;
-    std::sort(sorted.begin(), sorted.end());
-    double gap = sorted.front() + geometry::FULL_CIRCLE_DEG - sorted.back();
-    double mid = sorted.back() + gap * geometry::HALF;
-    for (std::size_t k = 1; k < sorted.size(); k++)
-        if (sorted[k] - sorted[k - 1] > gap) {
-            gap = sorted[k] - sorted[k - 1];
-            mid = sorted[k - 1] + gap * geometry::HALF;
-        }
     const std::string text = DIAMETER + fixed4(r->bcd) + BOLT_CIRCLE;
-    double widest = 0.0;        // of the gaps the holes leave on the bolt circle
+    const double rb = r->bcd * geometry::HALF * v->s;
+    double widest = -1.0;       // of the gaps the holes leave on the bolt circle
+    double mx = 0.0;
+    double my = -1.0;           // and its middle's direction; a lone hole's opposite
     for (int i = 0; i < r->nholes; i++) {
         const int j = part::next_hole(r, i);
-        double xi, yi, xj, yj;
+        double xi, yi, xj, yj, ui, vi, uj, vj;
         view_at(v, r->x[i], r->y[i], &xi, &yi);
         view_at(v, r->x[j], r->y[j], &xj, &yj);
-        widest = std::max(widest, std::hypot(xj - xi, yj - yi) - (r->d[i] + r->d[j]) * geometry::HALF * v->s);
+        direction(xi, yi, &ui, &vi);
+        direction(xj, yj, &uj, &vj);
+        const double gap = length_of(xj - xi, yj - yi) - (r->d[i] + r->d[j]) * geometry::HALF * v->s;
+        if (j != i && gap <= widest)
+            continue;
+        widest = gap;
+        // a lone hole's other side; between two, the middle of their
+        // directions, or a quarter turn on from opposite ones
+        if (j == i)
+            mx = -ui, my = -vi;
+        else if (length_of(ui + uj, vi + vj) < OPPOSITE)
+            mx = -vi, my = ui;
+        else
+            direction(ui + uj, vi + vj, &mx, &my);
     }
-    if (widest >= BC_GAP_MM || r->nholes == 1) {
-        const double rb = r->bcd * geometry::HALF * v->s;
-        return {{text, -1, rb * std::cos(mid * geometry::RAD_PER_DEG), rb * std::sin(mid * geometry::RAD_PER_DEG),
-                 0.0, mid}};
-    }
+    if (widest >= BC_GAP_MM || r->nholes == 1)
+        return {{text, -1, rb * mx, rb * my, 0.0, mx, my}};
     std::vector<callout> at;
     for (int i = 0; i < r->nholes; i++) {
-        double x;
-        double y;
+        double x, y, ux, uy;
         view_at(v, r->x[i], r->y[i], &x, &y);
-        at.push_back({text, i, x, y, 0.0, angles_deg[static_cast<std::size_t>(i)]});
+        direction(x, y, &ux, &uy);
+        at.push_back({text, i, x, y, 0.0, ux, uy});
     }
     return at;
 }
@@ -78,13 +91,6 @@ std::vector<callout> bolt_circle_callout(const part_view* v, const std::vector<d
 std::vector<std::vector<callout>> callouts_of(const part_view* v)
 {
     const geometry::layout* r = v->r;
-    std::vector<double> angles;
-    for (int i = 0; i < r->nholes; i++) {
-        double x;
-        double y;
-        view_at(v, r->x[i], r->y[i], &x, &y);
-        angles.push_back(x == 0.0 && y == 0.0 ? -90.0 : std::atan2(y, x) * geometry::DEG_PER_RAD);
-    }
     std::vector<double> sizes(r->d, r->d + r->nholes);
     std::sort(sizes.begin(), sizes.end());
     sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
@@ -96,24 +102,23 @@ std::vector<std::vector<callout>> callouts_of(const part_view* v)
         const std::string text = (count > 1 ? std::to_string(count) + TIMES + " " : "") + DIAMETER + fixed4(d);
         std::vector<callout> at;
         for (int i = 0; i < r->nholes; i++) {
-            double x;
-            double y;
+            if (r->d[i] != d)
+                continue;
+            double x, y, ux, uy;
             view_at(v, r->x[i], r->y[i], &x, &y);
-            if (r->d[i] == d)
-                at.push_back({text, i, x, y, d * geometry::HALF * v->s, angles[static_cast<std::size_t>(i)]});
+            direction(x, y, &ux, &uy);
+            at.push_back({text, i, x, y, d * geometry::HALF * v->s, ux, uy});
         }
         all.push_back(at);
     }
-    all.push_back(bolt_circle_callout(v, angles));
+    all.push_back(bolt_circle_callout(v));
     return all;
 }
 
 // The box of a text w by h whose nearest point stands dist from the centre
-// in the direction a_deg.
-box box_along(double a_deg, double dist, double w, double h)
+// in the direction (ux, uy).
+box box_along(double ux, double uy, double dist, double w, double h)
 {
-    const double ux = std::cos(a_deg * geometry::RAD_PER_DEG);
-    const double uy = std::sin(a_deg * geometry::RAD_PER_DEG);
     const double support = (std::fabs(ux) * w + std::fabs(uy) * h) * geometry::HALF;
     const double x = ux * (dist + support);
     const double y = uy * (dist + support);
@@ -125,7 +130,7 @@ seg leader_to(const callout* c, const box* b)
 {
     const double ax = (b->x0 + b->x1) * geometry::HALF >= c->tx ? b->x0 : b->x1;
     const double ay = (b->y0 + b->y1) * geometry::HALF;
-    const double len = std::hypot(ax - c->tx, ay - c->ty);
+    const double len = length_of(ax - c->tx, ay - c->ty);
     const double f = len > 0.0 ? c->tr / len : 0.0;
     return {c->tx + (ax - c->tx) * f, c->ty + (ay - c->ty) * f, ax, ay};
 }
@@ -133,12 +138,12 @@ seg leader_to(const callout* c, const box* b)
 // Adds the callout c in the box b with its leader l to *p and to *sc.
 void add_callout(const callout* c, const box* b, const seg* l, double size, scene* sc, part_plan* p)
 {
-    const double w = b->x1 - b->x0;
+    const double w = text_width(c->text.c_str(), size, false);
     p->texts.push_back({layer::callouts, b->x0, b->y0 + ASCENT * size, size, align::start, false, false, c->text,
                         w, "callout", c->hole});
     p->lines.push_back({layer::callouts, pen::thin, l->x0, l->y0, l->x1, l->y1});
     // the arrowhead, its point on the outline
-    const double len = std::hypot(l->x1 - l->x0, l->y1 - l->y0);
+    const double len = length_of(l->x1 - l->x0, l->y1 - l->y0);
     const double ux = len > 0.0 ? (l->x1 - l->x0) / len : 0.0;
     const double uy = len > 0.0 ? (l->y1 - l->y0) / len : 0.0;
     const double bx = l->x0 + ux * ARROW_MM;
@@ -164,8 +169,9 @@ void place_callouts(const part_view* v, double reach, double size, scene* sc, pa
         for (int out = 0; out < OUTS; out++)
             for (int k = 0; k <= 2 * TURNS; k++)
                 for (const callout& c : at) {
-                    const double turn = (k % 2 == 1 ? 1 : -1) * ((k + 1) / 2) * STEP_DEG;
-                    const box b = box_along(c.angle_deg + turn, reach + out * OUT_MM, w, h);
+                    double ux, uy;
+                    turned(c.ux, c.uy, (k % 2 == 1 ? 1 : -1) * ((k + 1) / 2) * STEP_FIVES, &ux, &uy);
+                    const box b = box_along(ux, uy, reach + out * OUT_MM, w, h);
                     const double far = std::max({-b.x0, b.x1, -b.y0, b.y1});
                     if ((best != nullptr && far >= best_far) || !box_clear(sc, &b))
                         continue;
@@ -176,7 +182,7 @@ void place_callouts(const part_view* v, double reach, double size, scene* sc, pa
                 }
         // the last resort: straight out from the first, as far as it takes
         for (int k = 1; best == nullptr && k <= MARCHES; k++) {
-            const box b = box_along(at.front().angle_deg, reach + (OUTS + k) * OUT_MM, w, h);
+            const box b = box_along(at.front().ux, at.front().uy, reach + (OUTS + k) * OUT_MM, w, h);
             if (box_clear(sc, &b) || k == MARCHES)
                 best = &at.front(), best_box = b, best_line = leader_to(best, &b);
         }

@@ -10,17 +10,17 @@ namespace draw {
 namespace {
 
 constexpr double GAP_MM = 0.8;              // from a hole's edge to its number's box
-constexpr double STEP_DEG = 15.0;           // the turns tried about the hole, away from straight out
-constexpr int TURNS = 12;                   // each way: the whole way round
+constexpr int STEP_FIVES = 3;               // the turns tried about the hole, away from straight out:
+constexpr int TURNS = 12;                   // 15 degrees at a time, each way the whole way round
 constexpr double EXTRA_MM[] = {0.0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.5, 12.5, 15.0};  // farther off
-constexpr double TURN_COST_MM = 0.8;        // a turn of STEP_DEG weighs as much as this much farther off
+constexpr double TURN_COST_MM = 0.8;        // a step of turn weighs as much as this much farther off
 constexpr double LEADER_FROM_MM = 10.0;      // a number this far beyond its place or more gets a leader:
                                             // nearer, staggered in rings, it still reads as its hole's
 constexpr double MARCH_MM = 2.0;            // the last resort: steps straight out, so many at most
 constexpr int MARCHES = 200;
 
 struct attempt {
-    double turn_deg;
+    int turns;              // steps of STEP_FIVES
     double extra;
 };
 
@@ -30,10 +30,9 @@ std::vector<attempt> attempts()
     std::vector<attempt> a;
     for (double extra : EXTRA_MM)
         for (int k = -TURNS + 1; k <= TURNS; k++)
-            a.push_back({k * STEP_DEG, extra});
+            a.push_back({k, extra});
     std::stable_sort(a.begin(), a.end(), [](const attempt& p, const attempt& q) {
-        return p.extra + std::fabs(p.turn_deg) / STEP_DEG * TURN_COST_MM
-            < q.extra + std::fabs(q.turn_deg) / STEP_DEG * TURN_COST_MM;
+        return p.extra + std::abs(p.turns) * TURN_COST_MM < q.extra + std::abs(q.turns) * TURN_COST_MM;
     });
     return a;
 }
@@ -58,15 +57,6 @@ box box_of(const number_spot* n)
             n->y + n->h * geometry::HALF};
 }
 
-// Returns the direction (ux, uy) turned by turn_deg.
-void turned(double ux, double uy, double turn_deg, double* dx, double* dy)
-{
-    const double c = std::cos(turn_deg * geometry::RAD_PER_DEG);
-    const double s = std::sin(turn_deg * geometry::RAD_PER_DEG);
-    *dx = ux * c - uy * s;
-    *dy = ux * s + uy * c;
-}
-
 // Returns the spot of hole i's number, w by h, at (hx, hy), radius r, its
 // outward direction (ux, uy): the first place near it that is clear, with
 // its leader when it stands off; else, in the straightest direction that
@@ -78,7 +68,7 @@ number_spot find_spot(const scene* sc, const std::vector<attempt>& tries, int i,
 {
     for (const attempt& a : tries) {
         double dx, dy;
-        turned(ux, uy, a.turn_deg, &dx, &dy);
+        turned(ux, uy, a.turns * STEP_FIVES, &dx, &dy);
         const double support = (std::fabs(dx) * w + std::fabs(dy) * h) * geometry::HALF;
         number_spot n = spot_at(hx, hy, r, dx, dy, r + GAP_MM + support + a.extra, w, h);
         const box b = box_of(&n);
@@ -91,7 +81,7 @@ number_spot find_spot(const scene* sc, const std::vector<attempt>& tries, int i,
     const double far = r + GAP_MM + std::max(w, h) + EXTRA_MM[std::size(EXTRA_MM) - 1];
     for (int k = 0; k < 2 * TURNS; k++) {
         double dx, dy;
-        turned(ux, uy, ((k + 1) / 2) * (k % 2 == 1 ? 1 : -1) * STEP_DEG, &dx, &dy);
+        turned(ux, uy, ((k + 1) / 2) * (k % 2 == 1 ? 1 : -1) * STEP_FIVES, &dx, &dy);
         for (int step = 1; step <= MARCHES; step++) {
             number_spot n = spot_at(hx, hy, r, dx, dy, far + step * MARCH_MM, w, h);
             const box b = box_of(&n);
@@ -124,7 +114,7 @@ std::vector<number_spot> place_numbers(const part_view* v, double size, scene* s
         double hx;
         double hy;
         view_at(v, v->r->x[i], v->r->y[i], &hx, &hy);
-        const double len = std::hypot(hx, hy);
+        const double len = length_of(hx, hy);
         const double ux = len > 0.0 ? hx / len : 0.0;     // a hole on the centre: its number above it
         const double uy = len > 0.0 ? hy / len : -1.0;
         const double w = text_width(std::to_string(i).c_str(), size, false);

@@ -48,6 +48,11 @@ double area(const box* b)
     return (b->x1 - b->x0) * (b->y1 - b->y0);
 }
 
+double longest_side(const box* b)
+{
+    return std::max(b->x1 - b->x0, b->y1 - b->y0);
+}
+
 // Returns the rows a column from top to the first block below it holds.
 int rows_in(const table_plan* t, double x, double top, double bottom, const box* blocks, int nblocks)
 {
@@ -219,18 +224,17 @@ void build(const drawing* d, const options* o, paper_size p, const choice* c, sh
     notes_at(c->notes, c->a->notes.x0, c->a->notes.y0, c->a->bar.x0, c->a->bar.y0, out);
 }
 
-// Says why the sheet cannot be drawn at the fixed scale q: the size the
-// part needs at it, against the room the sheet leaves it. Returns false.
-bool refuse(const options* o, paper_size p, ratio q, const part_plan* part, const arrangement* best)
+// Says why the sheet cannot be drawn at the fixed scale q: the w by h
+// millimetres the part needs at it, against the room the sheet leaves it.
+// Returns false.
+bool refuse(const options* o, paper_size p, ratio q, double w, double h, const arrangement* best)
 {
-    const box& b = part->bounds;
     const std::string at = o->as_template ? "a 1:1 template of the part" : "at " + ratio_text(q, o->units) + " the part";
     if (best == nullptr)
         return cli::fail(PROGNAME, "%s needs %.1f by %.1f mm, and the hole table leaves it no room on %s",
-                         at.c_str(), b.x1 - b.x0, b.y1 - b.y0, p.shown);
+                         at.c_str(), w, h, p.shown);
     return cli::fail(PROGNAME, "%s needs %.1f by %.1f mm; %s leaves it %.1f by %.1f beside the hole table",
-                     at.c_str(), b.x1 - b.x0, b.y1 - b.y0, p.shown, best->room.x1 - best->room.x0,
-                     best->room.y1 - best->room.y0);
+                     at.c_str(), w, h, p.shown, best->room.x1 - best->room.x0, best->room.y1 - best->room.y0);
 }
 
 // The sheet's parts in both types, and the roomiest way to arrange them.
@@ -286,22 +290,28 @@ bool plan_sheet(const drawing* d, const options* o, sheet* out)
     arrange_all(d, o, p, &w);
     const double per_unit = o->units == unit::in ? MM_PER_IN : 1.0;
     part_plan last;
+    const double e = part_extent(d->r);
     if (o->scale.up > 0.0) {
+        // a part whose circles alone overfill every room is not even laid out
         const double s = per_unit * o->scale.up / o->scale.down;
-        return try_scale(d, o, p, &w, o->scale, s, &last, out) || refuse(o, p, o->scale, &last, w.roomiest);
+        const double bare = 2.0 * e * s;
+        if (w.roomiest != nullptr && bare > longest_side(&w.roomiest->room))
+            return refuse(o, p, o->scale, bare, bare, w.roomiest);
+        if (try_scale(d, o, p, &w, o->scale, s, &last, out))
+            return true;
+        return refuse(o, p, o->scale, last.bounds.x1 - last.bounds.x0, last.bounds.y1 - last.bounds.y0, w.roomiest);
     }
     if (w.roomiest == nullptr)
         return cli::fail(PROGNAME, "the hole table does not fit on %s: its columns are %.1f mm wide",
                          p.shown, w.tables[1].w);
     // the largest scale first; one at which the bare part overfills the
     // roomiest way is not even laid out
-    const double e = part_extent(d->r);
     const box& room = w.roomiest->room;
     double was_w = 0.0;
     double was_h = 0.0;
     for (ratio q = o->units == unit::none ? FACTOR_TOP : UNIT_TOP;; q = next_down(q)) {
         const double s = per_unit * q.up / q.down;
-        if (2.0 * e * s > std::max(room.x1 - room.x0, room.y1 - room.y0))
+        if (2.0 * e * s > longest_side(&room))
             continue;
         if (try_scale(d, o, p, &w, q, s, &last, out))
             return true;

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -47,6 +49,40 @@ double text_width(const char* text, double size, bool bold);
 // Returns true when text_width knows every character of text, so that a
 // writer may hold the text to that width.
 bool text_exact(const char* text);
+
+// The layout's arithmetic is + - * / and sqrt alone, which IEEE rounds
+// alike everywhere, so that a sheet is the same from any C library (the
+// page's programs have their own).
+
+// Returns the length of (x, y), scaled so that no square overflows.
+inline double length_of(double x, double y)
+{
+    const double m = std::max(std::fabs(x), std::fabs(y));
+    if (m == 0.0 || !(m <= DBL_MAX))
+        return m;
+    const double a = x / m;
+    const double b = y / m;
+    return m * std::sqrt(a * a + b * b);
+}
+
+// A turn by a whole number of steps of 5 degrees, counter-clockwise on the
+// paper's axes as they are drawn: its cosine and sine.
+constexpr int FULL_TURN_FIVES = 72;
+constexpr int QUARTER_FIVES = 18;
+struct turn {
+    double c, s;
+};
+
+// Returns the turn by fives steps of 5 degrees, any number of them.
+turn turn_of(int fives);
+
+// Sets *dx, *dy to (ux, uy) turned by fives steps of 5 degrees.
+inline void turned(double ux, double uy, int fives, double* dx, double* dy)
+{
+    const turn t = turn_of(fives);
+    *dx = ux * t.c - uy * t.s;
+    *dy = ux * t.s + uy * t.c;
+}
 
 // Shapes in paper millimetres: a box along the axes, a line, a circle.
 struct box {
@@ -266,11 +302,22 @@ struct scene {
 };
 constexpr double CELL_MM = 8.0;     // the side of a square
 constexpr double MAX_CELLS = 4096.0;        // a shape over more squares is held against every text
-constexpr std::int64_t CELL_ROW = 1 << 30;  // the key of a square: its row times this, plus its column
+constexpr std::int64_t CELL_ROW = std::int64_t{1} << 31;    // the key of a square: its row times this,
+                                                            // plus its column
 constexpr int ID_KINDS = 3;         // an id: index * ID_KINDS + ID_DISC, ID_SEG or ID_BOX
 constexpr int ID_DISC = 0;
 constexpr int ID_SEG = 1;
 constexpr int ID_BOX = 2;
+
+constexpr double MAX_SQUARE = 1e9;          // a square numbered beyond this is off the grid
+
+// Returns true when the squares x0 to x1 across and y0 to y1 down are all
+// on the grid, their keys within CELL_ROW.
+inline bool on_grid(double x0, double y0, double x1, double y1)
+{
+    return std::fabs(x0) < MAX_SQUARE && std::fabs(x1) < MAX_SQUARE && std::fabs(y0) < MAX_SQUARE
+        && std::fabs(y1) < MAX_SQUARE;
+}
 
 // Files the shape of id, within bounds, under the squares it covers.
 void index_shape(scene* sc, int id, const box* bounds);

@@ -362,6 +362,11 @@ TEST_F(ZoltDraw, RefusesASheetThatDoesNotFit)
     EXPECT_EQ(run_draw({"--units", "mm", "--template", "--paper", "a3", "-o", "t.svg"}).status, 1)
         << "nor on A3, whose frame is 273 mm high";
     EXPECT_EQ(run_draw({"--units", "mm", "--scale", "1:2", "--paper", "a3", "-o", "t.svg"}).status, 0);
+    // a ring of 1e160: refused at once, its size told, nothing laid out
+    write_file("huge.out", drawtest::golden_report("huge_ring_overlaps"));
+    const drawtest::run_result r = run_draw({"huge.out", "--units", "in", "--template", "-o", "t.pdf"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("zolt-draw: a 1:1 template of the part needs "), std::string::npos) << r.err;
 }
 
 TEST_F(ZoltDraw, SaysWhenItCannotWritePdf)
