@@ -263,8 +263,11 @@ async function draw_part(report, options)
     return runs;
 }
 
-// zolt-gcode's program for a report, with `options` on its command line.
-async function make_gcode(report, options)
+// zolt-gcode's program for a report, with `options` on its command line,
+// and beside the report the data file it was made of, as in the folder
+// where zolt ran: zolt-gcode takes the part's title from its first line.
+async function make_gcode(report, data, options)
 {
-    return run_program('gcode', gcode_args(options), { [REPORT_NAME]: report }, [], [GCODE_NAME]);
+    const inputs = { [REPORT_NAME]: report, [DATA_NAME]: data };
+    return run_program('gcode', gcode_args(options), inputs, [], [GCODE_NAME]);
 }

@@ -52,7 +52,7 @@ async function show_run()
     const done = !z.crash && z.waitAt < 0;
     const report = done && z.status === 0 && z.files[REPORT_NAME] ? z.files[REPORT_NAME] : null;
     const d = report ? await draw_part(report, draw.args) : null;
-    const g = report && gcode.missing.length === 0 ? await make_gcode(report, gcode.args) : null;
+    const g = report && gcode.missing.length === 0 ? await make_gcode(report, state.data, gcode.args) : null;
     if (generation !== state.generation)
         return;
     show_measure(across);

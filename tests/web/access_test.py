@@ -55,6 +55,12 @@ class Access(PageCase):
             ("overlapping holes", {"data": "STARTOFDATA\n20\n5\n5\n5\n", "spacing": "1", "draw-start-angle": "",
                                    "gcode-depth": "5"}),
             ("a data file error", {"data": "STARTOFDATA\n1e999\n"}),
+            ("straight across, by zolt-fit", {"data": S.read(S.ARGS.sample).decode("ascii"), "spacing": "0.1",
+                                             "diameter": "", **S.MEASURED_ACROSS}),
+            ("straight across, a diameter refused", {"diameter": "1"}),
+            ("straight across, no spacing", {"spacing": "", "diameter": ""}),
+            ("the G-code's alternatives chosen", {**S.GCODE_BASE, "gcode-choose-spindle": "--surface-speed",
+                                                  "gcode-choose-hole": "--through", "gcode-control": "fanuc"}),
         ]
         for what, fields in states:
             with self.subTest(state=what):

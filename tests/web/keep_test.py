@@ -62,6 +62,21 @@ class Keep(PageCase):
         self.assertEqual(self.runs(page), 1, "restored before the first run")
         self.check_left(page, "after a reload")
 
+    def test_measure_kept_across_a_reload(self):
+        """The spacing measured straight across, and a list of alternatives,
+        are kept like every field: zolt-fit runs again on opening."""
+        page = self.open_page()
+        fields = {**S.GCODE_BASE, **S.MEASURED_ACROSS, "spacing": "0.1", "diameter": "1.75",
+                  "gcode-choose-spindle": "--spindle-by-hand"}
+        self.set_fields(page, fields)
+        page.reload()
+        self.settle(page, 0)
+        for element_id, v in fields.items():
+            self.assertEqual(self.value(page, element_id), v, element_id)
+        native = S.NativeFit(S.read(S.ARGS.sample), "0.1", "1.75", self.work)
+        self.assertEqual(self.bytes_of(page, "report"), native.report)
+        self.assertIn("--spindle-by-hand", self.text(page, "gcode-command"))
+
     def test_a_file_kept_byte_for_byte(self):
         """A file's bytes, not the editor's text of them, are kept."""
         raw = b"STARTOFDATA\r\n\xff0.5\r\n0.25\n"

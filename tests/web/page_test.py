@@ -305,9 +305,12 @@ OPTION_ROWS = [
      [], ["--surface-speed", "60", "--max-rpm", "5000"], []),
     ("an rpm above the top speed: refused beside the top speed's field",
      {"gcode-max-rpm": "500"}, None, [], ["--max-rpm", "500"], ["gcode-max-rpm"]),
+    # (a thin part: each drill's depth, with its point and breakthrough, within
+    # three of its diameters, so that zolt-gcode asks for no peck)
     ("through the part, with the drills' point angle",
-     {"gcode-choose-hole": "--through", "gcode-through": "8", "gcode-point-angle": "135"}, None, [],
-     Whole(["--units", "mm", "--through", "8", "--point-angle", "135", "--feed", "100", "--spindle", "1200"]), []),
+     {"gcode-choose-hole": "--through", "gcode-through": "0.1", "gcode-point-angle": "135"}, None, [],
+     Whole(["--units", "mm", "--through", "0.1", "--point-angle", "135", "--feed", "100", "--spindle", "1200"]),
+     []),
     ("a point angle typed while drilling to a depth: not given", {"gcode-point-angle": "135"}, None, [], [], []),
     ("the feed per revolution", {"gcode-choose-feed": "--feed-per-rev", "gcode-feed-per-rev": "0.05"}, None,
      [], ["--feed-per-rev", "0.05"], []),
@@ -322,8 +325,11 @@ OPTION_ROWS = [
     ("a program number typed for LinuxCNC: not given", {"gcode-program-number": "4321"}, None, [], [], []),
     ("a work offset", {"gcode-wcs": "G57"}, None, [], ["--wcs", "G57"], []),
     ("flood coolant", {"gcode-coolant": "flood"}, None, [], ["--coolant", "flood"], []),
-    ("mist coolant on Grbl", {"gcode-control": "grbl", "gcode-coolant": "mist"}, None,
-     [], ["--control", "grbl", "--coolant", "mist"], []),
+    ("flood coolant on Grbl", {"gcode-control": "grbl", "gcode-coolant": "flood"}, None,
+     [], ["--control", "grbl", "--coolant", "flood"], []),
+    ("mist coolant on Grbl, which has none: refused beside both fields",
+     {"gcode-control": "grbl", "gcode-coolant": "mist"}, None,
+     [], ["--control", "grbl", "--coolant", "mist"], ["gcode-control", "gcode-coolant"]),
     ("coolant off, named", {"gcode-coolant": "off"}, None, [], ["--coolant", "off"], []),
     ("spot drilling with its own tool", {"gcode-spot-depth": "1", "gcode-spot-tool": "20"}, None,
      [], ["--spot-depth", "1", "--spot-tool", "20"], []),
@@ -385,6 +391,23 @@ class OptionFields(PageCase):
                 self.check_commands(page, why, draw_args, gcode_full)
                 self.check_program(page, why, native, "draw", draw_args, named)
                 self.check_program(page, why, native, "gcode", gcode_full, named)
+
+    def test_no_spindle_no_program(self):
+        """The page gives no spindle speed of its own: without one zolt-gcode
+        is not run, and the note names the field and the other choices."""
+        page = self.open_page()
+        self.clear_options(page)
+        self.set_fields(page, {k: v for k, v in S.GCODE_BASE.items() if k != "gcode-spindle"})
+        self.assertFalse(self.offered(page, "get-gcode"))
+        self.assertEqual(self.text(page, "gcode-needs"),
+                         "zolt-gcode needs \u201cSpindle speed, rpm\u201d (--spindle), or as \u201cSpindle\u201d"
+                         " surface speed (--surface-speed) or by hand (--spindle-by-hand).")
+        self.assertIn("--spindle", self.text(page, "why-gcode"))
+        self.assertEqual(self.lines_in(page, "gcode-messages"), [], "zolt-gcode was not run")
+        # by hand chosen: it runs, with no speed typed
+        self.set_fields(page, {"gcode-choose-spindle": "--spindle-by-hand"})
+        self.assertTrue(self.offered(page, "get-gcode"))
+        self.assertTrue(page.eval("document.getElementById('gcode-needs').hidden"))
 
     def check_commands(self, page, why, draw_args, gcode_args):
         """The command lines shown are those the row expects, as a shell takes them."""
@@ -476,11 +499,13 @@ SAID_BOXES = ("refusal", "spacing-refusal", "data-errors", "fit-messages")
 class StraightAcross(PageCase):
 
     def test_fit_equals_native(self):
-        page = self.open_page()
         sample = S.read(S.ARGS.sample)
-        self.set_fields(page, {**S.GCODE_BASE, **S.MEASURED_ACROSS})
         for i, (why, data, spacing, diameter, beside) in enumerate(FIT_ROWS):
             with self.subTest(why=why):
+                # a page for each row: headless Chromium was seen to begin no
+                # eleventh download of one page made in quick succession
+                page = self.open_page()
+                self.set_fields(page, {**S.GCODE_BASE, **S.MEASURED_ACROSS})
                 data = data or sample
                 self.set_fields(page, {"data": data.decode("ascii"), "spacing": spacing, "diameter": diameter})
                 native = NativeFit(data, spacing, diameter, self.work)
