@@ -163,14 +163,21 @@ std::string dxf_words(const std::string& utf8)
         for (std::size_t k = 1; k < n && i + k < utf8.size(); k++)
             code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3fu);
         i += n;
-        char escape[sizeof "\\U+10FFFF"];     // room for any code, though only up to FFFF is written
-        std::snprintf(escape, sizeof escape, "\\U+%04X", static_cast<unsigned>(code));
-        const bool code_ahead = code == '%' && i < utf8.size() && utf8[i] == '%';
-        out += code_ahead ? DXF_PERCENT : code == CODE_DIAMETER ? DXF_DIAMETER
-            : code == CODE_DEGREE                               ? DXF_DEGREE
-            : n == 1                                            ? std::string(1, static_cast<char>(c))
-            : code <= MAX_ESCAPE                                ? escape
-                                                                : std::string(1, NO_ESCAPE);
+        if (code == '%' && i < utf8.size() && utf8[i] == '%') {
+            out += DXF_PERCENT;
+        } else if (code == CODE_DIAMETER) {
+            out += DXF_DIAMETER;
+        } else if (code == CODE_DEGREE) {
+            out += DXF_DEGREE;
+        } else if (n == 1) {
+            out += static_cast<char>(c);
+        } else if (code <= MAX_ESCAPE) {
+            char escape[sizeof "\\U+FFFF"];
+            std::snprintf(escape, sizeof escape, "\\U+%04X", static_cast<unsigned>(code));
+            out += escape;
+        } else {
+            out += NO_ESCAPE;
+        }
     }
     return out;
 }
