@@ -475,7 +475,6 @@ function sheet_tables(read)
         frame.className = 'scroll-frame';
         const panel = document.createElement('div');
         panel.className = 'sheet-panel';
-        panel.tabIndex = 0;             // a panel that scrolls is reached by keyboard
         panel.setAttribute('role', 'region');
         panel.setAttribute('aria-label', SHEET_TEXT_NAMES[group]);
         panel.appendChild(table);
@@ -644,5 +643,8 @@ function show_scroll_cues()
         const wide = panel.scrollWidth > panel.clientWidth ? 'true' : 'false';
         if (frame.dataset.overflow !== wide)
             frame.dataset.overflow = wide;
+        // a table that scrolls is reached by keyboard, one that fits is not
+        if (panel.classList.contains('sheet-panel'))
+            panel.tabIndex = wide === 'true' ? 0 : -1;
     }
 }
