@@ -8,7 +8,8 @@
 // A row:
 //   program   'draw' (zolt-draw) or 'gcode' (zolt-gcode)
 //   option    the option's name: '--depth'
-//   kind      'number'  a text field; its text is the value
+//   kind      'number'  a text field for a number; its text is the value
+//             'text'    a text field for words; its text is the value
 //             'choice'  a list of `choices`, [value, words] each
 //             'flag'    a box; ticked gives the option, which takes no value
 //             'point'   two text fields, X and Y, given as X,Y
@@ -37,6 +38,19 @@ const GROUPS = {
 };
 
 const OPTIONS = [
+    { program: 'draw', option: '--title', kind: 'text', value: 'TEXT',
+      label: 'Name of the part, in the title block', default: 'the data file\'s first line' },
+    { program: 'draw', option: '--units', kind: 'choice',
+      label: 'Unit of the report, for the title block, the tables and a true scale',
+      default: 'the data file\'s, unnamed', choices: [['in', 'inches'], ['mm', 'millimetres']] },
+    { program: 'draw', option: '--scale', kind: 'choice',
+      label: 'Scale of the sheet (a fixed one needs the unit)', default: 'fit',
+      choices: ['fit', '10:1', '5:1', '2:1', '1:1', '1:2', '1:5', '1:10'].map((q) => [q, q]) },
+    { program: 'draw', option: '--paper', kind: 'choice',
+      label: 'Paper, landscape', default: 'A4',
+      choices: [['a4', 'A4'], ['a3', 'A3'], ['letter', 'Letter'], ['tabloid', 'Tabloid']] },
+    { program: 'draw', option: '--template', kind: 'flag', needs: ['--units'],
+      label: 'A 1:1 template to punch the holes from' },
     { program: 'draw', option: '--centre', kind: 'point', value: 'X,Y',
       label: 'Bolt circle centre', default: '0,0' },
     { program: 'draw', option: '--start-angle', kind: 'number', value: 'A',
@@ -191,9 +205,9 @@ function element(tag, props, children)
     return e;
 }
 
-function text_input(id, describedBy)
+function text_input(id, describedBy, words)
 {
-    return element('input', { id, type: 'text', inputmode: 'decimal', spellcheck: 'false',
+    return element('input', { id, type: 'text', ...(words ? {} : { inputmode: 'decimal' }), spellcheck: 'false',
                               autocomplete: 'off', 'aria-describedby': describedBy });
 }
 
@@ -236,7 +250,7 @@ function field_of(row)
                               [['', row.required ? 'choose…' : 'default: ' + row.default], ...row.choices].map(
                                   ([v, words]) => element('option', { value: v, text: words })));
         } else {
-            control = text_input(id, describedBy);
+            control = text_input(id, describedBy, row.kind === 'text');
         }
         if (row.required)
             control.setAttribute('aria-required', 'true');
@@ -289,7 +303,7 @@ function row_value(row)
     if (row.kind === 'choice')
         return $(id).value;
     const followed = row.follows ? row_of(row.follows, row.option) : null;
-    if (row.kind === 'number') {
+    if (row.kind === 'number' || row.kind === 'text') {
         const own = $(id).value.trim();
         return own !== '' || !followed ? own : row_value(followed);
     }
@@ -345,7 +359,7 @@ function show_defaults()
             if (input.disabled !== off)
                 input.disabled = off;
         const followed = row.follows ? row_of(row.follows, row.option) : null;
-        if (row.kind === 'number') {
+        if (row.kind === 'number' || row.kind === 'text') {
             const v = followed ? row_value(followed) : '';
             $(id).placeholder = v !== '' ? v : row.default;
         } else if (row.kind === 'point') {

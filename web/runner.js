@@ -252,11 +252,13 @@ function fit_args(spacing, diameter)
             ...(d !== '' ? ['--bcd', d] : []), '-o', REPORT_NAME];
 }
 
-// The drawings of a report, as zolt-draw makes them with `options`:
+// The drawings of a report, as zolt-draw makes them with `options`, and
+// beside the report the data file it was made of, as in the folder where
+// zolt ran: zolt-draw takes the sheet's title from its free text.
 // {name: the result of its run_program}, one for each of DRAWINGS.
-async function draw_part(report, options)
+async function draw_part(report, data, options)
 {
-    const inputs = { [REPORT_NAME]: report };
+    const inputs = { [REPORT_NAME]: report, [DATA_NAME]: data };
     const runs = {};
     for (const d of DRAWINGS)
         runs[d.name] = await run_program('draw', draw_args(d.name, options), inputs, [], [d.name]);

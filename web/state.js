@@ -51,7 +51,7 @@ async function show_run()
                      : await run_program('zolt', [], inputs, texts.map(answer_line), [REPORT_NAME]);
     const done = !z.crash && z.waitAt < 0;
     const report = done && z.status === 0 && z.files[REPORT_NAME] ? z.files[REPORT_NAME] : null;
-    const d = report ? await draw_part(report, draw.args) : null;
+    const d = report ? await draw_part(report, state.data, draw.args) : null;
     const g = report && gcode.missing.length === 0 ? await make_gcode(report, state.data, gcode.args) : null;
     if (generation !== state.generation)
         return;

@@ -17,6 +17,7 @@ const MM_PER_CSS_PX = 25.4 / 96;    // the CSS pixel is 1/96 inch
 const LEAST_TEXT_MM = 2;            // sheet text drawn smaller on screen is given as HTML too
 // The groups of zolt-draw's sheet whose text is given as HTML tables.
 const SHEET_TEXT = ['title-block', 'hole-table'];
+const SHEET_TEXT_NAMES = { 'title-block': 'The title block', 'hole-table': 'The hole table' };
 const PAPER_LENGTH = /^\d+(\.\d+)?(mm|cm|in)$/;    // a sheet's size as CSS prints it
 const SVG_TYPE = 'image/svg+xml';
 // zolt-fit's lines about its data file (ZOLT.DAT: or ZOLT.DAT:3:) and about
@@ -393,8 +394,10 @@ let sheet = null;                   // what the page read of the sheet shown (re
 let sheetWidth = null;              // the picture's width on screen, CSS px, once laid out
 
 // What the page needs of zolt-draw's SVG beside the picture: its paper
-// size, the text of SHEET_TEXT as rows of cells, and the least size of
-// that text, in the units of its viewBox.
+// size, the text of SHEET_TEXT as tables, and the least size of that text,
+// in the units of its viewBox. The title block: its title, then each label
+// with the value under it. The hole table: its heads once (a table that
+// goes on in columns repeats them), then a row for each hole.
 function read_sheet(svg)
 {
     const doc = new DOMParser().parseFromString(new TextDecoder().decode(svg), SVG_TYPE);
@@ -406,47 +409,80 @@ function read_sheet(svg)
         const g = root.querySelector('g.' + group);
         if (!g)
             continue;
-        const rows = new Map();         // y -> [{x, text, bold}]
+        const table = { group, caption: '', head: [], rows: [] };
+        const holes = new Map();        // data-index -> its row
+        let heads = true;               // still the first column's heads
         for (const t of g.querySelectorAll('text')) {
             const size = Number(t.closest('[font-size]')?.getAttribute('font-size'));
             if (size > 0)
                 read.least = Math.min(read.least, size);
-            const y = t.getAttribute('y');
-            if (!rows.has(y))
-                rows.set(y, []);
-            rows.get(y).push({ x: Number(t.getAttribute('x')), text: t.textContent,
-                               bold: t.getAttribute('font-weight') === 'bold' });
+            const text = t.textContent;
+            const kind = t.getAttribute('class') || '';
+            const index = t.getAttribute('data-index');
+            if (kind === 'title' && table.caption === '') {
+                table.caption = text;
+            } else if (kind === 'head') {
+                heads = heads && !(table.head.length > 0 && text === table.head[0]);
+                if (heads)
+                    table.head.push(text);
+            } else if (index !== null) {
+                if (!holes.has(index)) {
+                    holes.set(index, []);
+                    table.rows.push(holes.get(index));
+                }
+                holes.get(index).push(text);
+            } else if (kind === 'label' || table.rows.length === 0) {
+                table.rows.push([text]);
+            } else {
+                table.rows[table.rows.length - 1].push(text);
+            }
         }
-        const sorted = [...rows.entries()].sort((a, b) => Number(a[0]) - Number(b[0]));
-        read.tables.push({ group, rows: sorted.map(([, cells]) => cells.sort((a, b) => a.x - b.x)) });
+        read.tables.push(table);
     }
     return read;
 }
 
-// The text of the sheet as tables: a lone bold cell heads its table.
+// The text of the sheet as tables, each in a frame that scrolls sideways
+// when it is wider than the page: the first cell of a row heads it.
 function sheet_tables(read)
 {
-    return read.tables.map(({ group, rows }) => {
+    return read.tables.map(({ group, caption, head, rows }) => {
         const table = document.createElement('table');
         table.className = 'sheet-table ' + group;
-        const width = Math.max(...rows.map((r) => r.length));
-        for (const cells of rows) {
-            if (cells.length === 1 && cells[0].bold && !table.caption) {
-                table.createCaption().textContent = cells[0].text;
-                continue;
+        if (caption !== '')
+            table.createCaption().textContent = caption;
+        if (head.length > 0) {
+            const tr = table.createTHead().insertRow();
+            for (const text of head) {
+                const th = document.createElement('th');
+                th.scope = 'col';
+                th.textContent = text;
+                tr.appendChild(th);
             }
-            const tr = table.insertRow();
-            cells.forEach((c, i) => {
+        }
+        const body = table.createTBody();
+        for (const cells of rows) {
+            const tr = body.insertRow();
+            cells.forEach((text, i) => {
                 const td = document.createElement(i === 0 && cells.length > 1 ? 'th' : 'td');
                 if (td.tagName === 'TH')
                     td.scope = 'row';
-                td.textContent = c.text;
-                if (cells.length === 1)
-                    td.colSpan = width;
+                td.textContent = text;
                 tr.appendChild(td);
             });
         }
-        return table;
+        const frame = document.createElement('div');
+        frame.className = 'scroll-frame';
+        const panel = document.createElement('div');
+        panel.className = 'sheet-panel';
+        panel.setAttribute('role', 'region');
+        panel.setAttribute('aria-label', SHEET_TEXT_NAMES[group]);
+        panel.appendChild(table);
+        const cue = document.createElement('p');
+        cue.className = 'scroll-cue';
+        cue.textContent = 'The table goes on to the right: scroll it sideways.';
+        frame.append(panel, cue);
+        return frame;
     });
 }
 
@@ -459,6 +495,7 @@ function fit_sheet_text()
                   sheet.least * (sheetWidth / sheet.viewWidth) * MM_PER_CSS_PX < LEAST_TEXT_MM;
     show_if(box, small);
     $('sheet').classList.toggle('with-text', small);
+    show_scroll_cues_soon();
 }
 
 // The sheet prints alone on a page of its own paper size.
@@ -606,5 +643,8 @@ function show_scroll_cues()
         const wide = panel.scrollWidth > panel.clientWidth ? 'true' : 'false';
         if (frame.dataset.overflow !== wide)
             frame.dataset.overflow = wide;
+        // a table that scrolls is reached by keyboard, one that fits is not
+        if (panel.classList.contains('sheet-panel'))
+            panel.tabIndex = wide === 'true' ? 0 : -1;
     }
 }

@@ -54,16 +54,27 @@ OVERFLOW_JS = """(() => {
 NEXT_FRAMES_JS = "new Promise(r => requestAnimationFrame(() => requestAnimationFrame(() => r(true))))"
 
 
-def svg_text(svg_bytes, group):
-    """The text of a group of zolt-draw's sheet, in its order, and the
-    least font size there, in the units of the viewBox."""
+def svg_text(svg_bytes):
+    """The text of the sheet's title block and hole table, as a reader
+    takes it: the title block in its order, the hole table's heads once
+    (a table that goes on in columns repeats them) and then its cells hole
+    by hole; the least font size there, in the units of the viewBox."""
     root = ET.fromstring(svg_bytes)
-    g = [e for e in root.iterfind(".//s:g", S.SVG_NS) if group in e.get("class", "").split()][0]
     texts, least = [], float("inf")
-    for t in g.iterfind(".//s:text", S.SVG_NS):
-        texts.append(t.text)
-        size = t.get("font-size") or g.get("font-size")
-        least = min(least, float(size))
+    for group in ("title-block", "hole-table"):
+        g = [e for e in root.iterfind(".//s:g", S.SVG_NS) if group in e.get("class", "").split()][0]
+        heads, cells = [], []
+        for t in g.iterfind(".//s:text", S.SVG_NS):
+            least = min(least, float(t.get("font-size") or g.get("font-size")))
+            if t.get("class") == "head":
+                heads.append(t.text)
+            elif t.get("data-index") is not None:
+                cells.append((int(t.get("data-index")), t.text))
+            else:
+                texts.append(t.text)
+        if heads:
+            texts += heads[:heads.index(heads[0], 1)] if heads.count(heads[0]) > 1 else heads
+        texts += [text for _, text in sorted(cells, key=lambda c: c[0])]
     return texts, least, float(root.get("viewBox").split()[2])
 
 
@@ -84,7 +95,7 @@ class Layout(PageCase):
         sample = S.read(S.ARGS.sample)
         native = Native(sample, ["", ""], self.work)
         _, svg, _ = native.draw("ZOLT.SVG")
-        texts, least, view_width = svg_text(svg, "title-block")
+        texts, least, view_width = svg_text(svg)
         for name, size, mobile, first_view, small in SIZES:
             with self.subTest(size=name):
                 page = self.open_page(size, mobile)
@@ -110,7 +121,7 @@ class Layout(PageCase):
                 if expected:
                     cells = page.eval("[...document.querySelectorAll('#sheet-text caption, #sheet-text th,"
                                       " #sheet-text td')].map(c => c.textContent)")
-                    self.assertEqual(cells, texts, name + ": the title block as HTML")
+                    self.assertEqual(cells, texts, name + ": the title block and the hole table as HTML")
 
     def test_long_lines_scroll_with_a_cue(self):
         """A line with no space to wrap at, 20000 characters typed, scrolls,
@@ -176,7 +187,8 @@ class Layout(PageCase):
         # the first page is the sheet alone: its words are the drawing's
         sheet_words = set(S.words(" ".join(t.text or "" for t in root.iter("{%s}text" % S.SVG_NS["s"]))))
         first = S.words(text(1, 1))
-        self.assertIn("LAYOUT", first, "the sheet's text is on the first page")
+        title = S.words(svg_text(svg)[0][0])
+        self.assertEqual([w for w in title if w not in first], [], "the sheet's title is on the first page")
         self.assertEqual([w for w in first if w not in sheet_words], [], "only the drawing on the first page")
         # then the report, each line whole
         rest = " ".join(S.words(text(2, len(sizes))))
