@@ -24,8 +24,6 @@
 namespace {
 
 constexpr std::size_t MAX_WORDS = 32;       // enough for every option twice
-constexpr const char* OUT_NAME = "stdout.txt";
-constexpr const char* ERR_NAME = "stderr.txt";
 
 bool one_of(const char* p, const std::vector<char*>& argv)
 {
@@ -105,9 +103,7 @@ void check_run(const draw::options* o, const std::vector<char*>& argv)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    std::filesystem::current_path(scratch_dir());
-    if (std::freopen(OUT_NAME, "w+", stdout) == nullptr || std::freopen(ERR_NAME, "w+", stderr) == nullptr)
-        std::abort();
+    capture_std_streams();
     return 0;
 }
 

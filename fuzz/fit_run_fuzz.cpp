@@ -19,8 +19,6 @@
 namespace {
 
 constexpr std::size_t MAX_WORDS = 16;
-constexpr const char* OUT_NAME = "stdout.txt";
-constexpr const char* ERR_NAME = "stderr.txt";
 constexpr double WEB_TOL_PER_BCD = 1e-9;    // what the search leaves of a web, at most
 
 // Returns true when every line of err is a warning of the program's.
@@ -62,9 +60,7 @@ void check_web(int argc, char** argv)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    std::filesystem::current_path(scratch_dir());
-    if (std::freopen(OUT_NAME, "w+", stdout) == nullptr || std::freopen(ERR_NAME, "w+", stderr) == nullptr)
-        std::abort();
+    capture_std_streams();
     return 0;
 }
 

@@ -42,6 +42,16 @@ inline std::string scratch_dir()
     return scratch_path;
 }
 
+// Works in the scratch folder, with standard output and standard error on
+// files there ("w+"), so that said() can tell what each run printed. For
+// LLVMFuzzerInitialize.
+inline void capture_std_streams()
+{
+    std::filesystem::current_path(scratch_dir());
+    if (std::freopen("stdout.txt", "w+", stdout) == nullptr || std::freopen("stderr.txt", "w+", stderr) == nullptr)
+        std::abort();
+}
+
 // Returns what is left to read in f.
 inline std::string rest_of(std::FILE* f)
 {

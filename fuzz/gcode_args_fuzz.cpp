@@ -186,11 +186,9 @@ void check_program(const gcode::options* o)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    std::filesystem::current_path(scratch_dir());
+    capture_std_streams();
     std::FILE* f = std::fopen("three.out", "wb");
     if (f == nullptr || std::fputs(REPORT_TEXT, f) < 0 || std::fclose(f) != 0)
-        std::abort();
-    if (std::freopen("stdout.txt", "w+", stdout) == nullptr || std::freopen("stderr.txt", "w+", stderr) == nullptr)
         std::abort();
     if (!report::read_report(gcode::PROGNAME, "three.out", &r))
         std::abort();

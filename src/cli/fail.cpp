@@ -1,18 +1,16 @@
 #include <cstdarg>
-#include <cstdio>
 
 #include "cli/cli.h"
+#include "cli/say.h"
 
 namespace cli {
 
 bool fail(const char* progname, const char* fmt, ...)
 {
-    std::fprintf(stderr, "%s: ", progname);
     va_list ap;
     va_start(ap, fmt);
-    std::vfprintf(stderr, fmt, ap);
+    say(progname, "", fmt, ap);
     va_end(ap);
-    std::fputc('\n', stderr);
     return false;
 }
 

@@ -1,18 +1,16 @@
 #include <cstdarg>
-#include <cstdio>
 
 #include "cli/cli.h"
+#include "cli/say.h"
 
 namespace cli {
 
 void warn(const char* progname, const char* fmt, ...)
 {
-    std::fprintf(stderr, "%s: warning: ", progname);
     va_list ap;
     va_start(ap, fmt);
-    std::vfprintf(stderr, fmt, ap);
+    say(progname, "warning: ", fmt, ap);
     va_end(ap);
-    std::fputc('\n', stderr);
 }
 
 }  // namespace cli

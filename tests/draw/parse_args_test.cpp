@@ -7,6 +7,16 @@
 
 namespace {
 
+// Reads the words args, after the program's name, as zolt-draw's command
+// line into *o.
+cli::args parsed(const std::vector<const char*>& args, draw::options* o)
+{
+    std::vector<char*> argv = {const_cast<char*>("zolt-draw")};
+    for (const char* a : args)
+        argv.push_back(const_cast<char*>(a));
+    return draw::parse_args(static_cast<int>(argv.size()), argv.data(), o);
+}
+
 struct FormatCase {
     const char* name;
     draw::file_format format;
@@ -66,11 +76,8 @@ TEST(ParseArgs, NamesAndFormat)
         {{"-o", "holes.CSV"}, "ZOLT.OUT", "holes.CSV", draw::file_format::csv, "the table by its ending"},
     };
     for (const auto& row : rows) {
-        std::vector<char*> argv = {const_cast<char*>("zolt-draw")};
-        for (const char* a : row.args)
-            argv.push_back(const_cast<char*>(a));
         draw::options o{};
-        ASSERT_EQ(draw::parse_args(static_cast<int>(argv.size()), argv.data(), &o), cli::args::run) << row.why;
+        ASSERT_EQ(parsed(row.args, &o), cli::args::run) << row.why;
         EXPECT_STREQ(o.report, row.report) << row.why;
         EXPECT_STREQ(o.output, row.output) << row.why;
         EXPECT_EQ(o.format, row.format) << row.why;
@@ -104,11 +111,8 @@ TEST(ParseArgs, TheSheet)
         {{"--template", "--scale", "1:1", "--units", "in", "--paper", "letter"}, draw::unit::in, 1.0, 1.0, draw::paper::letter, true, "and may say so"},
     };
     for (const auto& row : rows) {
-        std::vector<char*> argv = {const_cast<char*>("zolt-draw")};
-        for (const char* a : row.args)
-            argv.push_back(const_cast<char*>(a));
         draw::options o{};
-        ASSERT_EQ(draw::parse_args(static_cast<int>(argv.size()), argv.data(), &o), cli::args::run) << row.why;
+        ASSERT_EQ(parsed(row.args, &o), cli::args::run) << row.why;
         EXPECT_EQ(o.units, row.units) << row.why;
         EXPECT_EQ(o.scale.up, row.up) << row.why;
         EXPECT_EQ(o.scale.down, row.down) << row.why;
@@ -138,11 +142,8 @@ TEST(ParseArgs, WorkFrame)
         {{"--", "--centre"}, 0.0, 0.0, 0.0, "--centre", "after -- it is a name"},
     };
     for (const auto& row : rows) {
-        std::vector<char*> argv = {const_cast<char*>("zolt-draw")};
-        for (const char* a : row.args)
-            argv.push_back(const_cast<char*>(a));
         draw::options o{};
-        ASSERT_EQ(draw::parse_args(static_cast<int>(argv.size()), argv.data(), &o), cli::args::run) << row.why;
+        ASSERT_EQ(parsed(row.args, &o), cli::args::run) << row.why;
         EXPECT_EQ(o.work.cx, row.cx) << row.why;
         EXPECT_EQ(o.work.cy, row.cy) << row.why;
         EXPECT_EQ(o.work.angle_deg, row.angle_deg) << row.why;
