@@ -2,6 +2,8 @@
 // value and says how the reading ended; it prints nothing.
 #pragma once
 
+#include <string>
+
 namespace data {
 
 constexpr int MAX_HOLES = 100;                  // capacity of the hole table
@@ -36,6 +38,19 @@ struct read_result {
 // MAX_HOLES values; on the other failures its contents are unspecified. The
 // file is closed on every path.
 read_result read_data(const char* name, ring* holes);
+
+// The part's title: the first line that is not blank of the free text of
+// the ZOLT.DAT in a report's folder, read as zolt reads it (a carriage
+// return before a line feed dropped, a byte 26 ends the file, a NUL ends a
+// line's text, blanks trimmed), within the first TITLE_SCAN_BYTES; and
+// whether the start marker follows it there, so that the file is zolt's
+// data. Only a regular file is opened (a FIFO would wait for ever).
+constexpr long TITLE_SCAN_BYTES = 65536;
+struct title {
+    std::string text;       // empty for none: no such file, no such line, unreadable
+    bool before_data;       // the start marker stands after it
+};
+title read_title(const char* report);
 
 // Removes leading and trailing white space (space, \t, \n, \v, \f, \r) in
 // place and returns s.

@@ -91,16 +91,6 @@ struct overlap_marks {
 // Returns the marks of the holes that the overlapping pairs name.
 overlap_marks mark_overlaps(const std::vector<geometry::hole_pair>& pairs);
 
-// Returns the title that the data file beside the report gives the part:
-// the first line that is not blank of the free text ahead of the start
-// marker of the ZOLT.DAT in the report's folder, read as zolt reads it
-// (a carriage return before a line feed dropped, a byte 26 ends the file,
-// a NUL ends a line's text, blanks trimmed), within the first
-// TITLE_SCAN_BYTES. Empty when there is no such file, no such line, or the
-// file cannot be read; prints nothing.
-constexpr long TITLE_SCAN_BYTES = 65536;
-std::string read_title(const char* report);
-
 // Returns text fit for a drawing: valid UTF-8 (a byte that is not, '?'),
 // every control character a blank, blanks trimmed, at most TEXT_CAP bytes
 // of whole characters.

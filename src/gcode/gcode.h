@@ -134,8 +134,8 @@ bool plan_holes(const geometry::layout* r, const options* o, plan* p);
 bool check_overlaps(const geometry::layout* r, const std::vector<geometry::hole_pair>& pairs, const options* o);
 
 // Returns the part's title for the program's name: the first line of text
-// before the data of the ZOLT.DAT in the report's folder, or the report's
-// file name when there is none. Reads that file, prints nothing.
+// before the data of the ZOLT.DAT in the report's folder (data::read_title),
+// or the report's file name when there is none. Prints nothing.
 std::string part_title(const char* report);
 
 // Writes the whole program for the plan to f. Returns false when a write

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -526,6 +527,18 @@ TEST_F(FanucTitle, TheProgramIsNamedAfterThePart)
         ASSERT_GE(lines.size(), 2u) << row.why;
         EXPECT_EQ(lines[1], row.line) << row.why;
     }
+}
+
+TEST_F(FanucTitle, AFifoBesideTheReportIsNotWaitedFor)
+{
+    // a FIFO that nobody writes, made here, where the data file would be
+    write_file("ZOLT.OUT", EXAMPLE);
+    ASSERT_EQ(mkfifo("ZOLT.DAT", 0600), 0);
+    const gcodetest::run_result r = run_gcode(needed({"--control", "fanuc", "-o", "-"}));
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> lines = support::lines_of(r.out);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "O1000 (ZOLT.OUT)");
 }
 
 }  // namespace

@@ -46,8 +46,7 @@ void spill(const fs::path& p, const std::string& bytes)
 // Puts the inputs of p into folder.
 void write_inputs(const program& p, const fs::path& folder)
 {
-    // zolt and zolt-fit read the data file, the others the report
-    if (is_zolt(p) || std::strcmp(p.label, "fit") == 0)
+    if (p.reads_data)
         spill(folder / "ZOLT.DAT", slurp(SAMPLE_CASE / "before" / "ZOLT.DAT"));
     else
         spill(folder / "ZOLT.OUT", slurp(SAMPLE_CASE / "after" / "ZOLT.OUT"));
@@ -70,11 +69,11 @@ bool take(int fd, std::string* text)
 const std::vector<program>& programs()
 {
     static const std::vector<program> rows = {
-        {"zolt", ZOLT_BIN, nullptr, "ZOLT.OUT", {}},
-        {"draw_svg", ZOLT_DRAW_BIN, "zolt-draw", "part.svg", {}},
-        {"draw_dxf", ZOLT_DRAW_BIN, "zolt-draw", "part.dxf", {}},
-        {"gcode", ZOLT_GCODE_BIN, "zolt-gcode", "part.ngc", {"--units", "in", "--depth", "0.5", "--feed", "4", "--spindle", "2500"}},
-        {"fit", ZOLT_FIT_BIN, "zolt-fit", "ring.json", {"--spacing", "0.1", "--web"}},
+        {"zolt", ZOLT_BIN, nullptr, "ZOLT.OUT", true, {}},
+        {"draw_svg", ZOLT_DRAW_BIN, "zolt-draw", "part.svg", false, {}},
+        {"draw_dxf", ZOLT_DRAW_BIN, "zolt-draw", "part.dxf", false, {}},
+        {"gcode", ZOLT_GCODE_BIN, "zolt-gcode", "part.ngc", false, {"--units", "in", "--depth", "0.5", "--feed", "4", "--spindle", "2500"}},
+        {"fit", ZOLT_FIT_BIN, "zolt-fit", "ring.json", true, {"--spacing", "0.1", "--web"}},
     };
     return rows;
 }

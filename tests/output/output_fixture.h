@@ -23,10 +23,11 @@ namespace outputtest {
 // A program that writes through the output module, with what one run of it
 // needs.
 struct program {
-    const char* label;      // names the row: zolt, draw_svg, draw_dxf, gcode
+    const char* label;      // names the row: zolt, draw_svg, draw_dxf, gcode, fit
     const char* bin;        // the built program
     const char* progname;   // the first word of its messages; null for zolt, which has its own
     const char* output;     // the name it writes in the test's folder
+    bool reads_data;        // it reads ZOLT.DAT, not a report
     std::vector<std::string> args;  // its command line, less "-o OUTPUT"
 };
 

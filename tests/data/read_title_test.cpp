@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "draw/draw.h"
+#include "data/data.h"
 #include "support.h"
 
 namespace {
@@ -43,7 +43,7 @@ TEST_F(ReadTitle, FirstLineOfTheFreeText)
 {
     for (const TitleCase& c : TITLE_CASES) {
         write_file("ZOLT.DAT", c.data);
-        EXPECT_EQ(draw::read_title("ZOLT.OUT"), c.title) << c.why;
+        EXPECT_EQ(data::read_title("ZOLT.OUT").text, c.title) << c.why;
     }
 }
 
@@ -52,10 +52,10 @@ TEST_F(ReadTitle, TheDataFileBesideTheReport)
     std::filesystem::create_directories("flange/deep");
     write_file("flange/ZOLT.DAT", "FLANGE\nSTARTOFDATA\n");
     write_file("ZOLT.DAT", "HERE\nSTARTOFDATA\n");
-    EXPECT_EQ(draw::read_title("flange/ZOLT.OUT"), "FLANGE");
-    EXPECT_EQ(draw::read_title("flange/deep/r.out"), "") << "no data file in that folder";
-    EXPECT_EQ(draw::read_title("r.out"), "HERE") << "any report's name";
-    EXPECT_EQ(draw::read_title("./r.out"), "HERE");
+    EXPECT_EQ(data::read_title("flange/ZOLT.OUT").text, "FLANGE");
+    EXPECT_EQ(data::read_title("flange/deep/r.out").text, "") << "no data file in that folder";
+    EXPECT_EQ(data::read_title("r.out").text, "HERE") << "any report's name";
+    EXPECT_EQ(data::read_title("./r.out").text, "HERE");
 }
 
 TEST_F(ReadTitle, OnlyARegularFileIsRead)
@@ -63,14 +63,14 @@ TEST_F(ReadTitle, OnlyARegularFileIsRead)
     // a folder, and a FIFO that nobody writes: opening it to read would wait
     // for ever
     std::filesystem::create_directories("folder/ZOLT.DAT");
-    EXPECT_EQ(draw::read_title("folder/ZOLT.OUT"), "");
+    EXPECT_EQ(data::read_title("folder/ZOLT.OUT").text, "");
     std::filesystem::create_directories("fifo");
     ASSERT_EQ(mkfifo("fifo/ZOLT.DAT", 0600), 0);
-    EXPECT_EQ(draw::read_title("fifo/ZOLT.OUT"), "");
+    EXPECT_EQ(data::read_title("fifo/ZOLT.OUT").text, "");
     std::filesystem::create_directories("link");
     write_file("target.dat", "LINKED\n");
     std::filesystem::create_symlink("../target.dat", "link/ZOLT.DAT");
-    EXPECT_EQ(draw::read_title("link/ZOLT.OUT"), "LINKED") << "a link to a file is that file";
+    EXPECT_EQ(data::read_title("link/ZOLT.OUT").text, "LINKED") << "a link to a file is that file";
 }
 
 }  // namespace

@@ -5,9 +5,8 @@
 #include <string>
 
 #include "data/data.h"
-#include "draw/draw.h"
 
-namespace draw {
+namespace data {
 
 namespace {
 
@@ -16,7 +15,7 @@ std::string data_beside(const char* report)
 {
     const char* slash = std::strrchr(report, '/');
     std::string name(report, slash != nullptr ? static_cast<std::size_t>(slash - report + 1) : 0);
-    return name + data::DATA_NAME;
+    return name + DATA_NAME;
 }
 
 // Reads the next line of f into *line as zolt reads text: without its line
@@ -28,7 +27,7 @@ bool next_line(std::FILE* f, long* taken, std::string* line)
     line->clear();
     bool nul = false;
     bool any = false;
-    for (int c; (c = std::getc(f)) != EOF && c != data::CTRL_Z;) {
+    for (int c; (c = std::getc(f)) != EOF && c != CTRL_Z;) {
         if (++*taken > TITLE_SCAN_BYTES)
             return false;
         any = true;
@@ -46,30 +45,30 @@ bool next_line(std::FILE* f, long* taken, std::string* line)
 
 }  // namespace
 
-std::string read_title(const char* report)
+title read_title(const char* report)
 {
     const std::string name = data_beside(report);
     // a folder, a FIFO or a device is no data file: it is not even opened
     struct stat st;
     if (stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return "";
+        return {"", false};
     std::FILE* f = std::fopen(name.c_str(), "r");
     if (f == nullptr)
-        return "";
-    std::string title;
+        return {"", false};
+    title t = {"", false};
     std::string line;
     long taken = 0;
     while (next_line(f, &taken, &line)) {
-        const char* text = data::trim(line.data());
-        if (std::strstr(text, data::START_MARK) != nullptr)
-            break;
-        if (text[0] != '\0') {
-            title = text;
+        const char* text = trim(line.data());
+        if (std::strstr(text, START_MARK) != nullptr) {
+            t.before_data = !t.text.empty();
             break;
         }
+        if (t.text.empty() && text[0] != '\0')
+            t.text = text;      // and on, to see whether data follow it
     }
     std::fclose(f);
-    return title;
+    return t;
 }
 
-}  // namespace draw
+}  // namespace data
