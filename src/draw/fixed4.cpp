@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "draw/draw.h"
+#include "draw/sheet.h"
 
 namespace draw {
 

@@ -1,4 +1,4 @@
-#include "draw/draw.h"
+#include "draw/sheet.h"
 
 namespace draw {
 

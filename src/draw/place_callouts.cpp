@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -149,11 +150,18 @@ void add_callout(const callout* c, const box* b, const seg* l, double size, scen
     const double bx = l->x0 + ux * ARROW_MM;
     const double by = l->y0 + uy * ARROW_MM;
     p->fills.push_back({layer::callouts, 3, {l->x0, bx - uy * ARROW_HALF_MM, bx + uy * ARROW_HALF_MM, 0.0}, {l->y0, by + ux * ARROW_HALF_MM, by - ux * ARROW_HALF_MM, 0.0}, false, nullptr});
-    add_box(sc, *b);
-    add_seg(sc, *l);
+    sc->add_box(*b);
+    sc->add_seg(*l);
 }
 
 }  // namespace
+
+int distinct_sizes(const geometry::layout* r)
+{
+    std::set<double> sizes(r->d, r->d + r->nholes);
+    sizes.erase(0.0);
+    return static_cast<int>(sizes.size());
+}
 
 void place_callouts(const part_view* v, double reach, double size, scene* sc, part_plan* p)
 {
@@ -173,17 +181,17 @@ void place_callouts(const part_view* v, double reach, double size, scene* sc, pa
                     turned(c.ux, c.uy, (k % 2 == 1 ? 1 : -1) * ((k + 1) / 2) * STEP_FIVES, &ux, &uy);
                     const box b = box_along(ux, uy, reach + out * OUT_MM, w, h);
                     const double far = std::max({-b.x0, b.x1, -b.y0, b.y1});
-                    if ((best != nullptr && far >= best_far) || !box_clear(sc, &b))
+                    if ((best != nullptr && far >= best_far) || !sc->box_clear(&b))
                         continue;
                     const seg l = leader_to(&c, &b);
-                    if (!leader_clear(sc, &l, c.hole))
+                    if (!sc->leader_clear(&l, c.hole))
                         continue;
                     best_far = far, best = &c, best_box = b, best_line = l;
                 }
         // the last resort: straight out from the first, as far as it takes
         for (int k = 1; best == nullptr && k <= MARCHES; k++) {
             const box b = box_along(at.front().ux, at.front().uy, reach + (OUTS + k) * OUT_MM, w, h);
-            if (box_clear(sc, &b) || k == MARCHES)
+            if (sc->box_clear(&b) || k == MARCHES)
                 best = &at.front(), best_box = b, best_line = leader_to(best, &b);
         }
         add_callout(best, &best_box, &best_line, size, sc, p);

@@ -73,7 +73,7 @@ number_spot find_spot(const scene* sc, const std::vector<attempt>& tries, int i,
         number_spot n = spot_at(hx, hy, r, dx, dy, r + GAP_MM + support + a.extra, w, h);
         const box b = box_of(&n);
         n.leader = a.extra >= LEADER_FROM_MM;
-        if (box_clear(sc, &b) && (!n.leader || leader_clear(sc, &n.line, i)))
+        if (sc->box_clear(&b) && (!n.leader || sc->leader_clear(&n.line, i)))
             return n;
     }
     // farther out: along each direction the first clear box; a leader that
@@ -85,10 +85,10 @@ number_spot find_spot(const scene* sc, const std::vector<attempt>& tries, int i,
         for (int step = 1; step <= MARCHES; step++) {
             number_spot n = spot_at(hx, hy, r, dx, dy, far + step * MARCH_MM, w, h);
             const box b = box_of(&n);
-            if (!box_clear(sc, &b))
+            if (!sc->box_clear(&b))
                 continue;
             n.leader = true;
-            if (leader_clear(sc, &n.line, ANY_HOLE))
+            if (sc->leader_clear(&n.line, ANY_HOLE))
                 return n;
             break;
         }
@@ -97,7 +97,7 @@ number_spot find_spot(const scene* sc, const std::vector<attempt>& tries, int i,
     for (int step = 1; step <= MARCHES; step++) {
         n = spot_at(hx, hy, r, ux, uy, far + step * MARCH_MM, w, h);
         const box b = box_of(&n);
-        if (box_clear(sc, &b))
+        if (sc->box_clear(&b))
             break;
     }
     n.leader = true;
@@ -120,9 +120,9 @@ std::vector<number_spot> place_numbers(const part_view* v, double size, scene* s
         const double w = text_width(std::to_string(i).c_str(), size, false);
         const double h = (ASCENT + DESCENT) * size;
         const number_spot n = find_spot(sc, tries, i, hx, hy, v->r->d[i] * geometry::HALF * v->s, ux, uy, w, h);
-        add_box(sc, box_of(&n));
+        sc->add_box(box_of(&n));
         if (n.leader)
-            add_seg(sc, n.line);
+            sc->add_seg(n.line);
         spots[static_cast<std::size_t>(i)] = n;
     }
     return spots;

@@ -164,10 +164,6 @@ ratio next_down(ratio q)
     return {1.0, m > MANTISSA_2 && m < MANTISSA_5 ? q.down * 2.5 : q.down * 2.0};
 }
 
-}  // namespace
-
-namespace {
-
 // Moves everything of p by (dx, dy) onto *out.
 void place_part(const part_plan* p, double dx, double dy, sheet* out)
 {
@@ -224,17 +220,13 @@ void build(const drawing* d, const options* o, paper_size p, const choice* c, sh
     notes_at(c->notes, c->a->notes.x0, c->a->notes.y0, c->a->bar.x0, c->a->bar.y0, out);
 }
 
-// Says why the sheet cannot be drawn at the fixed scale q: the w by h
-// millimetres the part needs at it, against the room the sheet leaves it.
-// Returns false.
-bool refuse(const options* o, paper_size p, ratio q, double w, double h, const arrangement* best)
+// Returns the outcome of a part that needs w by h millimetres at a fixed
+// scale, against the room the roomiest way leaves it, if any.
+plan_outcome refused(double w, double h, const arrangement* best)
 {
-    const std::string at = o->as_template ? "a 1:1 template of the part" : "at " + ratio_text(q, o->units) + " the part";
     if (best == nullptr)
-        return cli::fail(PROGNAME, "%s needs %.1f by %.1f mm, and the hole table leaves it no room on %s",
-                         at.c_str(), w, h, p.shown);
-    return cli::fail(PROGNAME, "%s needs %.1f by %.1f mm; %s leaves it %.1f by %.1f beside the hole table",
-                     at.c_str(), w, h, p.shown, best->room.x1 - best->room.x0, best->room.y1 - best->room.y0);
+        return {planned::no_room, w, h, 0.0, 0.0};
+    return {planned::too_large, w, h, best->room.x1 - best->room.x0, best->room.y1 - best->room.y0};
 }
 
 // The sheet's parts in both types, and the roomiest way to arrange them.
@@ -283,7 +275,7 @@ bool try_scale(const drawing* d, const options* o, paper_size p, const ways* w, 
 
 }  // namespace
 
-bool plan_sheet(const drawing* d, const options* o, sheet* out)
+plan_outcome plan_sheet(const drawing* d, const options* o, sheet* out)
 {
     const paper_size p = paper_dims(o->sheet);
     ways w;
@@ -296,14 +288,13 @@ bool plan_sheet(const drawing* d, const options* o, sheet* out)
         const double s = per_unit * o->scale.up / o->scale.down;
         const double bare = 2.0 * e * s;
         if (w.roomiest != nullptr && bare > longest_side(&w.roomiest->room))
-            return refuse(o, p, o->scale, bare, bare, w.roomiest);
+            return refused(bare, bare, w.roomiest);
         if (try_scale(d, o, p, &w, o->scale, s, &last, out))
-            return true;
-        return refuse(o, p, o->scale, last.bounds.x1 - last.bounds.x0, last.bounds.y1 - last.bounds.y0, w.roomiest);
+            return {planned::ok, 0.0, 0.0, 0.0, 0.0};
+        return refused(last.bounds.x1 - last.bounds.x0, last.bounds.y1 - last.bounds.y0, w.roomiest);
     }
     if (w.roomiest == nullptr)
-        return cli::fail(PROGNAME, "the hole table does not fit on %s: its columns are %.1f mm wide",
-                         p.shown, w.tables[1].w);
+        return {planned::table_too_wide, w.tables[1].w, 0.0, 0.0, 0.0};
     // the largest scale first; one at which the bare part overfills the
     // roomiest way is not even laid out
     const box& room = w.roomiest->room;
@@ -314,7 +305,7 @@ bool plan_sheet(const drawing* d, const options* o, sheet* out)
         if (2.0 * e * s > longest_side(&room))
             continue;
         if (try_scale(d, o, p, &w, q, s, &last, out))
-            return true;
+            return {planned::ok, 0.0, 0.0, 0.0, 0.0};
         // its numbers and notes now make the drawing as large as it is
         const double now_w = last.bounds.x1 - last.bounds.x0;
         const double now_h = last.bounds.y1 - last.bounds.y0;
@@ -323,9 +314,7 @@ bool plan_sheet(const drawing* d, const options* o, sheet* out)
         was_w = now_w;
         was_h = now_h;
     }
-    return cli::fail(PROGNAME, "the part does not fit on %s at any scale: its numbers and notes alone need "
-                               "%.1f by %.1f mm",
-                     p.shown, last.bounds.x1 - last.bounds.x0, last.bounds.y1 - last.bounds.y0);
+    return {planned::no_scale, last.bounds.x1 - last.bounds.x0, last.bounds.y1 - last.bounds.y0, 0.0, 0.0};
 }
 
 }  // namespace draw

@@ -1,3 +1,5 @@
+// The type's measures: how wide a text is, and the box a reader draws
+// about it.
 #include <cstdint>
 
 #include "draw/sheet.h"
@@ -93,6 +95,13 @@ bool text_exact(const char* text)
         if (char_width(&p, false) < 0)
             return false;
     return true;
+}
+
+box text_box(const sheet_text* t)
+{
+    const double x0 = t->a == align::start ? t->x : t->a == align::middle ? t->x - t->w * geometry::HALF
+                                                                          : t->x - t->w;
+    return {x0, t->y - ASCENT * t->size, x0 + t->w, t->y + DESCENT * t->size};
 }
 
 }  // namespace draw

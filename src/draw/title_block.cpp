@@ -1,3 +1,6 @@
+// The title block of a sheet: the title, and cells for the unit, the
+// scale, the paper and the report.
+#include <cstdio>
 #include <iterator>
 
 #include "draw/sheet.h"
@@ -7,6 +10,7 @@ namespace draw {
 namespace {
 
 constexpr double PAD_MM = 1.5;              // from a cell's rule to its text
+constexpr double TITLE_MM = 5.0;            // the title, at most
 constexpr double TITLE_ROW_MM = 8.5;        // the title's row; the cells take the rest
 constexpr double LABEL_MM = SMALL_TYPE.text;
 constexpr const char* ELLIPSIS = "\u2026";  // a text cut short
@@ -50,6 +54,20 @@ void add_fit(sheet* out, std::string text, double x, double y, double most, doub
 }
 
 }  // namespace
+
+// "%g" writes 1 to 1e6 of the 1-2-5 series in full, and beyond that an
+// exponent that still reads as the number it is.
+std::string ratio_text(ratio q, unit u)
+{
+    char text[sizeof "-1.23457e+308 mm/unit"];
+    if (u == unit::none)
+        std::snprintf(text, sizeof text, "%g mm/unit", q.up / q.down);
+    else if (q.down == 1.0)
+        std::snprintf(text, sizeof text, "%g:1", q.up);
+    else
+        std::snprintf(text, sizeof text, "1:%g", q.down);
+    return text;
+}
 
 void title_block(const drawing* d, unit u, double x, double y, sheet* out)
 {

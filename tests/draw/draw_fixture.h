@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "draw/sheet.h"
+#include "draw/draw.h"
 #include "support.h"
 
 namespace drawtest {
@@ -52,6 +52,7 @@ struct made {
     draw::options o;
     draw::drawing d;
     draw::sheet s;
+    draw::plan_outcome got;
     bool planned;       // the sheet fits
 };
 
@@ -65,7 +66,8 @@ inline void make(const char* name, std::vector<const char*> args, made* m, bool 
     m->r = {};
     ASSERT_TRUE(report::read_report("zolt-test", name, &m->r));
     m->d = draw::drawing_of(&m->r, &m->o, part::overlaps(&m->r));
-    m->planned = plan && draw::plan_sheet(&m->d, &m->o, &m->s);
+    m->got = plan ? draw::plan_sheet(&m->d, &m->o, &m->s) : draw::plan_outcome{};
+    m->planned = plan && m->got.what == draw::planned::ok;
 }
 
 }  // namespace drawtest
