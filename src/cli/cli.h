@@ -1,7 +1,7 @@
 // The command-line habits that zolt-draw and zolt-gcode share: one option
 // skeleton (-h, --help, --version, -o FILE, --, long options with =VALUE or
 // the next word, one operand), the reading of numbers and points given as
-// option values, and messages that begin with the program's name.
+// option values; messages begin with the program's name (text/text.h).
 //
 // Nothing here keeps state: every routine that speaks is given the name of
 // the program it speaks for.
@@ -70,9 +70,9 @@ struct command {
 // operand; "-" alone is one. Judges no value: that is the tool's part.
 args parse(const tool* t, int argc, char** argv, command* c);
 
-// Prints "PROGNAME: option 'NAME' takes TAKES, not 'TEXT'" for t's option k
+// Prints "PROGNAME: option 'NAME' takes TAKES, not 'WORD'" for t's option k
 // on standard error. Returns false.
-bool bad_value(const tool* t, int k, const char* text);
+bool bad_value(const tool* t, int k, const char* word);
 
 // Returns true when writing output leaves the input alone: output is
 // standard output or another file than input. Otherwise prints
@@ -83,19 +83,6 @@ bool output_apart(const tool* t, const char* output, const char* input);
 // printing "PROGNAME: cannot write standard output: REASON" on standard
 // error.
 bool flush_stdout(const char* progname);
-
-// Prints "PROGNAME: warning: " and the message, one line, on standard error.
-[[gnu::format(printf, 2, 3)]]
-void warn(const char* progname, const char* fmt, ...);
-
-// Prints "PROGNAME: " and the message, one line, on standard error. Returns
-// false, so that a routine that answers yes or no can return it.
-[[gnu::format(printf, 2, 3)]]
-bool fail(const char* progname, const char* fmt, ...);
-
-// Returns word as a message shows it, on one line: a control character
-// written as \n, \t, \r or \xHH; all else, UTF-8 included, as it is.
-std::string shown(const char* word);
 
 // Reads text, all of it, as a finite decimal number: an optional sign,
 // digits with an optional point, an optional exponent. Returns false, and

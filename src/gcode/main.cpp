@@ -4,6 +4,7 @@
 
 #include "gcode/gcode.h"
 #include "output/output.h"
+#include "text/text.h"
 
 int main(int argc, char** argv)
 {
@@ -21,8 +22,8 @@ int main(int argc, char** argv)
     // a hand-edited report is drilled only where zolt could have put its holes
     const part::misplaced m = part::check_places(&r);
     if (m.what != part::placement::ok) {
-        cli::fail(gcode::PROGNAME, "%s:%d: %s", o.report, report::FIRST_HOLE_LINE + m.hole,
-                  part::misplaced_note(&r, &m).c_str());
+        text::fail(gcode::PROGNAME, "%s:%d: %s", o.report, report::FIRST_HOLE_LINE + m.hole,
+                   part::misplaced_note(&r, &m).c_str());
         return EXIT_FAILURE;
     }
     static gcode::plan p;
