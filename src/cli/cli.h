@@ -7,7 +7,10 @@
 // the program it speaks for.
 #pragma once
 
+#include <cstdlib>
 #include <string>
+
+#include "output/output.h"
 
 namespace cli {
 
@@ -83,6 +86,26 @@ bool output_apart(const tool* t, const char* output, const char* input);
 // printing "PROGNAME: cannot write standard output: REASON" on standard
 // error.
 bool flush_stdout(const char* progname);
+
+// One run of a companion tool, the same for each: keeps the standard
+// descriptors open (output::guard_std_fds), reads the command line into a
+// fresh Options with parse, and then ends: after a usage error with
+// EXIT_USAGE; after help or version with flush_stdout's status; otherwise
+// with 0 when body(const Options*) returns true and 1 when it returns false,
+// having said why. Nothing of the run outlives the call.
+template <typename Options, typename Body>
+int run_tool(const char* progname, int argc, char** argv, args (*parse)(int, char**, Options*), Body body)
+{
+    if (!output::guard_std_fds())
+        return EXIT_FAILURE;        // no descriptor left to keep the output apart
+    Options o;
+    const args got = parse(argc, argv, &o);
+    if (got == args::usage)
+        return EXIT_USAGE;
+    if (got == args::done)
+        return flush_stdout(progname) ? EXIT_SUCCESS : EXIT_FAILURE;
+    return body(static_cast<const Options*>(&o)) ? EXIT_SUCCESS : EXIT_FAILURE;
+}
 
 // Reads text, all of it, as a finite decimal number: an optional sign,
 // digits with an optional point, an optional exponent. Returns false, and

@@ -1,11 +1,10 @@
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "cli/write_output.h"
 #include "fit/fit.h"
-#include "output/output.h"
 #include "report/report.h"
 #include "text/text.h"
 
@@ -81,36 +80,33 @@ bool save(const fit::options* o, const fit::result* r)
     });
 }
 
+// One run on the options o: reads, works out and writes. Returns false
+// after one line on standard error.
+bool fit_one(const fit::options* o)
+{
+    data::ring holes;
+    if (read_failed(o->data, data::read_data(o->data, &holes)))
+        return false;
+    if (holes.n == 0)
+        return text::fail(fit::PROGNAME, "%s: no hole diameters", text::shown(o->data).c_str());
+    const std::unique_ptr<fit::result> r = std::make_unique<fit::result>();
+    const fit::outcome got = fit::solve(&holes, o->m, o->spacing, o->have_bcd ? &o->bcd : nullptr, r.get());
+    if (got != fit::outcome::ok) {
+        refused(o, got, r.get());
+        return false;
+    }
+    if (!r->converged)
+        text::warn(fit::PROGNAME, "the search for the least bolt circle did not converge; its best is used");
+    return save(o, r.get());
+}
+
 }  // namespace
 
 namespace fit {
 
 int run(int argc, char** argv)
 {
-    if (!output::guard_std_fds())
-        return EXIT_FAILURE;        // no descriptor left to keep the output apart
-    fit::options o;
-    const cli::args args = fit::parse_args(argc, argv, &o);
-    if (args == cli::args::usage)
-        return cli::EXIT_USAGE;
-    if (args == cli::args::done)
-        return cli::flush_stdout(fit::PROGNAME) ? EXIT_SUCCESS : EXIT_FAILURE;
-    data::ring holes;
-    if (read_failed(o.data, data::read_data(o.data, &holes)))
-        return EXIT_FAILURE;
-    if (holes.n == 0) {
-        text::fail(fit::PROGNAME, "%s: no hole diameters", text::shown(o.data).c_str());
-        return EXIT_FAILURE;
-    }
-    static fit::result r;
-    const fit::outcome got = fit::solve(&holes, o.m, o.spacing, o.have_bcd ? &o.bcd : nullptr, &r);
-    if (got != fit::outcome::ok) {
-        refused(&o, got, &r);
-        return EXIT_FAILURE;
-    }
-    if (!r.converged)
-        text::warn(fit::PROGNAME, "the search for the least bolt circle did not converge; its best is used");
-    return save(&o, &r) ? EXIT_SUCCESS : EXIT_FAILURE;
+    return cli::run_tool(PROGNAME, argc, argv, parse_args, fit_one);
 }
 
 }  // namespace fit
