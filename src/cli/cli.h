@@ -1,13 +1,16 @@
 // The command-line habits that zolt-draw and zolt-gcode share: one option
 // skeleton (-h, --help, --version, -o FILE, --, long options with =VALUE or
 // the next word, one operand), the reading of numbers and points given as
-// option values, and messages that begin with the program's name.
+// option values; messages begin with the program's name (text/text.h).
 //
 // Nothing here keeps state: every routine that speaks is given the name of
 // the program it speaks for.
 #pragma once
 
+#include <cstdlib>
 #include <string>
+
+#include "output/output.h"
 
 namespace cli {
 
@@ -70,9 +73,9 @@ struct command {
 // operand; "-" alone is one. Judges no value: that is the tool's part.
 args parse(const tool* t, int argc, char** argv, command* c);
 
-// Prints "PROGNAME: option 'NAME' takes TAKES, not 'TEXT'" for t's option k
+// Prints "PROGNAME: option 'NAME' takes TAKES, not 'WORD'" for t's option k
 // on standard error. Returns false.
-bool bad_value(const tool* t, int k, const char* text);
+bool bad_value(const tool* t, int k, const char* word);
 
 // Returns true when writing output leaves the input alone: output is
 // standard output or another file than input. Otherwise prints
@@ -84,18 +87,25 @@ bool output_apart(const tool* t, const char* output, const char* input);
 // error.
 bool flush_stdout(const char* progname);
 
-// Prints "PROGNAME: warning: " and the message, one line, on standard error.
-[[gnu::format(printf, 2, 3)]]
-void warn(const char* progname, const char* fmt, ...);
-
-// Prints "PROGNAME: " and the message, one line, on standard error. Returns
-// false, so that a routine that answers yes or no can return it.
-[[gnu::format(printf, 2, 3)]]
-bool fail(const char* progname, const char* fmt, ...);
-
-// Returns word as a message shows it, on one line: a control character
-// written as \n, \t, \r or \xHH; all else, UTF-8 included, as it is.
-std::string shown(const char* word);
+// One run of a companion tool, the same for each: keeps the standard
+// descriptors open (output::guard_std_fds), reads the command line into a
+// fresh Options with parse, and then ends: after a usage error with
+// EXIT_USAGE; after help or version with flush_stdout's status; otherwise
+// with 0 when body(const Options*) returns true and 1 when it returns false,
+// having said why. Nothing of the run outlives the call.
+template <typename Options, typename Body>
+int run_tool(const char* progname, int argc, char** argv, args (*parse)(int, char**, Options*), Body body)
+{
+    if (!output::guard_std_fds())
+        return EXIT_FAILURE;        // no descriptor left to keep the output apart
+    Options o;
+    const args got = parse(argc, argv, &o);
+    if (got == args::usage)
+        return EXIT_USAGE;
+    if (got == args::done)
+        return flush_stdout(progname) ? EXIT_SUCCESS : EXIT_FAILURE;
+    return body(static_cast<const Options*>(&o)) ? EXIT_SUCCESS : EXIT_FAILURE;
+}
 
 // Reads text, all of it, as a finite decimal number: an optional sign,
 // digits with an optional point, an optional exponent. Returns false, and

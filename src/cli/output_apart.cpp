@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "cli/cli.h"
+#include "text/text.h"
 
 namespace cli {
 
@@ -8,7 +9,7 @@ bool output_apart(const tool* t, const char* output, const char* input)
 {
     if (std::strcmp(output, STDOUT_NAME) == 0 || !same_file(input, output))
         return true;
-    return fail(t->progname, "output '%s' would overwrite %s", shown(output).c_str(), t->input_is);
+    return text::fail(t->progname, "output '%s' would overwrite %s", text::shown(output).c_str(), t->input_is);
 }
 
 }  // namespace cli

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "cli/cli.h"
+#include "text/text.h"
 
 namespace cli {
 
@@ -50,13 +51,13 @@ bool take(const tool* t, const option* o, const char* attached, int argc, char**
         return true;
     }
     if (*value != nullptr)
-        return fail(t->progname, "option '%s' given twice", o->name);
+        return text::fail(t->progname, "option '%s' given twice", o->name);
     if (attached != nullptr)
         *value = attached;
     else if (*i + 1 < argc)
         *value = argv[++*i];
     else
-        return fail(t->progname, "option '%s' needs %s", o->name, o->needs);
+        return text::fail(t->progname, "option '%s' needs %s", o->name, o->needs);
     return true;
 }
 
@@ -75,7 +76,7 @@ args parse(const tool* t, int argc, char** argv, command* c)
         // an operand
         if (options_end || a[0] != '-' || a[1] == '\0') {
             if (c->operand != nullptr) {
-                fail(t->progname, "unexpected argument '%s'", shown(a).c_str());
+                text::fail(t->progname, "unexpected argument '%s'", text::shown(a).c_str());
                 return args::usage;
             }
             c->operand = a;
@@ -105,7 +106,7 @@ args parse(const tool* t, int argc, char** argv, command* c)
         while (k < t->noptions && !names(a, &t->options[k], &attached))
             k++;
         if (k == t->noptions) {
-            fail(t->progname, "unknown option '%s'", shown(a).c_str());
+            text::fail(t->progname, "unknown option '%s'", text::shown(a).c_str());
             return args::usage;
         }
         if (!take(t, &t->options[k], attached, argc, argv, &i, &c->value[k]))
@@ -113,7 +114,7 @@ args parse(const tool* t, int argc, char** argv, command* c)
     }
     for (int k = 0; k < t->noptions; k++)
         if (t->options[k].required && c->value[k] == nullptr) {
-            fail(t->progname, "option '%s' is required", t->options[k].name);
+            text::fail(t->progname, "option '%s' is required", t->options[k].name);
             return args::usage;
         }
     if (c->operand == nullptr)

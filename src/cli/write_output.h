@@ -9,6 +9,7 @@
 
 #include "cli/cli.h"
 #include "output/output.h"
+#include "text/text.h"
 
 namespace cli {
 
@@ -30,8 +31,8 @@ bool write_output(const char* progname, const char* name, Write write)
     }
     if (!ok) {
         const int err = errno != 0 ? errno : EIO;
-        const std::string what = o.how == output::way::standard_output ? "standard output" : shown(name);
-        fail(progname, "cannot write %s: %s", what.c_str(), std::strerror(err));
+        const std::string what = o.how == output::way::standard_output ? "standard output" : text::shown(name);
+        text::fail(progname, "cannot write %s: %s", what.c_str(), std::strerror(err));
     }
     return ok;
 }

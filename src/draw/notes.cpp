@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "draw/sheet.h"
+#include "text/text.h"
 
 namespace draw {
 
@@ -22,18 +23,16 @@ constexpr double TICK_GAP_MM = 0.4;         // from the tenths to the figures of
 notes_plan measure_notes(const drawing* d, const options* o, paper_size p, type_size t)
 {
     const geometry::layout* r = d->r;
-    const std::string deg = "\u00b0";
     notes_plan n = {{}, false, t, 0.0, 0.0, 0.0, "", "", 0.0, 0.0};
-    n.lines.push_back("SPACING " + fixed4(r->spacing) + " ALONG THE BOLT CIRCLE");
+    n.lines.push_back(text::format("SPACING %.4f ALONG THE BOLT CIRCLE", r->spacing));
     const int w = part::least_web(r);
     if (w < 0)
         n.lines.push_back("LEAST WEB: NONE, ONE HOLE");
     else
-        n.lines.push_back("LEAST WEB " + fixed4(part::web_after(r, w)) + ", HOLES " + std::to_string(w) + " AND "
-                          + std::to_string(part::next_hole(r, w)));
-    n.lines.push_back("STOCK \u00d8 " + fixed4(r->min_stock) + " MIN., " + fixed4(r->rec_stock) + " RECOMMENDED");
-    n.lines.push_back("BOLT CIRCLE CENTRE " + fixed4(d->work.cx) + ", " + fixed4(d->work.cy));
-    n.lines.push_back("START ANGLE " + fixed4(d->work.angle_deg) + deg);
+        n.lines.push_back(text::format("LEAST WEB %.4f, HOLES %d AND %d", part::web_after(r, w), w, part::next_hole(r, w)));
+    n.lines.push_back(text::format("STOCK \u00d8 %.4f MIN., %.4f RECOMMENDED", r->min_stock, r->rec_stock));
+    n.lines.push_back(text::format("BOLT CIRCLE CENTRE %.4f, %.4f", d->work.cx, d->work.cy));
+    n.lines.push_back(text::format("START ANGLE %.4f\u00b0", d->work.angle_deg));
     if (distinct_sizes(r) > MAX_CALLOUTS)
         n.lines.push_back("HOLE DIAMETERS IN THE TABLE");
     if (o->as_template)

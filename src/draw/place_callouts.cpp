@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "draw/sheet.h"
+#include "text/text.h"
 
 namespace draw {
 
@@ -18,9 +19,6 @@ constexpr double ARROW_MM = 2.5;            // an arrowhead's length
 constexpr double ARROW_HALF_MM = 0.6;       // and its half-width
 constexpr double BC_GAP_MM = 1.5;           // a gap between holes this wide shows the bolt circle
 constexpr double OPPOSITE = 1e-9;           // two directions whose sum is this short are opposite
-constexpr const char* TIMES = "\u00d7";     // 5× Ø0.5312
-constexpr const char* DIAMETER = "\u00d8";
-constexpr const char* BOLT_CIRCLE = " BC";
 
 // One callout: its text, what its leader points at (a hole's centre and
 // radius, or a point of the bolt circle with radius 0), and the direction
@@ -48,7 +46,7 @@ void direction(double x, double y, double* ux, double* uy)
 std::vector<callout> bolt_circle_callout(const part_view* v)
 {
     const geometry::layout* r = v->r;
-    const std::string text = DIAMETER + fixed4(r->bcd) + BOLT_CIRCLE;
+    const std::string words = text::format("\u00d8%.4f BC", r->bcd);
     const double rb = r->bcd * geometry::HALF * v->s;
     double widest = -1.0;       // of the gaps the holes leave on the bolt circle
     double mx = 0.0;
@@ -74,13 +72,13 @@ std::vector<callout> bolt_circle_callout(const part_view* v)
             direction(ui + uj, vi + vj, &mx, &my);
     }
     if (widest >= BC_GAP_MM || r->nholes == 1)
-        return {{text, -1, rb * mx, rb * my, 0.0, mx, my}};
+        return {{words, -1, rb * mx, rb * my, 0.0, mx, my}};
     std::vector<callout> at;
     for (int i = 0; i < r->nholes; i++) {
         double x, y, ux, uy;
         view_at(v, r->x[i], r->y[i], &x, &y);
         direction(x, y, &ux, &uy);
-        at.push_back({text, i, x, y, 0.0, ux, uy});
+        at.push_back({words, i, x, y, 0.0, ux, uy});
     }
     return at;
 }
@@ -100,7 +98,7 @@ std::vector<std::vector<callout>> callouts_of(const part_view* v)
         if (d == 0.0 || distinct_sizes(r) > MAX_CALLOUTS)
             continue;
         const int count = static_cast<int>(std::count(r->d, r->d + r->nholes, d));
-        const std::string text = (count > 1 ? std::to_string(count) + TIMES + " " : "") + DIAMETER + fixed4(d);
+        const std::string words = count > 1 ? text::format("%d\u00d7 \u00d8%.4f", count, d) : text::format("\u00d8%.4f", d);
         std::vector<callout> at;
         for (int i = 0; i < r->nholes; i++) {
             if (r->d[i] != d)
@@ -108,7 +106,7 @@ std::vector<std::vector<callout>> callouts_of(const part_view* v)
             double x, y, ux, uy;
             view_at(v, r->x[i], r->y[i], &x, &y);
             direction(x, y, &ux, &uy);
-            at.push_back({text, i, x, y, d * geometry::HALF * v->s, ux, uy});
+            at.push_back({words, i, x, y, d * geometry::HALF * v->s, ux, uy});
         }
         all.push_back(at);
     }

@@ -1,13 +1,12 @@
 // The run of zolt-draw: the report read, checked and laid out before the
 // output is touched, then written whole. Every message but the command
 // line's is said here.
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "cli/write_output.h"
 #include "draw/draw.h"
-#include "output/output.h"
+#include "text/text.h"
 
 namespace draw {
 
@@ -20,30 +19,29 @@ struct held {
     dxf_plan x;
 };
 
-// Says why the sheet of o was not laid out.
-void say_unplanned(const options* o, const plan_outcome* got)
+// Says why the sheet of o was not laid out. Returns false.
+bool say_unplanned(const options* o, const plan_outcome* got)
 {
     const char* paper = paper_dims(o->sheet).shown;
     const std::string at = o->as_template ? "a 1:1 template of the part" : "at " + ratio_text(o->scale, o->units) + " the part";
     switch (got->what) {
     case planned::ok:
-        return;
+        break;
     case planned::no_room:
-        cli::fail(PROGNAME, "%s needs %.1f by %.1f mm, and the hole table leaves it no room on %s", at.c_str(), got->w,
-                  got->h, paper);
-        return;
+        return text::fail(PROGNAME, "%s needs %.1f by %.1f mm, and the hole table leaves it no room on %s",
+                          at.c_str(), got->w, got->h, paper);
     case planned::too_large:
-        cli::fail(PROGNAME, "%s needs %.1f by %.1f mm; %s leaves it %.1f by %.1f beside the hole table", at.c_str(),
-                  got->w, got->h, paper, got->room_w, got->room_h);
-        return;
+        return text::fail(PROGNAME, "%s needs %.1f by %.1f mm; %s leaves it %.1f by %.1f beside the hole table",
+                          at.c_str(), got->w, got->h, paper, got->room_w, got->room_h);
     case planned::table_too_wide:
-        cli::fail(PROGNAME, "the hole table does not fit on %s: its columns are %.1f mm wide", paper, got->w);
-        return;
+        return text::fail(PROGNAME, "the hole table does not fit on %s: its columns are %.1f mm wide", paper,
+                          got->w);
     case planned::no_scale:
-        cli::fail(PROGNAME, "the part does not fit on %s at any scale: its numbers and notes alone need %.1f by %.1f mm",
-                  paper, got->w, got->h);
-        return;
+        return text::fail(PROGNAME,
+                          "the part does not fit on %s at any scale: its numbers and notes alone need %.1f by %.1f mm",
+                          paper, got->w, got->h);
     }
+    return false;
 }
 
 // Writes the plan of o's format to its output, through a temp file beside
@@ -66,52 +64,43 @@ bool save(const options* o, const drawing* d, const held* h)
     });
 }
 
+// One run on the options o: reads the report, lays out the drawing and
+// writes it. Returns false after saying why not.
+bool draw_it(const options* o)
+{
+    if (o->format == file_format::pdf && !PDF_BUILT)
+        return text::fail(PROGNAME, "cannot write PDF: this zolt-draw was built without cairo");
+    const std::unique_ptr<held> h = std::make_unique<held>();
+    if (!report::read_report(PROGNAME, o->report, &h->r))
+        return false;
+    if (!fits(&h->r, &o->work))
+        return text::fail(PROGNAME, "%s: the part lies too far out to draw", text::shown(o->report).c_str());
+    // a hand-edited report is drawn only where zolt could have put its holes
+    const part::misplaced m = part::check_places(&h->r);
+    if (m.what != part::placement::ok)
+        return text::fail(PROGNAME, "%s:%d: %s", text::shown(o->report).c_str(), report::FIRST_HOLE_LINE + m.hole,
+                          part::misplaced_note(&h->r, &m).c_str());
+    // a true drawing of the report, overlaps and all: they are marked, not refused
+    const std::vector<geometry::hole_pair> pairs = part::overlaps(&h->r);
+    for (const geometry::hole_pair& q : pairs)
+        text::warn(PROGNAME, "%s", part::overlap_note(&q).c_str());
+    const drawing d = drawing_of(&h->r, o, pairs);
+    // laid out before the output is touched: a sheet that does not fit leaves it as it was
+    if (o->format == file_format::svg || o->format == file_format::pdf) {
+        const plan_outcome got = plan_sheet(&d, o, &h->s);
+        if (got.what != planned::ok)
+            return say_unplanned(o, &got);
+    }
+    if (o->format == file_format::dxf)
+        h->x = plan_dxf(&d);
+    return save(o, &d, h.get());
+}
+
 }  // namespace
 
 int run(int argc, char** argv)
 {
-    if (!output::guard_std_fds())
-        return EXIT_FAILURE;        // no descriptor left to keep the output apart
-    options o;
-    const cli::args args = parse_args(argc, argv, &o);
-    if (args == cli::args::usage)
-        return cli::EXIT_USAGE;
-    if (args == cli::args::done)
-        return cli::flush_stdout(PROGNAME) ? EXIT_SUCCESS : EXIT_FAILURE;
-    if (o.format == file_format::pdf && !PDF_BUILT) {
-        cli::fail(PROGNAME, "cannot write PDF: this zolt-draw was built without cairo");
-        return EXIT_FAILURE;
-    }
-    const std::unique_ptr<held> h = std::make_unique<held>();
-    if (!report::read_report(PROGNAME, o.report, &h->r))
-        return EXIT_FAILURE;
-    if (!fits(&h->r, &o.work)) {
-        cli::fail(PROGNAME, "%s: the part lies too far out to draw", cli::shown(o.report).c_str());
-        return EXIT_FAILURE;
-    }
-    // a hand-edited report is drawn only where zolt could have put its holes
-    const part::misplaced m = part::check_places(&h->r);
-    if (m.what != part::placement::ok) {
-        cli::fail(PROGNAME, "%s:%d: %s", cli::shown(o.report).c_str(), report::FIRST_HOLE_LINE + m.hole,
-                  part::misplaced_note(&h->r, &m).c_str());
-        return EXIT_FAILURE;
-    }
-    // a true drawing of the report, overlaps and all: they are marked, not refused
-    const std::vector<geometry::hole_pair> pairs = part::overlaps(&h->r);
-    for (const geometry::hole_pair& q : pairs)
-        cli::warn(PROGNAME, "%s", part::overlap_note(&q).c_str());
-    const drawing d = drawing_of(&h->r, &o, pairs);
-    // laid out before the output is touched: a sheet that does not fit leaves it as it was
-    if (o.format == file_format::svg || o.format == file_format::pdf) {
-        const plan_outcome got = plan_sheet(&d, &o, &h->s);
-        if (got.what != planned::ok) {
-            say_unplanned(&o, &got);
-            return EXIT_FAILURE;
-        }
-    }
-    if (o.format == file_format::dxf)
-        h->x = plan_dxf(&d);
-    return save(&o, &d, h.get()) ? EXIT_SUCCESS : EXIT_FAILURE;
+    return cli::run_tool(PROGNAME, argc, argv, parse_args, draw_it);
 }
 
 }  // namespace draw

@@ -171,9 +171,6 @@ notes_plan measure_notes(const drawing* d, const options* o, paper_size p, type_
 // and the scale bar, its top left corner at (bx, by).
 void notes_at(const notes_plan* n, double x, double y, double bx, double by, sheet* out);
 
-// Returns v with the report's four decimals, as "%.4f" writes it.
-std::string fixed4(double v);
-
 // ---- the DXF
 
 // Returns the UTF-8 text as a TEXT of release 12 spells it.

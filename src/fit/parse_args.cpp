@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "fit/fit.h"
+#include "text/text.h"
 #include "zolt_version.h"
 
 namespace fit {
@@ -92,8 +93,8 @@ bool take_values(const cli::command* c, options* o)
         return cli::bad_value(&TOOL, SPACING, v[SPACING]);
     o->m = v[WEB] != nullptr ? model::web : model::arc;
     if (o->m == model::web && o->spacing < 0.0)
-        return cli::fail(PROGNAME, "option '--spacing' takes a web of 0 or more with '--web', not '%s'",
-                         cli::shown(v[SPACING]).c_str());
+        return text::fail(PROGNAME, "option '--spacing' takes a web of 0 or more with '--web', not '%s'",
+                          text::shown(v[SPACING]).c_str());
     o->have_bcd = v[BCD] != nullptr;
     if (o->have_bcd && (!cli::option_number(v[BCD], &o->bcd) || o->bcd < 0.0))
         return cli::bad_value(&TOOL, BCD, v[BCD]);

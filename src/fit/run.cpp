@@ -1,12 +1,12 @@
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "cli/write_output.h"
 #include "fit/fit.h"
-#include "output/output.h"
 #include "report/report.h"
+#include "text/text.h"
 
 namespace {
 
@@ -17,23 +17,23 @@ constexpr long MAX_LINE = 1048576;      // the reader's longest line, characters
 bool read_failed(const char* data_name, data::read_result got)
 {
     const int err = errno;                              // what the reading left, before anything else
-    const std::string shown = cli::shown(data_name);     // one line, whatever the name holds
+    const std::string shown = text::shown(data_name);     // one line, whatever the name holds
     const char* name = shown.c_str();
     switch (got.status) {
     case data::read::ok:
         return false;
     case data::read::cannot_open:
-        return !cli::fail(fit::PROGNAME, "cannot open %s: %s", name, std::strerror(err));
+        return !text::fail(fit::PROGNAME, "cannot open %s: %s", name, std::strerror(err));
     case data::read::cannot_read:
-        return !cli::fail(fit::PROGNAME, "cannot read %s: %s", name, std::strerror(err));
+        return !text::fail(fit::PROGNAME, "cannot read %s: %s", name, std::strerror(err));
     case data::read::out_of_range:
-        return !cli::fail(fit::PROGNAME, "%s:%ld: value beyond the range of a double", name, got.line);
+        return !text::fail(fit::PROGNAME, "%s:%ld: value beyond the range of a double", name, got.line);
     case data::read::too_many:
-        return !cli::fail(fit::PROGNAME, "%s: more than %d hole diameters", name, data::MAX_HOLES);
+        return !text::fail(fit::PROGNAME, "%s: more than %d hole diameters", name, data::MAX_HOLES);
     case data::read::line_too_long:
-        return !cli::fail(fit::PROGNAME, "%s:%ld: line longer than %ld characters", name, got.line, MAX_LINE);
+        return !text::fail(fit::PROGNAME, "%s:%ld: line longer than %ld characters", name, got.line, MAX_LINE);
     case data::read::too_large:
-        return !cli::fail(fit::PROGNAME, "%s: more than 64 MiB to read", name);
+        return !text::fail(fit::PROGNAME, "%s: more than 64 MiB to read", name);
     }
     return true;
 }
@@ -47,18 +47,18 @@ void refused(const fit::options* o, fit::outcome got, const fit::result* r)
     case fit::outcome::ok:
         return;
     case fit::outcome::negative_spacing:
-        cli::fail(fit::PROGNAME, "a web cannot be negative");
+        text::fail(fit::PROGNAME, "a web cannot be negative");
         return;
     case fit::outcome::negative_diameter:
-        cli::fail(fit::PROGNAME, "%s: a negative hole diameter has no web", cli::shown(o->data).c_str());
+        text::fail(fit::PROGNAME, "%s: a negative hole diameter has no web", text::shown(o->data).c_str());
         return;
     case fit::outcome::below_minimum:
         fit::shortest(o->bcd, asked);
         fit::shortest(r->min_bcd, least);
-        cli::fail(fit::PROGNAME, "bolt circle diameter %s is below the least, %s", asked, least);
+        text::fail(fit::PROGNAME, "bolt circle diameter %s is below the least, %s", asked, least);
         return;
     case fit::outcome::out_of_range:
-        cli::fail(fit::PROGNAME, "the layout at this diameter lies beyond the range of a double");
+        text::fail(fit::PROGNAME, "the layout at this diameter lies beyond the range of a double");
         return;
     }
 }
@@ -80,36 +80,33 @@ bool save(const fit::options* o, const fit::result* r)
     });
 }
 
+// One run on the options o: reads, works out and writes. Returns false
+// after one line on standard error.
+bool fit_one(const fit::options* o)
+{
+    data::ring holes;
+    if (read_failed(o->data, data::read_data(o->data, &holes)))
+        return false;
+    if (holes.n == 0)
+        return text::fail(fit::PROGNAME, "%s: no hole diameters", text::shown(o->data).c_str());
+    const std::unique_ptr<fit::result> r = std::make_unique<fit::result>();
+    const fit::outcome got = fit::solve(&holes, o->m, o->spacing, o->have_bcd ? &o->bcd : nullptr, r.get());
+    if (got != fit::outcome::ok) {
+        refused(o, got, r.get());
+        return false;
+    }
+    if (!r->converged)
+        text::warn(fit::PROGNAME, "the search for the least bolt circle did not converge; its best is used");
+    return save(o, r.get());
+}
+
 }  // namespace
 
 namespace fit {
 
 int run(int argc, char** argv)
 {
-    if (!output::guard_std_fds())
-        return EXIT_FAILURE;        // no descriptor left to keep the output apart
-    fit::options o;
-    const cli::args args = fit::parse_args(argc, argv, &o);
-    if (args == cli::args::usage)
-        return cli::EXIT_USAGE;
-    if (args == cli::args::done)
-        return cli::flush_stdout(fit::PROGNAME) ? EXIT_SUCCESS : EXIT_FAILURE;
-    data::ring holes;
-    if (read_failed(o.data, data::read_data(o.data, &holes)))
-        return EXIT_FAILURE;
-    if (holes.n == 0) {
-        cli::fail(fit::PROGNAME, "%s: no hole diameters", cli::shown(o.data).c_str());
-        return EXIT_FAILURE;
-    }
-    static fit::result r;
-    const fit::outcome got = fit::solve(&holes, o.m, o.spacing, o.have_bcd ? &o.bcd : nullptr, &r);
-    if (got != fit::outcome::ok) {
-        refused(&o, got, &r);
-        return EXIT_FAILURE;
-    }
-    if (!r.converged)
-        cli::warn(fit::PROGNAME, "the search for the least bolt circle did not converge; its best is used");
-    return save(&o, &r) ? EXIT_SUCCESS : EXIT_FAILURE;
+    return cli::run_tool(PROGNAME, argc, argv, parse_args, fit_one);
 }
 
 }  // namespace fit

@@ -1,4 +1,5 @@
 #include "gcode/gcode.h"
+#include "text/text.h"
 
 namespace gcode {
 
@@ -8,11 +9,11 @@ bool check_overlaps(const geometry::layout* r, const std::vector<geometry::hole_
     for (const geometry::hole_pair& q : pairs) {
         if (r->d[q.i] == 0.0 || r->d[q.j] == 0.0)
             continue;                   // a hole that is not drilled meets nothing
-        cli::warn(PROGNAME, "%s", part::overlap_note(&q).c_str());
+        text::warn(PROGNAME, "%s", part::overlap_note(&q).c_str());
         drilled++;
     }
     if (drilled > 0 && !o->allow_overlap)
-        return cli::fail(PROGNAME, "not written: holes overlap (--allow-overlap drills them anyway)");
+        return text::fail(PROGNAME, "not written: holes overlap (--allow-overlap drills them anyway)");
     return true;
 }
 

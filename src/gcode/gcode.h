@@ -90,6 +90,11 @@ struct options {
 // args::usage after printing one line on standard error.
 cli::args parse_args(int argc, char** argv, options* o);
 
+// One run of zolt-gcode on its command line: reads the report, plans the
+// holes and writes the program. Returns the exit status: 0 written, 1
+// refused or failed (after one line on standard error), 2 usage error.
+int run(int argc, char** argv);
+
 // Writes v into text (room for NUMBER_CAP) as the program writes it: four
 // decimals, no plus sign, never "-0.0000". Returns false, leaving text
 // empty, when v is not finite or rounds beyond MAX_NUMBER either way.

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "gcode/gcode.h"
+#include "text/text.h"
 #include "zolt_version.h"
 
 namespace gcode {
@@ -183,7 +184,7 @@ bool apart(const char* const* texts, int a, int b)
 {
     if (texts[a] == nullptr || texts[b] == nullptr)
         return true;
-    return cli::fail(PROGNAME, "options '%s' and '%s' exclude each other", OPTIONS[a].name, OPTIONS[b].name);
+    return text::fail(PROGNAME, "options '%s' and '%s' exclude each other", OPTIONS[a].name, OPTIONS[b].name);
 }
 
 // Returns false after saying that option k needs option a or b, when k is
@@ -193,9 +194,9 @@ bool needs(const char* const* texts, int k, int a, int b)
     if (texts[k] == nullptr || texts[a] != nullptr || texts[b] != nullptr)
         return true;
     if (a == b)
-        return cli::fail(PROGNAME, "option '%s' needs '%s'", OPTIONS[k].name, OPTIONS[a].name);
-    return cli::fail(PROGNAME, "option '%s' needs '%s' or '%s'", OPTIONS[k].name, OPTIONS[a].name,
-                     OPTIONS[b].name);
+        return text::fail(PROGNAME, "option '%s' needs '%s'", OPTIONS[k].name, OPTIONS[a].name);
+    return text::fail(PROGNAME, "option '%s' needs '%s' or '%s'", OPTIONS[k].name, OPTIONS[a].name,
+                      OPTIONS[b].name);
 }
 
 // Reads the work frame and the flag of texts into *o. Returns false after
@@ -207,8 +208,8 @@ bool take_frame(const char* const* texts, options* o)
         if (!cli::option_point(texts[CENTRE], &o->work.cx, &o->work.cy))
             return cli::bad_value(&TOOL, CENTRE, texts[CENTRE]);
         if (!number_text(o->work.cx, t) || !number_text(o->work.cy, t))
-            return cli::fail(PROGNAME, "option '%s' takes X and Y from -9999.9999 to 9999.9999, not '%s'",
-                             OPTIONS[CENTRE].name, cli::shown(texts[CENTRE]).c_str());
+            return text::fail(PROGNAME, "option '%s' takes X and Y from -9999.9999 to 9999.9999, not '%s'",
+                              OPTIONS[CENTRE].name, text::shown(texts[CENTRE]).c_str());
     }
     if (texts[START_ANGLE] != nullptr && !cli::option_number(texts[START_ANGLE], &o->work.angle_deg))
         return cli::bad_value(&TOOL, START_ANGLE, texts[START_ANGLE]);
@@ -278,12 +279,12 @@ bool take_together(const cli::command* c, options* o)
     const char* const* t = c->value;
     // the depth, the feed and the spindle: one way each
     if (t[DEPTH] == nullptr && t[THROUGH] == nullptr)
-        return cli::fail(PROGNAME, "option '--depth' or '--through' is required");
+        return text::fail(PROGNAME, "option '--depth' or '--through' is required");
     if (t[FEED] == nullptr && t[FEED_PER_REV] == nullptr)
-        return cli::fail(PROGNAME, "option '--feed' or '--feed-per-rev' is required");
+        return text::fail(PROGNAME, "option '--feed' or '--feed-per-rev' is required");
     if (t[SPINDLE] == nullptr && t[SURFACE_SPEED] == nullptr && t[SPINDLE_BY_HAND] == nullptr)
-        return cli::fail(PROGNAME, "the spindle is required: --spindle RPM, --surface-speed V or "
-                                   "--spindle-by-hand (a drill never feeds with the spindle stopped)");
+        return text::fail(PROGNAME, "the spindle is required: --spindle RPM, --surface-speed V or "
+                                    "--spindle-by-hand (a drill never feeds with the spindle stopped)");
     if (!apart(t, DEPTH, THROUGH) || !apart(t, FEED, FEED_PER_REV) || !apart(t, SPINDLE, SURFACE_SPEED)
         || !apart(t, SPINDLE, SPINDLE_BY_HAND) || !apart(t, SURFACE_SPEED, SPINDLE_BY_HAND))
         return false;
@@ -294,13 +295,13 @@ bool take_together(const cli::command* c, options* o)
         || !needs(t, MAX_RPM, SPINDLE, SURFACE_SPEED) || !needs(t, SPOT_TOOL, SPOT_DEPTH, SPOT_DEPTH))
         return false;
     if (o->spindle == speed::rpm && o->rpm > o->max_rpm)
-        return cli::fail(PROGNAME, "spindle %ld is above --max-rpm %ld", o->rpm, o->max_rpm);
+        return text::fail(PROGNAME, "spindle %ld is above --max-rpm %ld", o->rpm, o->max_rpm);
     if (t[PROGRAM_NUMBER] != nullptr && o->ctl != control::fanuc)
-        return cli::fail(PROGNAME, "option '--program-number' is for --control fanuc only");
+        return text::fail(PROGNAME, "option '--program-number' is for --control fanuc only");
     if (o->ctl == control::grbl && o->cool == coolant::mist)
-        return cli::fail(PROGNAME, "--coolant mist is not for --control grbl, which takes M8 and M9 only");
+        return text::fail(PROGNAME, "--coolant mist is not for --control grbl, which takes M8 and M9 only");
     if (o->clearance < o->retract)
-        return cli::fail(PROGNAME, "clearance %.4f is below the retract plane %.4f", o->clearance, o->retract);
+        return text::fail(PROGNAME, "clearance %.4f is below the retract plane %.4f", o->clearance, o->retract);
     return cli::output_apart(&TOOL, o->output, o->report);
 }
 

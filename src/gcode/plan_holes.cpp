@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "gcode/gcode.h"
+#include "text/text.h"
 
 namespace gcode {
 
@@ -31,11 +32,11 @@ bool fits(const geometry::layout* r, const plan* p, int i)
 {
     char t[NUMBER_CAP];
     if (!number_text(r->d[i], t))
-        return cli::fail(PROGNAME, "hole %d of diameter %.4f is beyond the program's range, up to %.4f",
-                         i, r->d[i], MAX_NUMBER);
+        return text::fail(PROGNAME, "hole %d of diameter %.4f is beyond the program's range, up to %.4f",
+                          i, r->d[i], MAX_NUMBER);
     if (!number_text(p->x[i], t) || !number_text(p->y[i], t))
-        return cli::fail(PROGNAME, "hole %d at %.4f, %.4f is beyond the program's range, -%.4f to %.4f",
-                         i, p->x[i], p->y[i], MAX_NUMBER, MAX_NUMBER);
+        return text::fail(PROGNAME, "hole %d at %.4f, %.4f is beyond the program's range, -%.4f to %.4f",
+                          i, p->x[i], p->y[i], MAX_NUMBER, MAX_NUMBER);
     return true;
 }
 
@@ -65,35 +66,35 @@ bool cutting_data(const options* o, tool* t)
     }
     t->depth = written(depth);
     if (!(t->depth <= MAX_NUMBER))
-        return cli::fail(PROGNAME, "T%ld's depth %.4f is beyond the program's range, up to %.4f", t->number, depth,
-                         MAX_NUMBER);
+        return text::fail(PROGNAME, "T%ld's depth %.4f is beyond the program's range, up to %.4f", t->number, depth,
+                          MAX_NUMBER);
     // the speed: given, by hand, or the surface speed at the drill's edge
     t->s = o->spindle == speed::rpm ? o->rpm : 0;
     if (o->spindle == speed::surface) {
         const double per_length = o->units == unit::mm ? MM_PER_M : IN_PER_FT;
         const double s = std::round(o->surface_speed * per_length / (std::numbers::pi * t->d));
         if (!(s >= 1.0))
-            return cli::fail(PROGNAME, "T%ld of %.4f at surface speed %.4f turns at less than 1 revolution per minute",
-                             t->number, t->d, o->surface_speed);
+            return text::fail(PROGNAME, "T%ld of %.4f at surface speed %.4f turns at less than 1 revolution per minute",
+                              t->number, t->d, o->surface_speed);
         t->s = s > static_cast<double>(o->max_rpm) ? o->max_rpm : static_cast<long>(s);
         if (s > static_cast<double>(o->max_rpm))
-            cli::warn(PROGNAME, "T%ld's speed of %.0f for surface speed %.4f is held to S%ld", t->number, s,
-                      o->surface_speed, o->max_rpm);
+            text::warn(PROGNAME, "T%ld's speed of %.0f for surface speed %.4f is held to S%ld", t->number, s,
+                       o->surface_speed, o->max_rpm);
     }
     // the feed: given per minute, or per revolution at the tool's speed
     const double f = o->feed_per_rev > 0.0 ? o->feed_per_rev * static_cast<double>(t->s) : o->feed;
     t->f = written(f);
     if (!(t->f >= LEAST_NUMBER && t->f <= MAX_NUMBER))
-        return cli::fail(PROGNAME, "T%ld's feed %.4f is beyond the program's range, 0.0001 to %.4f", t->number, f,
-                         MAX_NUMBER);
+        return text::fail(PROGNAME, "T%ld's feed %.4f is beyond the program's range, 0.0001 to %.4f", t->number, f,
+                          MAX_NUMBER);
     // grbl's pecks are written out one by one, from the R plane down
     const double pecks = std::ceil((o->retract + t->depth) / o->peck);
     if (o->ctl == control::grbl && !t->spot && o->peck > 0.0 && pecks > MAX_PECKS)
-        return cli::fail(PROGNAME, "T%ld would take %.0f pecks a hole, more than the %.0f written out for grbl",
-                         t->number, pecks, MAX_PECKS);
+        return text::fail(PROGNAME, "T%ld would take %.0f pecks a hole, more than the %.0f written out for grbl",
+                          t->number, pecks, MAX_PECKS);
     if (!t->spot && o->peck == 0.0 && t->depth > DEEP_PER_D * t->d)
-        cli::warn(PROGNAME, "T%ld drills %.4f deep, more than 3 times its diameter %.4f, without --peck",
-                  t->number, t->depth, t->d);
+        text::warn(PROGNAME, "T%ld drills %.4f deep, more than 3 times its diameter %.4f, without --peck",
+                   t->number, t->depth, t->d);
     return true;
 }
 
@@ -103,10 +104,10 @@ bool add_spot(const options* o, plan* p, int n)
     const long after = p->tools[p->ntools - 1].number + 1;
     const long number = o->spot_tool > 0 ? o->spot_tool : after;
     if (number > MAX_TOOL)
-        return cli::fail(PROGNAME, "the spot drill, T%ld, goes beyond T%ld", number, MAX_TOOL);
+        return text::fail(PROGNAME, "the spot drill, T%ld, goes beyond T%ld", number, MAX_TOOL);
     if (number >= o->first_tool && number < after)
-        return cli::fail(PROGNAME, "the spot drill, T%ld, has the number of a drill, T%ld to T%ld", number,
-                         o->first_tool, after - 1);
+        return text::fail(PROGNAME, "the spot drill, T%ld, has the number of a drill, T%ld to T%ld", number,
+                          o->first_tool, after - 1);
     tool* t = &p->tools[p->ntools++];
     *t = {number, o->spot_depth * SPOT_WIDTH_PER_DEPTH, true, 0.0, 0, 0.0, n, n};
     // its holes in report order, after the drills'
@@ -125,13 +126,13 @@ bool plan_holes(const geometry::layout* r, const options* o, plan* p)
 {
     char t[NUMBER_CAP];
     if (!number_text(r->bcd, t))
-        return cli::fail(PROGNAME, "bolt circle diameter %.4f is beyond the program's range, up to %.4f",
-                         r->bcd, MAX_NUMBER);
+        return text::fail(PROGNAME, "bolt circle diameter %.4f is beyond the program's range, up to %.4f",
+                          r->bcd, MAX_NUMBER);
     // the holes to drill, at their work coordinates
     int n = 0;
     for (int i = 0; i < r->nholes; i++) {
         if (r->d[i] == 0.0) {
-            cli::warn(PROGNAME, "hole %d has diameter 0 and is not drilled", i);
+            text::warn(PROGNAME, "hole %d has diameter 0 and is not drilled", i);
             continue;
         }
         part::to_work(&o->work, r->x[i], r->y[i], &p->x[i], &p->y[i]);
@@ -140,7 +141,7 @@ bool plan_holes(const geometry::layout* r, const options* o, plan* p)
         p->hole[n++] = i;
     }
     if (n == 0)
-        return cli::fail(PROGNAME, "no hole to drill");
+        return text::fail(PROGNAME, "no hole to drill");
     // one tool for each diameter: equal figures of the report print alike
     sort_by_diameter(r, p, n);
     p->ntools = 0;
@@ -154,8 +155,8 @@ bool plan_holes(const geometry::layout* r, const options* o, plan* p)
     }
     const long last = p->tools[p->ntools - 1].number;
     if (last > MAX_TOOL)
-        return cli::fail(PROGNAME, "the %d tools, T%ld to T%ld, go beyond T%ld", p->ntools, o->first_tool, last,
-                         MAX_TOOL);
+        return text::fail(PROGNAME, "the %d tools, T%ld to T%ld, go beyond T%ld", p->ntools, o->first_tool, last,
+                          MAX_TOOL);
     for (int k = 0; k < p->ntools; k++)
         if (!cutting_data(o, &p->tools[k]))
             return false;
