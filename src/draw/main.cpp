@@ -22,8 +22,11 @@ int main(int argc, char** argv)
         return EXIT_FAILURE;
     }
     static geometry::layout r;
-    if (!report::read_report(draw::PROGNAME, o.report, &r))
+    const report::read_result got = report::read_report(o.report, &r);
+    if (got.status != report::read::ok) {
+        text::fail(draw::PROGNAME, "%s", report::read_message(o.report, &got).c_str());
         return EXIT_FAILURE;
+    }
     if (!draw::fits(o.report, &r, &o.work))
         return EXIT_FAILURE;
     // a hand-edited report is drawn only where zolt could have put its holes
