@@ -7,7 +7,9 @@
 // the program it speaks for.
 #pragma once
 
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "output/output.h"
@@ -35,20 +37,24 @@ struct option {
                             // given more than once
     const char* takes;      // what its value may be, "a length from ...", when it is wrong
     bool required;
+    const char* dflt = nullptr;     // the value it has when not given, "118", as the tool
+                                    // reads it and --help prints it; null for none
 };
 
 // The options that zolt-draw and zolt-gcode both take, for their tables:
 // where the part's origin puts the bolt circle's centre, and how far the
 // ring is turned.
-constexpr option CENTRE_OPTION = {"--centre", "X,Y", "X,Y, two numbers", false};
-constexpr option START_ANGLE_OPTION = {"--start-angle", "an angle in degrees", "a number of degrees", false};
+constexpr option CENTRE_OPTION = {"--centre", "X,Y", "X,Y, two numbers", false, "0,0"};
+constexpr option START_ANGLE_OPTION = {"--start-angle", "an angle in degrees", "a number of degrees", false, "0"};
 
 // A tool's command line: its options besides the ones every tool has, and
 // its name, version and help.
 struct tool {
     const char* progname;       // the first word of every message
     const char* version;
-    const char* help;           // printed whole for -h and --help
+    const char* help;           // printed for -h and --help, each "{NAME}" in it as the
+                                // default of the option NAME, "{-o}" as output's and
+                                // "{operand}" as input's
     const option* options;
     int noptions;               // at most MAX_OPTIONS
     const char* input;          // the operand when none is given
@@ -65,8 +71,8 @@ struct command {
 };
 
 // Reads argv, left to right, as t's command line into *c. On the first of
-// -h, --help and --version prints the help or "PROGNAME VERSION" on standard
-// output and returns args::done; on the first word it cannot take (an
+// -h, --help and --version prints the help (with its defaults) or
+// "PROGNAME VERSION" on standard output and returns args::done; on the first word it cannot take (an
 // unknown option, an option given twice or without its value, a second
 // operand), and then on a required option missing, prints one line on
 // standard error and returns args::usage. After "--" every word is an
@@ -105,6 +111,52 @@ int run_tool(const char* progname, int argc, char** argv, args (*parse)(int, cha
     if (got == args::done)
         return flush_stdout(progname) ? EXIT_SUCCESS : EXIT_FAILURE;
     return body(static_cast<const Options*>(&o)) ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+// A word that names a value, in a table of the words an option takes or of
+// the endings that choose a format.
+template <typename T>
+struct named {
+    const char* name;
+    T value;
+};
+
+// Sets *v to the value that word names in table. Returns false, leaving *v
+// alone, when it names none.
+template <typename T, std::size_t N>
+bool choice(const char* word, const named<T> (&table)[N], T* v)
+{
+    for (const named<T>& e : table)
+        if (std::strcmp(word, e.name) == 0) {
+            *v = e.value;
+            return true;
+        }
+    return false;
+}
+
+// Where an output's ending must stand to choose its format.
+enum class ending_after {
+    file_name,  // after a character of the file's own name, past its last '/':
+                // "dir/.svg" has no ending (zolt-draw)
+    any,        // after any character of the name: "dir/.json" ends in .json (zolt-fit)
+};
+
+// Returns true when name ends with ending (".svg", lower case) in any case,
+// after at least one other character as after says: "a.SVG" ends in ".svg",
+// ".svg" alone does not.
+bool has_ending(const char* name, const char* ending, ending_after after);
+
+// Sets *v to the value of the first ending in table that name has
+// (has_ending). Returns false, leaving *v alone, when it has none.
+template <typename T, std::size_t N>
+bool format_of(const char* name, const named<T> (&table)[N], ending_after after, T* v)
+{
+    for (const named<T>& e : table)
+        if (has_ending(name, e.name, after)) {
+            *v = e.value;
+            return true;
+        }
+    return false;
 }
 
 // Reads text, all of it, as a finite decimal number: an optional sign,

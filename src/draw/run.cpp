@@ -71,8 +71,9 @@ bool draw_it(const options* o)
     if (o->format == file_format::pdf && !PDF_BUILT)
         return text::fail(PROGNAME, "cannot write PDF: this zolt-draw was built without cairo");
     const std::unique_ptr<held> h = std::make_unique<held>();
-    if (!report::read_report(PROGNAME, o->report, &h->r))
-        return false;
+    const report::read_result read = report::read_report(o->report, &h->r);
+    if (read.status != report::read::ok)
+        return text::fail(PROGNAME, "%s", report::read_message(o->report, &read).c_str());
     if (!fits(&h->r, &o->work))
         return text::fail(PROGNAME, "%s: the part lies too far out to draw", text::shown(o->report).c_str());
     // a hand-edited report is drawn only where zolt could have put its holes

@@ -22,7 +22,6 @@ enum class model {
 };
 
 enum class file_format {
-    none,
     report,
     json,
     csv,

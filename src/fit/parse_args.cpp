@@ -1,5 +1,3 @@
-#include <cstring>
-
 #include "fit/fit.h"
 #include "text/text.h"
 #include "zolt_version.h"
@@ -14,14 +12,14 @@ constexpr const char* HELP =
     "Finds the least bolt circle for the holes of a zolt data file and lays\n"
     "them out on it, or on the circle asked for.\n"
     "\n"
-    "  DATA               the data file to read (default ZOLT.DAT)\n"
+    "  DATA               the data file to read (default {operand})\n"
     "  --spacing S        the spacing between holes, in the data file's unit\n"
     "  --web              S is the true web of metal between every two holes,\n"
     "                     straight across; without it, S is zolt's spacing, an\n"
     "                     arc along the bolt circle between neighbours\n"
     "  --bcd D            lay the holes out on this bolt circle diameter, at\n"
     "                     least the least one (default the least one)\n"
-    "  -o OUTPUT          the file to write (default ZOLT.OUT); an ending of\n"
+    "  -o OUTPUT          the file to write (default {-o}); an ending of\n"
     "                     .json or .csv chooses the format; - for standard\n"
     "                     output\n"
     "  --format F         report (zolt's ZOLT.OUT, the default), json (every\n"
@@ -48,42 +46,16 @@ constexpr cli::option OPTIONS[NOPTIONS] = {
 constexpr cli::tool TOOL = {PROGNAME, ZOLT_VERSION, HELP, OPTIONS, NOPTIONS,
                             DATA_DEFAULT, "the data file", OUTPUT_DEFAULT};
 
-struct format_name {
-    const char* name;
-    file_format format;
-};
-constexpr format_name FORMATS[] = {
+constexpr cli::named<file_format> FORMATS[] = {
     {"report", file_format::report},
     {"json", file_format::json},
     {"csv", file_format::csv},
 };
-constexpr format_name ENDINGS[] = {
+// an ending after any character of the name; none is a report
+constexpr cli::named<file_format> ENDINGS[] = {
     {".json", file_format::json},
     {".csv", file_format::csv},
 };
-
-char lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Returns the format that the ending of name asks for, in any case, or
-// file_format::report.
-file_format format_of(const char* name)
-{
-    const std::size_t n = std::strlen(name);
-    for (const format_name& e : ENDINGS) {
-        const std::size_t k = std::strlen(e.name);
-        if (n <= k)
-            continue;
-        bool same = true;
-        for (std::size_t i = 0; i < k; i++)
-            same = same && lower(name[n - k + i]) == e.name[i];
-        if (same)
-            return e.format;
-    }
-    return file_format::report;
-}
 
 // Turns the values of c into *o. Returns false after saying why not.
 bool take_values(const cli::command* c, options* o)
@@ -98,15 +70,10 @@ bool take_values(const cli::command* c, options* o)
     o->have_bcd = v[BCD] != nullptr;
     if (o->have_bcd && (!cli::option_number(v[BCD], &o->bcd) || o->bcd < 0.0))
         return cli::bad_value(&TOOL, BCD, v[BCD]);
-    if (v[FORMAT] != nullptr) {
-        for (const format_name& f : FORMATS)
-            if (std::strcmp(v[FORMAT], f.name) == 0)
-                o->format = f.format;
-        if (o->format == file_format::none)
-            return cli::bad_value(&TOOL, FORMAT, v[FORMAT]);
-    } else {
-        o->format = format_of(o->output);
-    }
+    if (v[FORMAT] != nullptr && !cli::choice(v[FORMAT], FORMATS, &o->format))
+        return cli::bad_value(&TOOL, FORMAT, v[FORMAT]);
+    if (v[FORMAT] == nullptr)
+        cli::format_of(o->output, ENDINGS, cli::ending_after::any, &o->format);
     return cli::output_apart(&TOOL, o->output, o->data);
 }
 
@@ -118,7 +85,7 @@ cli::args parse_args(int argc, char** argv, options* o)
     const cli::args got = cli::parse(&TOOL, argc, argv, &c);
     if (got != cli::args::run)
         return got;
-    *o = options{c.operand, c.output, file_format::none, model::arc, 0.0, false, 0.0};
+    *o = options{c.operand, c.output, file_format::report, model::arc, 0.0, false, 0.0};
     return take_values(&c, o) ? cli::args::run : cli::args::usage;
 }
 

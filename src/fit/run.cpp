@@ -72,7 +72,6 @@ bool save(const fit::options* o, const fit::result* r)
             return fit::write_json(f, r);
         case fit::file_format::csv:
             return fit::write_csv(f, &r->laid);
-        case fit::file_format::none:
         case fit::file_format::report:
             break;
         }

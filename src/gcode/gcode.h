@@ -123,20 +123,29 @@ struct plan {
     std::string title;              // the part's name, for a control that numbers programs
 };
 
+// What a step of the run found to say, for the run to print under the
+// program's name: warnings in the order found, then why it stopped.
+struct notes {
+    std::vector<std::string> warnings;
+    std::string failure;        // empty while it goes on
+};
+
 // Sorts the holes of r that have a diameter into *p, one tool for each
 // distinct diameter, numbered from o's first tool, gives each its depth,
-// speed and feed, and puts each hole at its work coordinates. Prints a
-// warning for each hole of diameter 0, which is not drilled, for a drill
-// that goes deeper than three times its diameter without pecking, and for a
-// speed cut down to o's max_rpm. Returns false after printing one line on
-// standard error: no hole to drill, a hole, tool number, depth, speed or
-// feed beyond what the program can hold.
-bool plan_holes(const geometry::layout* r, const options* o, plan* p);
+// speed and feed, and puts each hole at its work coordinates. Adds to
+// said's warnings one for each hole of diameter 0, which is not drilled, for
+// a drill that goes deeper than three times its diameter without pecking,
+// and for a speed cut down to o's max_rpm. Returns false, with said's
+// failure: no hole to drill, a hole, tool number, depth, speed or feed
+// beyond what the program can hold. Prints nothing.
+bool plan_holes(const geometry::layout* r, const options* o, plan* p, notes* said);
 
-// Prints a warning for each of the overlapping pairs of r (part::overlaps)
-// whose holes are both drilled. Returns true when there is none or o allows
-// them, or false after one more line that refuses to drill them.
-bool check_overlaps(const geometry::layout* r, const std::vector<geometry::hole_pair>& pairs, const options* o);
+// Adds to said's warnings one for each of the overlapping pairs of r
+// (part::overlaps) whose holes are both drilled. Returns true when there is
+// none or o allows them, or false with said's failure that refuses to drill
+// them. Prints nothing.
+bool check_overlaps(const geometry::layout* r, const std::vector<geometry::hole_pair>& pairs, const options* o,
+                    notes* said);
 
 // Returns the part's title for the program's name: the first line of text
 // before the data of the ZOLT.DAT in the report's folder (data::read_title),

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gcode/gcode.h"
+#include "text/text.h"
 
 namespace gcode {
 
@@ -29,10 +30,6 @@ inline const tool* nth_tool(const plan* p, int k)
 // Returns v as the program writes it; v is one that the options or the
 // plan have checked.
 std::string word(double v);
-
-// Returns the text that fmt makes of the values: measured, then printed.
-[[gnu::format(printf, 1, 2)]]
-std::string text_of(const char* fmt, ...);
 
 // Writes text as a comment line, "(text)", in the characters w's control
 // takes in a comment: upper case for fanuc.

@@ -28,10 +28,28 @@ enum class scan {
 // scan::infinite (inf or nan in any case, or a value beyond a double).
 scan scan_number(const char* p, const char* end, const char** stop, double* v);
 
-// Reads the report named name into *r. Returns false after printing one
-// line on standard error, under the program's name progname, that names the
-// file and, for text that is not a report, the line.
-bool read_report(const char* progname, const char* name, geometry::layout* r);
+// How a reading of a report ended.
+enum class read {
+    ok,
+    cannot_open,    // fopen failed, with err
+    cannot_read,    // a read failed, with err
+    bad_text,       // the text is not a report: note says why at line
+};
+struct read_result {
+    read status;
+    int err;            // errno's value, for cannot_open and cannot_read
+    long line;          // the line, from 1, for bad_text
+    std::string note;   // what is wrong there, "expected 5 numbers", for bad_text
+};
+
+// Reads the report named name into *r, of which what is read is set, and
+// returns how the reading ended. Prints nothing.
+read_result read_report(const char* name, geometry::layout* r);
+
+// Returns the message of a reading that failed, without the program's name:
+// "cannot open NAME: REASON", "cannot read NAME: REASON" or
+// "NAME:LINE: NOTE", the name shown on one line (text::shown).
+std::string read_message(const char* name, const read_result* got);
 
 // Writes the report of layout p to f, every figure with four decimals.
 // Returns false when a write failed; prints nothing.
