@@ -95,10 +95,15 @@ struct options {
 // args::usage after printing one line on standard error.
 cli::args parse_args(int argc, char** argv, options* o);
 
-// Returns the format that the ending of name asks for, .svg, .dxf, .pdf or
-// .csv in any case after at least one character of its own, or
-// file_format::none.
-file_format format_of(const char* name);
+// The endings that choose a format when --format names none, in any case,
+// after at least one character of the file's own name: "a.SVG", not ".svg"
+// (cli::format_of).
+constexpr cli::named<file_format> ENDINGS[] = {
+    {".svg", file_format::svg},
+    {".dxf", file_format::dxf},
+    {".pdf", file_format::pdf},
+    {".csv", file_format::csv},
+};
 
 // Returns text fit for a drawing: valid UTF-8 (a byte that is not, '?'),
 // every control character a blank, blanks trimmed, at most TEXT_CAP bytes
