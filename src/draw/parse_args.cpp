@@ -155,7 +155,7 @@ bool take_scale(const cli::command* c, options* o)
 // why not.
 bool take_output(const options* o, file_format* format)
 {
-    const bool to_stdout = std::strcmp(o->output, cli::STDOUT_NAME) == 0;
+    const bool to_stdout = std::strcmp(o->output, output::STDOUT_NAME) == 0;
     if (*format == file_format::none)
         *format = to_stdout ? file_format::svg : format_of(o->output);
     if (*format == file_format::none)
