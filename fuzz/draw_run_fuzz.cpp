@@ -63,7 +63,7 @@ void check_drawing(int argc, char** argv, const scratch_run* in_scratch)
     if (o.format != draw::file_format::svg && o.format != draw::file_format::dxf)
         return;
     std::string drawn;
-    if (std::strcmp(o.output, cli::STDOUT_NAME) == 0) {
+    if (std::strcmp(o.output, output::STDOUT_NAME) == 0) {
         drawn = in_scratch->out();
     } else {
         std::FILE* f = std::fopen(o.output, "rb");

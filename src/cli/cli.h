@@ -16,7 +16,6 @@
 
 namespace cli {
 
-constexpr const char* STDOUT_NAME = "-";    // "-o -": standard output
 constexpr int EXIT_USAGE = 2;               // the command line was wrong; nothing was read
 constexpr int MAX_OPTIONS = 32;             // a tool's own options, at most
 

@@ -138,7 +138,7 @@ bool take_scale(const cli::command* c, options* o)
 // why not.
 bool take_output(const options* o, file_format* format)
 {
-    if (*format == file_format::none && std::strcmp(o->output, cli::STDOUT_NAME) == 0)
+    if (*format == file_format::none && std::strcmp(o->output, output::STDOUT_NAME) == 0)
         *format = file_format::svg;
     if (*format == file_format::none && !cli::format_of(o->output, ENDINGS, cli::ending_after::file_name, format))
         return text::fail(PROGNAME, "output '%s' must end in .svg, .pdf, .dxf or .csv",

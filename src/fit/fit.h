@@ -13,8 +13,6 @@
 namespace fit {
 
 constexpr const char* PROGNAME = "zolt-fit";
-constexpr const char* DATA_DEFAULT = "ZOLT.DAT";
-constexpr const char* OUTPUT_DEFAULT = "ZOLT.OUT";
 
 enum class model {
     arc,
@@ -74,8 +72,8 @@ outcome solve(const data::ring* holes, model m, double spacing, const double* bc
 // reads back as the same double. Returns false when a write failed.
 bool write_json(std::FILE* f, const result* r);
 
-// Writes the holes as CSV with the header n,diameter,x,y,angle_deg, every
-// number as in the JSON. Returns false when a write failed.
+// Writes the holes as CSV (report::write_csv), every number as in the JSON.
+// Returns false when a write failed.
 bool write_csv(std::FILE* f, const geometry::layout* p);
 
 // Sets text (room for NUMBER_ROOM bytes) to the shortest decimal form of the

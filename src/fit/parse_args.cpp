@@ -1,4 +1,5 @@
 #include "fit/fit.h"
+#include "report/report.h"
 #include "text/text.h"
 #include "zolt_version.h"
 
@@ -44,7 +45,7 @@ constexpr cli::option OPTIONS[NOPTIONS] = {
     {"--format", "report, json or csv", "report, json or csv", false},
 };
 constexpr cli::tool TOOL = {PROGNAME, ZOLT_VERSION, HELP, OPTIONS, NOPTIONS,
-                            DATA_DEFAULT, "the data file", OUTPUT_DEFAULT};
+                            data::DATA_NAME, "the data file", report::REPORT_DEFAULT};
 
 constexpr cli::named<file_format> FORMATS[] = {
     {"report", file_format::report},

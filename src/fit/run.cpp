@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr long MAX_LINE = 1048576;      // the reader's longest line, characters
-
 // Prints the one line that says why the data file gave no table; returns
 // false when it gave one.
 bool read_failed(const char* data_name, data::read_result got)
@@ -31,9 +29,10 @@ bool read_failed(const char* data_name, data::read_result got)
     case data::read::too_many:
         return !text::fail(fit::PROGNAME, "%s: more than %d hole diameters", name, data::MAX_HOLES);
     case data::read::line_too_long:
-        return !text::fail(fit::PROGNAME, "%s:%ld: line longer than %ld characters", name, got.line, MAX_LINE);
+        return !text::fail(fit::PROGNAME, "%s:%ld: line longer than %zu characters", name, got.line, data::MAX_LINE);
     case data::read::too_large:
-        return !text::fail(fit::PROGNAME, "%s: more than 64 MiB to read", name);
+        return !text::fail(fit::PROGNAME, "%s: more than %ld MiB to read", name,
+                           data::MAX_BYTES / data::BYTES_PER_MIB);
     }
     return true;
 }

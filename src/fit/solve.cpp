@@ -2,25 +2,14 @@
 
 namespace fit {
 
-namespace {
-
-// The search zolt runs, with its arguments.
-constexpr double SEARCH_LO = 0.01;
-constexpr double SEARCH_HI = 1000.0;
-constexpr double SEARCH_TARGET_DEG = 0.0;
-constexpr double SEARCH_TOL_DEG = 0.0001;
-constexpr double DIAMETER_PER_RADIUS = 2.0;
-
-}  // namespace
-
 outcome solve(const data::ring* holes, model m, double spacing, const double* bcd, result* r)
 {
     r->m = m;
     r->spacing = spacing;
     if (m == model::arc) {
-        const geometry::search_result found = geometry::solve_radius(holes, spacing, SEARCH_LO, SEARCH_HI,
-                                                                     SEARCH_TARGET_DEG, SEARCH_TOL_DEG);
-        r->min_bcd = found.r * DIAMETER_PER_RADIUS;
+        const geometry::search_result found = geometry::solve_radius(holes, spacing, geometry::SEARCH_LO, geometry::SEARCH_HI,
+                                                                     geometry::SEARCH_TARGET_DEG, geometry::SEARCH_TOL_DEG);
+        r->min_bcd = found.r * geometry::DIAMETER_PER_RADIUS;
         r->converged = found.converged;
     } else {
         if (spacing < 0.0)

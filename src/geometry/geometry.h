@@ -16,6 +16,13 @@ constexpr double RAD_PER_DEG = 0.017453292519943334;// pi/180: degrees to radian
 constexpr double FULL_CIRCLE_DEG = 360.0;
 
 constexpr double OVERLAP_PER_BCD = 1e-9;            // an overlap below this part of the bcd is rounding: holes that touch
+// The search for the least bolt circle as zolt runs it: solve_radius's
+// arguments, wherever the least circle is sought.
+constexpr double SEARCH_LO = 0.01;                  // smallest radius of the first scan
+constexpr double SEARCH_HI = 1000.0;                // largest radius of the first scan
+constexpr double SEARCH_TARGET_DEG = 0.0;           // the ring closes exactly
+constexpr double SEARCH_TOL_DEG = 0.0001;
+constexpr double DIAMETER_PER_RADIUS = 2.0;
 constexpr int MAX_PASSES = 200;                     // the search gives up after pass 201
 constexpr int MAX_PAIRS = data::MAX_HOLES * (data::MAX_HOLES - 1) / 2;  // pairs of holes in a full table
 

@@ -1,9 +1,11 @@
 // ZOLT.OUT's format: the strict reader, the scanner of its numbers and the
-// writer, with one set of labels for both.
+// writer, with one set of labels for both; and the hole table as CSV, which
+// zolt-fit and zolt-draw write.
 #pragma once
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "data/data.h"
 #include "geometry/geometry.h"
@@ -55,7 +57,15 @@ std::string read_message(const char* name, const read_result* got);
 // Returns false when a write failed; prints nothing.
 bool write_report(std::FILE* f, const geometry::layout* p);
 
-// The companion tools' output files.
-constexpr const char* STDOUT_NAME = "-";            // "-o -": standard output
+// One hole's record in the CSV hole table, each field as it is written.
+struct csv_hole {
+    std::string n, d, x, y, angle;
+};
+
+// Writes the hole table as CSV (RFC 4180): the header line
+// "n,diameter,x,y,angle_deg", then one record a hole, every line ended by
+// CR LF. No field holds a comma, a quote or a line end, so none is quoted.
+// Returns false when a write failed; prints nothing.
+bool write_csv(std::FILE* f, const std::vector<csv_hole>& holes);
 
 }  // namespace report

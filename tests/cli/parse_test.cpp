@@ -225,7 +225,7 @@ TEST_F(Messages, UnderTheProgramsName)
         {[] { EXPECT_FALSE(cli::output_apart(&TOOL, "in.txt", "./in.txt")); },
          "zolt-try: output 'in.txt' would overwrite the input\n", "an output that is the input"},
         {[] { EXPECT_TRUE(cli::output_apart(&TOOL, "out.txt", "in.txt")); }, "", "another file"},
-        {[] { EXPECT_TRUE(cli::output_apart(&TOOL, cli::STDOUT_NAME, cli::STDOUT_NAME)); }, "",
+        {[] { EXPECT_TRUE(cli::output_apart(&TOOL, output::STDOUT_NAME, output::STDOUT_NAME)); }, "",
          "standard output overwrites no file, whatever the input's name"},
     };
     // clang-format on
