@@ -3,23 +3,24 @@
 // as an ASCII DXF file, or the hole table as CSV.
 //
 // The folder, in the order a run goes through it:
-//   run.cpp             the run: the only place that says what went wrong
+//   run.cpp             the run, and every message but the command line's
 //   parse_args.cpp      the command line
-//   drawing_of.cpp      the report as a drawing: where it stands, its title, its overlaps
-//   part_extent.cpp, fits.cpp   how far the part reaches, and whether that can be drawn
-//   scene.cpp           the spatial index that keeps the texts apart
+//   drawing_of.cpp      the report as a drawing: its frame, its title, its overlaps
+//   part_extent.cpp, fits.cpp   how far the part reaches, and whether a drawing of it can
+//   scene.cpp           the spatial index that keeps the texts clear of all else
 //   lay_out_part.cpp, place_numbers.cpp, place_callouts.cpp
 //                       the part about its centre: circles, holes, numbers, callouts
-//   plan_sheet.cpp      the sheet: its scale and where each block stands
+//   plan_sheet.cpp      the sheet: its scale, and where the part and each block stand
 //   hole_table.cpp, title_block.cpp, notes.cpp, paper_dims.cpp
-//                       the sheet's blocks and its paper
+//                       the sheet's blocks, and its paper
 //   plan_dxf.cpp        the DXF: the part full size, its numbers, its table
 //   write_svg.cpp, write_pdf.cpp (no_pdf.cpp without cairo), write_dxf.cpp, write_csv.cpp
-//                       one writer per format, each reading a finished plan
+//                       one writer per format, each of a finished plan; they print nothing
 //   text_width.cpp, turn_of.cpp, plain_text.cpp, hole_row_of.cpp
-//                       the type's widths, turns in steps of 5 degrees, the words
-// This header is the folder's face; sheet.h is what its files share among
-// themselves.
+//                       the type's widths, turns in steps of 5 degrees, text fit to
+//                       draw, a row of the hole table
+// This header is the folder's face, for main, the tests and the fuzzers;
+// sheet.h is what its own files share.
 #pragma once
 
 #include <algorithm>
@@ -206,7 +207,6 @@ inline double length_of(double x, double y)
 
 // A turn by a whole number of steps of 5 degrees, counter-clockwise on the
 // paper's axes as they are drawn: its cosine and sine.
-constexpr int FULL_TURN_FIVES = 72;
 struct turn {
     double c, s;
 };
@@ -361,7 +361,7 @@ private:
     void index_shape(int id, const box* bounds);
     std::vector<int> near_box(const box* b, double clear) const;
 
-    std::vector<circle_at> discs;       // discs[i] is hole i when the holes come first
+    std::vector<circle_at> discs;       // in the order added: leader_clear's own is a place here
     std::vector<circle_at> rings;
     std::vector<seg> segs;
     std::vector<box> boxes;

@@ -1,4 +1,4 @@
-// The build without cairo: zolt-draw's main refuses a PDF before it reads
+// The build without cairo: zolt-draw's run refuses a PDF before it reads
 // the report, so this is never called.
 #include <cerrno>
 

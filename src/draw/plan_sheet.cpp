@@ -187,7 +187,7 @@ void place_part(const part_plan* p, double dx, double dy, sheet* out)
 }
 
 // What a sheet is made of, once its scale and arrangement are chosen.
-struct choice {
+struct chosen {
     ratio scale;
     double s;
     const table_plan* table;
@@ -198,7 +198,7 @@ struct choice {
 
 // Fills *out with the sheet of d that c describes: the frame, the part
 // in the middle of its room, the table, the title block and the notes.
-void build(const drawing* d, const options* o, paper_size p, const choice* c, sheet* out)
+void build(const drawing* d, const options* o, paper_size p, const chosen* c, sheet* out)
 {
     *out = sheet{p, d->title, c->s, 0.0, 0.0, c->scale, {}, {}, {}, {}};
     const box f = frame_of(p);
@@ -265,7 +265,7 @@ bool try_scale(const drawing* d, const options* o, paper_size p, const ways* w, 
         for (const arrangement& a : w->arr[k]) {
             if (!a.ok || b.x1 - b.x0 > a.room.x1 - a.room.x0 || b.y1 - b.y0 > a.room.y1 - a.room.y0)
                 continue;
-            const choice c = {q, s, &w->tables[k], &w->notes[k], &a, last};
+            const chosen c = {q, s, &w->tables[k], &w->notes[k], &a, last};
             build(d, o, p, &c, out);
             return true;
         }

@@ -4,6 +4,8 @@ namespace draw {
 
 namespace {
 
+constexpr int FULL_TURN_FIVES = 72;
+
 // cos and sin of 0, 5, ..., 355 degrees, the nearest doubles, written out
 // so that no C library's own cos and sin have a say.
 // clang-format off

@@ -1,3 +1,5 @@
+// The DXF writer: a finished plan in the groups of release 12, in ASCII,
+// which every CAD program reads.
 #include <cstdint>
 #include <iterator>
 #include <string>
