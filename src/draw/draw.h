@@ -89,6 +89,8 @@ struct options {
     ratio scale;            // --scale, 1:1 for --template; FIT by default
     paper sheet;            // --paper; A4
     bool as_template;       // --template: a 1:1 sheet to punch the holes from
+    cli::part_size size;    // --stock, --bore and --thickness; 0 each when not given
+    bool cut;               // --cut: only the outlines to cut, as DXF or SVG
 };
 
 // Reads the command line into *o. Returns cli::args::run, or args::done
@@ -417,6 +419,23 @@ struct dxf_plan {
 // Lays out the DXF of d. Prints nothing.
 dxf_plan plan_dxf(const drawing* d);
 
+// ---- the file to cut: the closed outlines alone, full size in work
+// coordinates, in the order a cutting table takes them
+
+struct cut_circle {
+    double x, y, d;
+};
+struct cut_plan {
+    unit units;
+    double cx, cy;                      // the outside's centre
+    double stock;                       // the outside's diameter
+    std::vector<cut_circle> circles;    // every hole of some size, in its order, then the bore, then the outside
+};
+
+// Returns the outlines of d's part: the stock d's options give, or else
+// the report's recommended; the bore when there is one. Prints nothing.
+cut_plan plan_cut(const drawing* d, const cli::part_size* size);
+
 // ---- the writers
 
 // Write the whole drawing to out: the sheet s as SVG or PDF, the plan p as
@@ -426,5 +445,11 @@ bool write_svg(std::FILE* out, const sheet* s);
 bool write_pdf(std::FILE* out, const sheet* s);
 bool write_dxf(std::FILE* out, const dxf_plan* p);
 bool write_csv(std::FILE* out, const drawing* d);
+
+// Write the outlines of p to out: as CIRCLEs on the one layer CUT of a DXF
+// file, or as the circles of an SVG file whose width and height are its
+// size in its unit, strokes only. Return false when a write failed.
+bool write_cut_dxf(std::FILE* out, const cut_plan* p);
+bool write_cut_svg(std::FILE* out, const cut_plan* p);
 
 }  // namespace draw

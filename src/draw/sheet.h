@@ -10,6 +10,30 @@
 
 namespace draw {
 
+constexpr int DXF_INSUNITS_IN = 1;          // a DXF's $INSUNITS: inches
+constexpr int DXF_INSUNITS_MM = 4;          // millimetres
+constexpr int ALIGN_A = 65;                 // the one alignment a DXF's linetype may have
+
+// The DXF's group codes.
+constexpr int CODE_ENTITY = 0;
+constexpr int CODE_TEXT = 1;                // also a TEXT's words
+constexpr int CODE_NAME = 2;
+constexpr int CODE_DESCRIPTION = 3;
+constexpr int CODE_LTYPE = 6;
+constexpr int CODE_LAYER = 8;
+constexpr int CODE_VARIABLE = 9;
+constexpr int CODE_X = 10;
+constexpr int CODE_X2 = 11;                 // a LINE's end, a TEXT's alignment point
+constexpr int CODE_Y = 20;
+constexpr int CODE_Z = 30;
+constexpr int CODE_RADIUS = 40;             // also a real of the header, the pattern length,
+                                            // a TEXT's height
+constexpr int CODE_DASH = 49;
+constexpr int CODE_COLOUR = 62;
+constexpr int CODE_FLAGS = 70;              // also an integer of the header
+constexpr int CODE_ALIGN = 72;              // also a TEXT's horizontal alignment
+constexpr int CODE_DASHES = 73;             // also a TEXT's vertical alignment
+
 constexpr const char* FONT_FAMILY = "Liberation Sans";
 constexpr const char* SVG_FONTS = "'Liberation Sans', Arial, Helvetica, sans-serif";
 

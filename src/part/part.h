@@ -133,4 +133,11 @@ bore_check check_bore(const geometry::layout* r, double bore);
 // of metal".
 std::string bore_note(const geometry::layout* r, double bore, const bore_check* c);
 
+// Judges the outside diameter stock and the bore of a part of r, each 0
+// when not chosen: returns the refusal's text, a stock below the
+// theoretical minimum or a bore too near a hole (stock_note, bore_note),
+// empty when the part may be made; sets *warning to the text of a stock
+// below the recommended, empty for none.
+std::string judge_size(const geometry::layout* r, double stock, double bore, std::string* warning);
+
 }  // namespace part

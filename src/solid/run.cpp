@@ -33,19 +33,13 @@ bool check_overlaps(const geometry::layout* r, const options* o)
 // Judges the outside and the bore of p against r: a stock below the
 // theoretical minimum and a bore too near a hole are refused, a stock
 // below the recommended is said. Returns false after saying why not.
-bool check_size(const geometry::layout* r, const solid_part* p)
+bool check_size(const geometry::layout* r, const options* o)
 {
-    const part::stock_check s = part::check_stock(r, p->stock);
-    if (s.what == part::stock_fit::too_small)
-        return text::fail(PROGNAME, "%s", part::stock_note(r, p->stock, &s).c_str());
-    if (s.what == part::stock_fit::thin)
-        text::warn(PROGNAME, "%s", part::stock_note(r, p->stock, &s).c_str());
-    if (p->bore > 0.0) {
-        const part::bore_check b = part::check_bore(r, p->bore);
-        if (b.what != part::bore_fit::ok)
-            return text::fail(PROGNAME, "%s", part::bore_note(r, p->bore, &b).c_str());
-    }
-    return true;
+    std::string warning;
+    const std::string refusal = part::judge_size(r, o->size.stock, o->size.bore, &warning);
+    if (!warning.empty())
+        text::warn(PROGNAME, "%s", warning.c_str());
+    return refusal.empty() || text::fail(PROGNAME, "%s", refusal.c_str());
 }
 
 // One run on the options o. Returns false after saying why not.
@@ -64,7 +58,7 @@ bool make_it(const options* o)
         return text::fail(PROGNAME, "%s:%d: %s", text::shown(o->report).c_str(), report::FIRST_HOLE_LINE + m.hole,
                           part::misplaced_note(r.get(), &m).c_str());
     const std::unique_ptr<solid_part> p = std::make_unique<solid_part>(part_of(r.get(), o));
-    if (!check_overlaps(r.get(), o) || !check_size(r.get(), p.get()))
+    if (!check_overlaps(r.get(), o) || !check_size(r.get(), o))
         return false;
     // made before the output is touched: a part that fails leaves it as it was
     shape_ptr s;
