@@ -129,6 +129,7 @@ struct drawing {
     std::string title;      // plain_text
     std::string report;     // the report's name, plain_text
     unit units;
+    cli::part_size size = {};   // the stock, bore and thickness chosen; 0 each when not
 };
 
 // Returns the drawing of r, read from o's report, with its overlapping

@@ -92,7 +92,18 @@ struct part_view {
     const geometry::layout* r;
     part::frame turn;       // the work frame's turn alone
     double s;
+    bool thru;              // the part's thickness is known: its holes are called THRU
 };
+
+// Returns the radius about the bolt circle's centre that holds every
+// circle the sheet draws of d: the report's (part_extent) and a stock
+// chosen beyond them.
+inline double sheet_extent(const drawing* d)
+{
+    const double stock = d->size.stock * geometry::HALF;
+    const double e = part_extent(d->r);
+    return stock > e ? stock : e;
+}
 
 // Sets *px, *py to where the report's point (x, y) stands in the view v:
 // the report's y points up, the paper's down.
