@@ -83,6 +83,7 @@ struct options {
     long program_number;    // fanuc's O number
     part::frame work;       // where the bolt circle's centre is and how the ring is turned
     bool allow_overlap;     // write the program even when holes overlap
+    cli::part_size size;    // --stock, --bore and --thickness; 0 each when not given
 };
 
 // Reads the command line into *o. Returns cli::args::run, or args::done

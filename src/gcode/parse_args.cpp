@@ -51,6 +51,10 @@ constexpr const char* HELP =
     "  --start-angle A   turn the ring A degrees counter-clockwise, so that\n"
     "                    hole 0 stands at angle A (default {--start-angle})\n"
     "  --allow-overlap   write the program even when holes overlap\n"
+    "  --stock D         the part's outside diameter, judged against the report\n"
+    "  --bore B          a centre bore, judged against the report\n"
+    "  --thickness T     the part's thickness: --through T unless --through or\n"
+    "                    --depth is given\n"
     "  -h, --help        print this help and exit\n"
     "  --version         print the version and exit\n"
     "\n"
@@ -82,6 +86,7 @@ enum class kind {
     coolant,
     frame,      // --centre and --start-angle: the work frame
     flag,
+    part,       // the part's own options, read together by cli::take_part
 };
 
 // One option of zolt-gcode's own: how the command line names it and what
@@ -119,6 +124,9 @@ enum : int {
     CENTRE,
     START_ANGLE,
     ALLOW_OVERLAP,
+    STOCK,
+    BORE,
+    THICKNESS,
     NOPTIONS,
 };
 constexpr const char* FEEDS = "a feed from 0.0001 to 9999.9999";
@@ -153,6 +161,9 @@ constexpr row ROWS[NOPTIONS] = {
     {cli::CENTRE_OPTION, kind::frame, nullptr, nullptr, 0},
     {cli::START_ANGLE_OPTION, kind::frame, nullptr, nullptr, 0},
     {{"--allow-overlap", nullptr, nullptr, false}, kind::flag, nullptr, nullptr, 0},
+    {cli::STOCK_OPTION, kind::part, nullptr, nullptr, 0},
+    {cli::BORE_OPTION, kind::part, nullptr, nullptr, 0},
+    {cli::THICKNESS_OPTION, kind::part, nullptr, nullptr, 0},
 };
 // clang-format on
 
@@ -274,6 +285,7 @@ bool take(int k, const char* text, options* o)
                               r->opt.name, text::shown(text).c_str());
         break;
     case kind::flag:
+    case kind::part:
         break;
     }
     return good || cli::bad_value(&TOOL, k, text);
@@ -293,7 +305,7 @@ bool take_each(const cli::command* c, options* o)
     if (c->value[CLEARANCE] == nullptr)
         o->clearance = o->units == unit::in ? CLEARANCE_IN : CLEARANCE_MM;
     o->allow_overlap = c->value[ALLOW_OVERLAP] != nullptr;
-    return true;
+    return cli::take_part(&TOOL, c, STOCK, BORE, THICKNESS, &o->size);
 }
 
 // Judges the options of c together, as *o holds them. Returns false after
@@ -302,8 +314,10 @@ bool take_together(const cli::command* c, options* o)
 {
     const char* const* t = c->value;
     // the depth, the feed and the spindle: one way each
+    if (t[DEPTH] == nullptr && t[THROUGH] == nullptr && t[THICKNESS] == nullptr)
+        return text::fail(PROGNAME, "option '--depth', '--through' or '--thickness' is required");
     if (t[DEPTH] == nullptr && t[THROUGH] == nullptr)
-        return text::fail(PROGNAME, "option '--depth' or '--through' is required");
+        o->through = o->size.thickness;     // the part's thickness, drilled through
     if (t[FEED] == nullptr && t[FEED_PER_REV] == nullptr)
         return text::fail(PROGNAME, "option '--feed' or '--feed-per-rev' is required");
     if (t[SPINDLE] == nullptr && t[SURFACE_SPEED] == nullptr && t[SPINDLE_BY_HAND] == nullptr)
@@ -315,7 +329,7 @@ bool take_together(const cli::command* c, options* o)
     o->spindle = t[SPINDLE] != nullptr ? speed::rpm : t[SURFACE_SPEED] != nullptr ? speed::surface
                                                                                   : speed::by_hand;
     // what an option needs beside it
-    if (!needs(t, POINT_ANGLE, THROUGH, THROUGH) || !needs(t, FEED_PER_REV, SPINDLE, SURFACE_SPEED)
+    if (!needs(t, POINT_ANGLE, THROUGH, THICKNESS) || !needs(t, FEED_PER_REV, SPINDLE, SURFACE_SPEED)
         || !needs(t, MAX_RPM, SPINDLE, SURFACE_SPEED) || !needs(t, SPOT_TOOL, SPOT_DEPTH, SPOT_DEPTH))
         return false;
     if (o->spindle == speed::rpm && o->rpm > o->max_rpm)
