@@ -1,6 +1,9 @@
 // zolt-gcode: reads the report that zolt writes and writes the program that
 // drills its holes on a CNC mill or drill, one tool for each diameter, in
 // the dialect of the control that runs it: LinuxCNC's, Fanuc's or Grbl's.
+// The run (gcode::run) reads the report, plans the holes and writes the
+// program; the plan and the checks return what they found, and only the run
+// prints.
 #pragma once
 
 #include <cstddef>
