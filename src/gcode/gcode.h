@@ -26,6 +26,9 @@ enum class unit {
     mm,     // G21
 };
 
+// What the command line and the program's comments call each unit.
+constexpr cli::named<unit> UNIT_NAMES[] = {{"in", unit::in}, {"mm", unit::mm}};
+
 // Returns what the command line and the program's comments call u: "in"
 // or "mm".
 const char* unit_name(unit u);
