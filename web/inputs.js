@@ -5,8 +5,8 @@
 import { $, say, show_if } from './dom.js';
 import { lend_downloads } from './downloads.js';
 import { build_fields, show_defaults } from './options.js';
-import { show_scroll_cues_soon } from './scroll.js';
 import { take_print } from './print.js';
+import { show_scroll_cues_soon } from './scroll.js';
 import { watch_sheet } from './sheet.js';
 import { changed, data_from_editor, refresh, run_now, state } from './state.js';
 import { MAX_DATA_BYTES, copy_link, recall, use_saved } from './store.js';

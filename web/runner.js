@@ -16,6 +16,7 @@ const WORK_DIR = '/work';           // the programs' current folder
 const IO_MAJOR = 64;                // device numbers Emscripten's own devices leave free
 const UMASK = 0o022;                // what a shell gives a user; Emscripten starts at 0777
 const NEWLINE = 10;
+
 export const DATA_NAME = 'ZOLT.DAT';
 export const REPORT_NAME = 'ZOLT.OUT';
 export const SVG_NAME = 'ZOLT.SVG';
@@ -26,6 +27,7 @@ export const GCODE_NAME = 'ZOLT.NGC';
 // that holds its WebAssembly in base64 (web/assemble.cmake).
 const FACTORY = { zolt: 'createZolt', fit: 'createZoltFit', draw: 'createZoltDraw', gcode: 'createZoltGcode' };
 const WASM_BLOCK = { zolt: 'zolt.wasm', fit: 'zolt-fit.wasm', draw: 'zolt-draw.wasm', gcode: 'zolt-gcode.wasm' };
+
 const compiled = {};        // program -> the promise of its WebAssembly.Module
 
 // The compiled program, compiled at its first run. Its base64 is read once,
