@@ -69,7 +69,7 @@ void work_of(const placing* p, double px, double py, double* x, double* y)
 // Every hole, on HOLES or, when it overlaps another, on OVERLAP; its
 // number centred on its place; its centre mark, solid, along the work
 // axes; then the leaders of the numbers that stand off.
-void holes(const drawing* d, const placing* p, const part_plan* view, dxf_plan* out)
+void place_holes(const drawing* d, const placing* p, const part_plan* view, dxf_plan* out)
 {
     for (int i = 0; i < d->r->nholes; i++) {
         double x;
@@ -194,7 +194,7 @@ dxf_plan plan_dxf(const drawing* d)
     const part_plan view = lay_out_part(d, p.view_s, NORMAL_TYPE.text, false);
     dxf_plan out = {d->units, 0.0, 0.0, 0.0, 0.0, p.e > 0.0 ? p.e / LTYPE_REPEATS : 1.0, {}};
     place_table(d, &view, &t, &p, &out);
-    holes(d, &p, &view, &out);
+    place_holes(d, &p, &view, &out);
     const double cx = p.work->cx;
     const double cy = p.work->cy;
     const dxf_entity centre[] = {

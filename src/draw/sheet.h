@@ -11,6 +11,8 @@
 namespace draw {
 
 constexpr const char* FONT_FAMILY = "Liberation Sans";
+constexpr unsigned char CONTINUATION_MASK = 0xc0;  // UTF-8: 10xxxxxx goes on a character
+constexpr unsigned char CONTINUATION = 0x80;
 constexpr const char* SVG_FONTS = "'Liberation Sans', Arial, Helvetica, sans-serif";
 
 struct pen_style {

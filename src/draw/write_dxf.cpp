@@ -13,7 +13,7 @@ namespace {
 constexpr const char* ACADVER = "AC1009";   // release 12: entities every CAD program reads
 constexpr int FLAGS_NONE = 0;
 constexpr int ALIGN_A = 65;                 // the one alignment a linetype may have
-constexpr int MAX_DASHES = 4;
+constexpr int MAX_LTYPE_DASHES = 4;
 constexpr int INSUNITS_IN = 1;              // $INSUNITS: inches
 constexpr int INSUNITS_MM = 4;              // millimetres
 
@@ -42,7 +42,7 @@ struct linetype {
     const char* look;
     int dashes;
     double length;                          // of the whole pattern, before $LTSCALE
-    double dash[MAX_DASHES];                // drawn when positive, a gap when negative
+    double dash[MAX_LTYPE_DASHES];                // drawn when positive, a gap when negative
 };
 // By enum class dxf_line_type, after of_layer.
 // clang-format off
