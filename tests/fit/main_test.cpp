@@ -1,6 +1,8 @@
 // Whole runs of zolt-fit, against zolt itself for the arc model and against
 // closed forms and zolt-draw for the true web.
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -115,6 +117,70 @@ TEST_F(ZoltFit, TrueWebOfABigHoleAmongSmallOnes)
     EXPECT_NE(slurp("part.svg").find("LEAST WEB 1.0000,"), std::string::npos);
     // larger than the arc model's 12.3767
     EXPECT_GT(std::strtod(report.c_str() + report.find('=') + 1, nullptr), 12.3767);
+}
+
+struct AskedCircleCase {
+    bool web;
+    const char* why;
+};
+
+// clang-format off
+const AskedCircleCase ASKED_CIRCLES[] = {
+    {false, "along the circle, as zolt measures it"},
+    {true, "the true web, on near twice its least circle of 1.5602"},
+};
+// clang-format on
+
+TEST_F(ZoltFit, BoltCircleAskedForWellAboveTheLeast)
+{
+    // the sample at spacing 0.1 on a circle of 3: hole 0 at (1.5, 0), every
+    // centre 1.5 from the origin; the least stock the circle and the largest
+    // hole, 3 + 0.6875, the recommended one 2 spacings more
+    fs::copy_file(fs::path(ZOLT_GOLDEN_DIR) / "sample_defaults" / "before" / "ZOLT.DAT", dir / "ZOLT.DAT");
+    const std::vector<double> sizes = {0.5312, 0.5312, 0.25, 0.5312, 0.5312, 0.375, 0.5312, 0.6875};
+    for (const AskedCircleCase& c : ASKED_CIRCLES) {
+        std::vector<std::string> args = {"--spacing", "0.1", "--bcd", "3", "-o", "fit.out"};
+        if (c.web)
+            args.push_back("--web");
+        const reporttest::run_result r = run_program(ZOLT_FIT_BIN, args);
+        ASSERT_EQ(r.status, 0) << c.why << r.err;
+        const std::vector<std::string> lines = support::lines_of(slurp("fit.out"));
+        ASSERT_EQ(lines.size(), 16u) << c.why;
+        EXPECT_EQ(lines[0], "Bolt circle diameter = 3.0000") << c.why;
+        EXPECT_EQ(lines[5], " 0, 0.5312, +1.5000, +0.0000, 0.0000") << c.why;
+        double spacing = 0;
+        ASSERT_EQ(std::sscanf(lines[1].c_str(), "Hole-to-hole spacing = %lf", &spacing), 1) << c.why;
+        std::vector<double> d, x, y;
+        for (std::size_t i = 0; i < sizes.size(); i++) {
+            int n = 0;
+            double di, xi, yi, a;
+            ASSERT_EQ(std::sscanf(lines[5 + i].c_str(), "%d, %lf, %lf, %lf, %lf", &n, &di, &xi, &yi, &a), 5) << c.why;
+            EXPECT_EQ(n, static_cast<int>(i)) << c.why;
+            EXPECT_EQ(di, sizes[i]) << c.why << ": hole " << i;
+            // the four decimals of x and y put a centre within 0.00007 of where it is
+            EXPECT_NEAR(std::hypot(xi, yi), 1.5, 1e-4) << c.why << ": hole " << i << " on the circle";
+            d.push_back(di), x.push_back(xi), y.push_back(yi);
+        }
+        EXPECT_EQ(lines[14], "Theoretical minimum stock diameter = 3.6875") << c.why;
+        if (c.web) {
+            // the spacing line is the least web of any two holes, from the figures
+            double least = 1e300;
+            for (std::size_t i = 0; i < d.size(); i++)
+                for (std::size_t j = i + 1; j < d.size(); j++)
+                    least = std::min(least, std::hypot(x[i] - x[j], y[i] - y[j]) - (d[i] + d[j]) / 2);
+            EXPECT_NEAR(spacing, least, 3e-4) << c.why;
+            EXPECT_GT(least, 0.1) << c.why << ": the web asked for, and more";
+            EXPECT_EQ(lines[15], "Recommended stock diameter = 3.8875") << c.why << ": 3.6875 + 2 x 0.1";
+        } else {
+            // zolt's own report for the same answers
+            const runner::run_result z = runner::run_zolt(dir, "0.1\n3\n");
+            ASSERT_EQ(z.status, 0) << z.console;
+            EXPECT_EQ(slurp("fit.out"), slurp("ZOLT.OUT")) << c.why;
+            double rec = 0;
+            ASSERT_EQ(std::sscanf(lines[15].c_str(), "Recommended stock diameter = %lf", &rec), 1) << c.why;
+            EXPECT_NEAR(rec, 3.6875 + 2 * spacing, 2e-4) << c.why;
+        }
+    }
 }
 
 TEST_F(ZoltFit, WholeRunTimeAgainstZolt)
