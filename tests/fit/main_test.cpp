@@ -16,8 +16,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using reporttest::run_program;
-using reporttest::slurp;
+using support::read_file;
+using support::run;
+using support::write_file;
 
 class ZoltFit : public support::TempDirTest {};
 
@@ -47,8 +48,8 @@ TEST_F(ZoltFit, ArcModelWritesZoltsReportForEveryGoldenRun)
     int compared = 0;
     for (const fs::directory_entry& e : fs::directory_iterator(ZOLT_GOLDEN_DIR)) {
         const fs::path c = e.path();
-        const std::vector<std::string> answers = support::lines_of(runner::read_bytes(c / "answers.txt"));
-        if (runner::read_bytes(c / "status") != "0\n" || answers.size() != 2 || !plain_number(answers[0])
+        const std::vector<std::string> answers = support::lines_of(support::read_file(c / "answers.txt"));
+        if (support::read_file(c / "status") != "0\n" || answers.size() != 2 || !plain_number(answers[0])
             || !plain_number(answers[1]) || !fs::is_regular_file(c / "after" / "ZOLT.OUT"))
             continue;           // a case of refusals, odd answers or no report
         fs::copy_file(c / "before" / "ZOLT.DAT", dir / "ZOLT.DAT", fs::copy_options::overwrite_existing);
@@ -57,9 +58,9 @@ TEST_F(ZoltFit, ArcModelWritesZoltsReportForEveryGoldenRun)
             args.push_back("--bcd");
             args.push_back(answers[1]);
         }
-        const reporttest::run_result r = run_program(ZOLT_FIT_BIN, args);
+        const support::run_result r = run(ZOLT_FIT_BIN, args);
         EXPECT_EQ(r.status, 0) << c << r.err;
-        EXPECT_EQ(slurp("fit.out"), runner::read_bytes(c / "after" / "ZOLT.OUT")) << c;
+        EXPECT_EQ(read_file("fit.out"), support::read_file(c / "after" / "ZOLT.OUT")) << c;
         compared++;
     }
     EXPECT_GT(compared, 10);
@@ -80,19 +81,19 @@ TEST_F(ZoltFit, ArcModelWritesZoltsReportForGeneratedRings)
         const std::string b = exact(bcd(gen));
         const fs::path work = dir / std::to_string(k);
         fs::create_directory(work);
-        runner::write_bytes(work / "ZOLT.DAT", dat);
-        const runner::run_result z = runner::run_zolt(work, s + "\n" + b + "\n");
-        ASSERT_EQ(z.status, 0) << "ring " << k << z.console;
+        support::write_file(work / "ZOLT.DAT", dat);
+        const support::run_result z = support::run_zolt(work, s + "\n" + b + "\n");
+        ASSERT_EQ(z.status, 0) << "ring " << k << z.out;
         fs::current_path(work);
         // a diameter zolt refused gives way to its default, the least one
-        reporttest::run_result f = run_program(ZOLT_FIT_BIN, {"--spacing", s, "--bcd", b, "-o", "fit.out"});
-        if (z.console.find("Try again") != std::string::npos) {
+        support::run_result f = run(ZOLT_FIT_BIN, {"--spacing", s, "--bcd", b, "-o", "fit.out"});
+        if (z.out.find("Try again") != std::string::npos) {
             EXPECT_EQ(f.status, 1) << "ring " << k;
             EXPECT_NE(f.err.find("is below the least"), std::string::npos) << f.err;
-            f = run_program(ZOLT_FIT_BIN, {"--spacing", s, "-o", "fit.out"});
+            f = run(ZOLT_FIT_BIN, {"--spacing", s, "-o", "fit.out"});
         }
         EXPECT_EQ(f.status, 0) << "ring " << k << f.err;
-        EXPECT_EQ(slurp("fit.out"), slurp("ZOLT.OUT")) << "ring " << k;
+        EXPECT_EQ(read_file("fit.out"), read_file("ZOLT.OUT")) << "ring " << k;
         fs::current_path(dir);
     }
 }
@@ -103,16 +104,16 @@ TEST_F(ZoltFit, TrueWebOfABigHoleAmongSmallOnes)
     // neighbours by 1.62; with the web, zolt-draw finds none overlapping and a
     // least web of 1.0000, on a larger circle
     write_file("ZOLT.DAT", "STARTOFDATA\n20\n5\n5\n5\n");
-    reporttest::run_result r = run_program(ZOLT_FIT_BIN, {"--spacing", "1", "--web"});
+    support::run_result r = run(ZOLT_FIT_BIN, {"--spacing", "1", "--web"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string report = read_file("ZOLT.OUT");
     EXPECT_EQ(report.substr(0, report.find('\n', report.find('\n') + 1) + 1).substr(report.find('\n') + 1),
               "Hole-to-hole spacing = 1.0000\n");
-    r = run_program(ZOLT_DRAW_BIN, {"ZOLT.OUT", "-o", "part.svg"});
+    r = run(ZOLT_DRAW_BIN, {"ZOLT.OUT", "-o", "part.svg"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "") << "no overlap";
     // the sheet names the least web of the ring
-    EXPECT_NE(slurp("part.svg").find("LEAST WEB 1.0000,"), std::string::npos);
+    EXPECT_NE(read_file("part.svg").find("LEAST WEB 1.0000,"), std::string::npos);
     // larger than the arc model's 12.3767
     EXPECT_GT(std::strtod(report.c_str() + report.find('=') + 1, nullptr), 12.3767);
 }
@@ -140,9 +141,9 @@ TEST_F(ZoltFit, BoltCircleAskedForWellAboveTheLeast)
         std::vector<std::string> args = {"--spacing", "0.1", "--bcd", "3", "-o", "fit.out"};
         if (c.web)
             args.push_back("--web");
-        const reporttest::run_result r = run_program(ZOLT_FIT_BIN, args);
+        const support::run_result r = run(ZOLT_FIT_BIN, args);
         ASSERT_EQ(r.status, 0) << c.why << r.err;
-        const std::vector<std::string> lines = support::lines_of(slurp("fit.out"));
+        const std::vector<std::string> lines = support::lines_of(read_file("fit.out"));
         ASSERT_EQ(lines.size(), 16u) << c.why;
         EXPECT_EQ(lines[0], "Bolt circle diameter = 3.0000") << c.why;
         EXPECT_EQ(lines[5], " 0, 0.5312, +1.5000, +0.0000, 0.0000") << c.why;
@@ -171,9 +172,9 @@ TEST_F(ZoltFit, BoltCircleAskedForWellAboveTheLeast)
             EXPECT_EQ(lines[15], "Recommended stock diameter = 3.8875") << c.why << ": 3.6875 + 2 x 0.1";
         } else {
             // zolt's own report for the same answers
-            const runner::run_result z = runner::run_zolt(dir, "0.1\n3\n");
-            ASSERT_EQ(z.status, 0) << z.console;
-            EXPECT_EQ(slurp("fit.out"), slurp("ZOLT.OUT")) << c.why;
+            const support::run_result z = support::run_zolt(dir, "0.1\n3\n");
+            ASSERT_EQ(z.status, 0) << z.out;
+            EXPECT_EQ(read_file("fit.out"), read_file("ZOLT.OUT")) << c.why;
             double rec = 0;
             ASSERT_EQ(std::sscanf(lines[15].c_str(), "Recommended stock diameter = %lf", &rec), 1) << c.why;
             EXPECT_NEAR(rec, 3.6875 + 2 * spacing, 2e-4) << c.why;
@@ -215,7 +216,7 @@ TEST_F(ZoltFit, Refusals)
         std::filesystem::remove("ZOLT.OUT");
         if (c.data != nullptr)
             write_file("ZOLT.DAT", c.data);
-        const reporttest::run_result r = run_program(ZOLT_FIT_BIN, c.args);
+        const support::run_result r = run(ZOLT_FIT_BIN, c.args);
         EXPECT_EQ(r.status, c.status) << c.err;
         EXPECT_EQ(r.err, c.err);
         EXPECT_FALSE(std::filesystem::exists("ZOLT.OUT")) << c.err;
