@@ -80,7 +80,7 @@ std::vector<std::string> environment_with(const std::vector<std::string>& more)
     if (o.prepare && !o.prepare())
         _exit(EXIT_CANNOT_PREPARE);
     execve(argv[0], argv, envp);
-    _exit(127);
+    _exit(EXIT_CANNOT_EXEC);
 }
 
 }  // namespace

@@ -92,6 +92,7 @@ struct child {
 };
 
 constexpr int EXIT_CANNOT_PREPARE = 126;    // the child could not set itself up
+constexpr int EXIT_CANNOT_EXEC = 127;       // nor start the program, as a shell says it
 constexpr int KILLED_STATUS = 128;          // a run's status when a signal ended it, less the signal
 
 // Starts bin with args as o says and writes o.input, leaving its standard
