@@ -182,13 +182,13 @@ TEST_P(Failure, OutputThatCannotBeMadeIsRefusedBeforeAnythingIsAsked)
         {[](const char* out) { fs::create_directory(out); }, 0755, false, EISDIR, "a folder in the output's place"},
         {[](const char* out) { fs::create_symlink("nowhere/x", out); }, 0755, false, ENOENT,
          "a link into a folder that does not exist"},
-        {[this](const char* out) {
+        {[](const char* out) {
              write_file(out, OLD);
              chmod(out, 0444);
          },
          0777, false, EACCES, "an old file that may not be written is not replaced, though it could be"},
         {[](const char*) {}, 0555, false, EACCES, "a folder that takes no new file"},
-        {[this](const char* out) {
+        {[](const char* out) {
              write_file(out, OLD);
              chmod(out, 0666);
          },
