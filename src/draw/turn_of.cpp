@@ -1,4 +1,4 @@
-#include "draw/sheet.h"
+#include "draw/draw.h"
 
 namespace draw {
 
