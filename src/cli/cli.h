@@ -74,10 +74,10 @@ struct command {
 
 // Reads argv, left to right, as t's command line into *c. On the first of
 // -h, --help and --version prints the help (with its defaults) or
-// "PROGNAME VERSION" on standard output and returns args::done; on the first word it cannot take (an
-// unknown option, an option given twice or without its value, a second
-// operand), and then on a required option missing, prints one line on
-// standard error and returns args::usage. After "--" every word is an
+// "PROGNAME VERSION" on standard output and returns args::done; on the
+// first word it cannot take (an unknown option, an option given twice or
+// without its value, a second operand), and then on a required option
+// missing, prints one line on standard error and returns args::usage. After "--" every word is an
 // operand; "-" alone is one. Judges no value: that is the tool's part.
 args parse(const tool* t, int argc, char** argv, command* c);
 
