@@ -445,7 +445,7 @@ TEST_F(ZoltGcode, NamesTheReportOnOneLine)
         write_file(name, row.report);
         std::vector<std::string> args = needed({"-o", "-"});
         args.push_back(name);
-        const gcodetest::run_result r = run_gcode(args);
+        const support::run_result r = run_gcode(args);
         EXPECT_EQ(r.status, 1) << row.why;
         EXPECT_EQ(r.err, row.err) << row.why;
         EXPECT_EQ(r.out, "") << row.why;
