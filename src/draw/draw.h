@@ -1,6 +1,7 @@
 // zolt-draw: reads the report that zolt writes and draws the part it
 // describes: a workshop sheet as an SVG page or a PDF, the part full size
-// as an ASCII DXF file, or the hole table as CSV.
+// as an ASCII DXF file, the hole table as CSV, or the outlines to cut it
+// from as DXF or SVG.
 //
 // The folder, in the order a run goes through it:
 //   run.cpp             the run, and every message but the command line's
@@ -14,7 +15,9 @@
 //   hole_table.cpp, title_block.cpp, notes.cpp, paper_dims.cpp
 //                       the sheet's blocks, and its paper
 //   plan_dxf.cpp        the DXF: the part full size, its numbers, its table
-//   write_svg.cpp, write_pdf.cpp (no_pdf.cpp without cairo), write_dxf.cpp, write_csv.cpp
+//   plan_cut.cpp        the file to cut: the outlines alone, in cutting order
+//   write_svg.cpp, write_pdf.cpp (no_pdf.cpp without cairo), write_dxf.cpp, write_csv.cpp,
+//   write_cut.cpp (the cut file's DXF and SVG)
 //                       one writer per format, each of a finished plan; they print nothing
 //   text_width.cpp, turn_of.cpp, plain_text.cpp, hole_row_of.cpp
 //                       the type's widths, turns in steps of 5 degrees, text fit to

@@ -2,7 +2,7 @@
 // the report, so this is never called.
 #include <cerrno>
 
-#include "draw/sheet.h"
+#include "draw/draw.h"
 
 namespace draw {
 

@@ -10,11 +10,11 @@ namespace draw {
 
 namespace {
 
-constexpr int STEP_FIVES = 2;               // the turns tried about the centre, away from the hole's
-constexpr int TURNS = 9;                    // own direction: 10 degrees at a time, a quarter turn each way
+constexpr int CALLOUT_STEP_FIVES = 2;       // the turns tried about the centre, away from the hole's
+constexpr int CALLOUT_TURNS = 9;            // own direction: 10 degrees at a time, a quarter turn each way
 constexpr double OUT_MM = 4.0;              // and the steps outward beyond the reach
 constexpr int OUTS = 6;
-constexpr int MARCHES = 1000;               // the last resort: steps straight out, so many at most
+constexpr int CALLOUT_MARCHES = 1000;       // the last resort: steps straight out, so many at most
 constexpr double ARROW_MM = 2.5;            // an arrowhead's length
 constexpr double ARROW_HALF_MM = 0.6;       // and its half-width
 constexpr double BC_GAP_MM = 1.5;           // a gap between holes this wide shows the bolt circle
@@ -174,10 +174,10 @@ void place_callouts(const part_view* v, double reach, double size, scene* sc, pa
         box best_box = {};
         seg best_line = {};
         for (int out = 0; out < OUTS; out++)
-            for (int k = 0; k <= 2 * TURNS; k++)
+            for (int k = 0; k <= 2 * CALLOUT_TURNS; k++)
                 for (const callout& c : at) {
                     double ux, uy;
-                    turned(c.ux, c.uy, (k % 2 == 1 ? 1 : -1) * ((k + 1) / 2) * STEP_FIVES, &ux, &uy);
+                    turned(c.ux, c.uy, (k % 2 == 1 ? 1 : -1) * ((k + 1) / 2) * CALLOUT_STEP_FIVES, &ux, &uy);
                     const box b = box_along(ux, uy, reach + out * OUT_MM, w, h);
                     const double far = std::max({-b.x0, b.x1, -b.y0, b.y1});
                     if ((best != nullptr && far >= best_far) || !sc->box_clear(&b))
@@ -188,9 +188,9 @@ void place_callouts(const part_view* v, double reach, double size, scene* sc, pa
                     best_far = far, best = &c, best_box = b, best_line = l;
                 }
         // the last resort: straight out from the first, as far as it takes
-        for (int k = 1; best == nullptr && k <= MARCHES; k++) {
+        for (int k = 1; best == nullptr && k <= CALLOUT_MARCHES; k++) {
             const box b = box_along(at.front().ux, at.front().uy, reach + (OUTS + k) * OUT_MM, w, h);
-            if (sc->box_clear(&b) || k == MARCHES)
+            if (sc->box_clear(&b) || k == CALLOUT_MARCHES)
                 best = &at.front(), best_box = b, best_line = leader_to(best, &b);
         }
         add_callout(best, &best_box, &best_line, size, sc, p);

@@ -9,18 +9,18 @@ namespace draw {
 
 namespace {
 
-constexpr double GAP_MM = 0.8;              // from a hole's edge to its number's box
-constexpr int STEP_FIVES = 3;               // the turns tried about the hole, away from straight out:
-constexpr int TURNS = 12;                   // 15 degrees at a time, each way the whole way round
+constexpr double NUMBER_GAP_MM = 0.8;       // from a hole's edge to its number's box
+constexpr int NUMBER_STEP_FIVES = 3;        // the turns tried about the hole, away from straight out:
+constexpr int NUMBER_TURNS = 12;            // 15 degrees at a time, each way the whole way round
 constexpr double EXTRA_MM[] = {0.0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.5, 12.5, 15.0};  // farther off
 constexpr double TURN_COST_MM = 0.8;        // a step of turn weighs as much as this much farther off
 constexpr double LEADER_FROM_MM = 10.0;      // a number this far beyond its place or more gets a leader:
                                             // nearer, staggered in rings, it still reads as its hole's
 constexpr double MARCH_MM = 2.0;            // the last resort: steps straight out, so many at most
-constexpr int MARCHES = 200;
+constexpr int NUMBER_MARCHES = 200;
 
 struct attempt {
-    int turns;              // steps of STEP_FIVES
+    int turns;              // steps of NUMBER_STEP_FIVES
     double extra;
 };
 
@@ -29,7 +29,7 @@ std::vector<attempt> attempts()
 {
     std::vector<attempt> a;
     for (double extra : EXTRA_MM)
-        for (int k = -TURNS + 1; k <= TURNS; k++)
+        for (int k = -NUMBER_TURNS + 1; k <= NUMBER_TURNS; k++)
             a.push_back({k, extra});
     std::stable_sort(a.begin(), a.end(), [](const attempt& p, const attempt& q) {
         return p.extra + std::abs(p.turns) * TURN_COST_MM < q.extra + std::abs(q.turns) * TURN_COST_MM;
@@ -68,9 +68,9 @@ number_spot find_spot(const scene* sc, const std::vector<attempt>& tries, int i,
 {
     for (const attempt& a : tries) {
         double dx, dy;
-        turned(ux, uy, a.turns * STEP_FIVES, &dx, &dy);
+        turned(ux, uy, a.turns * NUMBER_STEP_FIVES, &dx, &dy);
         const double support = (std::fabs(dx) * w + std::fabs(dy) * h) * geometry::HALF;
-        number_spot n = spot_at(hx, hy, r, dx, dy, r + GAP_MM + support + a.extra, w, h);
+        number_spot n = spot_at(hx, hy, r, dx, dy, r + NUMBER_GAP_MM + support + a.extra, w, h);
         const box b = box_of(&n);
         n.leader = a.extra >= LEADER_FROM_MM;
         if (sc->box_clear(&b) && (!n.leader || sc->leader_clear(&n.line, i)))
@@ -78,11 +78,11 @@ number_spot find_spot(const scene* sc, const std::vector<attempt>& tries, int i,
     }
     // farther out: along each direction the first clear box; a leader that
     // crosses a text there would cross it farther out too
-    const double far = r + GAP_MM + std::max(w, h) + EXTRA_MM[std::size(EXTRA_MM) - 1];
-    for (int k = 0; k < 2 * TURNS; k++) {
+    const double far = r + NUMBER_GAP_MM + std::max(w, h) + EXTRA_MM[std::size(EXTRA_MM) - 1];
+    for (int k = 0; k < 2 * NUMBER_TURNS; k++) {
         double dx, dy;
-        turned(ux, uy, ((k + 1) / 2) * (k % 2 == 1 ? 1 : -1) * STEP_FIVES, &dx, &dy);
-        for (int step = 1; step <= MARCHES; step++) {
+        turned(ux, uy, ((k + 1) / 2) * (k % 2 == 1 ? 1 : -1) * NUMBER_STEP_FIVES, &dx, &dy);
+        for (int step = 1; step <= NUMBER_MARCHES; step++) {
             number_spot n = spot_at(hx, hy, r, dx, dy, far + step * MARCH_MM, w, h);
             const box b = box_of(&n);
             if (!sc->box_clear(&b))
@@ -94,7 +94,7 @@ number_spot find_spot(const scene* sc, const std::vector<attempt>& tries, int i,
         }
     }
     number_spot n = spot_at(hx, hy, r, ux, uy, far, w, h);
-    for (int step = 1; step <= MARCHES; step++) {
+    for (int step = 1; step <= NUMBER_MARCHES; step++) {
         n = spot_at(hx, hy, r, ux, uy, far + step * MARCH_MM, w, h);
         const box b = box_of(&n);
         if (sc->box_clear(&b))

@@ -69,7 +69,7 @@ void work_of(const placing* p, double px, double py, double* x, double* y)
 // Every hole, on HOLES or, when it overlaps another, on OVERLAP; its
 // number centred on its place; its centre mark, solid, along the work
 // axes; then the leaders of the numbers that stand off.
-void holes(const drawing* d, const placing* p, const part_plan* view, dxf_plan* out)
+void add_holes(const drawing* d, const placing* p, const part_plan* view, dxf_plan* out)
 {
     for (int i = 0; i < d->r->nholes; i++) {
         double x;
@@ -106,7 +106,7 @@ void holes(const drawing* d, const placing* p, const part_plan* view, dxf_plan* 
 // The title and the unit on TITLE, the hole table on TABLE: its headings
 // and a row for each hole, in columns beside the part, each field ending
 // at its right.
-void table(const drawing* d, const placing* p, const table_plan* t, dxf_plan* out)
+void add_table(const drawing* d, const placing* p, const table_plan* t, dxf_plan* out)
 {
     const double x0 = p->table_x;
     const char* unit_words = d->units == unit::in ? "UNIT: INCH" : d->units == unit::mm ? "UNIT: MM"
@@ -194,7 +194,7 @@ dxf_plan plan_dxf(const drawing* d)
     const part_plan view = lay_out_part(d, p.view_s, NORMAL_TYPE.text, false);
     dxf_plan out = {d->units, 0.0, 0.0, 0.0, 0.0, p.e > 0.0 ? p.e / LTYPE_REPEATS : 1.0, {}};
     place_table(d, &view, &t, &p, &out);
-    holes(d, &p, &view, &out);
+    add_holes(d, &p, &view, &out);
     const double cx = p.work->cx;
     const double cy = p.work->cy;
     const dxf_entity centre[] = {
@@ -205,7 +205,7 @@ dxf_plan plan_dxf(const drawing* d)
         circle(dxf_layer::stock, dxf_line_type::hidden, cx, cy, d->r->min_stock),
     };
     out.entities.insert(out.entities.end(), std::begin(centre), std::end(centre));
-    table(d, &p, &t, &out);
+    add_table(d, &p, &t, &out);
     return out;
 }
 

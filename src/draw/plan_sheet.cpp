@@ -9,8 +9,8 @@ namespace draw {
 namespace {
 
 constexpr double MARGIN_MM = 10.0;          // from the paper's edge to the frame
-constexpr double PAD_MM = 2.0;              // from the frame to what stands inside it
-constexpr double GAP_MM = 3.0;              // between the part, the table's columns and the blocks
+constexpr double FRAME_PAD_MM = 2.0;        // from the frame to what stands inside it
+constexpr double BLOCK_GAP_MM = 3.0;        // between the part, the table's columns and the blocks
 constexpr ratio UNIT_TOP = {10.0, 1.0};     // the largest standard scale
 constexpr ratio FACTOR_TOP = {1e6, 1.0};    // without a unit, the most millimetres per unit tried
 constexpr double STOP_MM = 0.01;            // a part this small gains nothing by shrinking further
@@ -58,7 +58,7 @@ int rows_in(const table_plan* t, double x, double top, double bottom, const box*
 {
     for (int k = 0; k < nblocks; k++)
         if (x < blocks[k].x1 && x + t->w > blocks[k].x0)
-            bottom = std::min(bottom, blocks[k].y0 - GAP_MM);
+            bottom = std::min(bottom, blocks[k].y0 - BLOCK_GAP_MM);
     const int n = static_cast<int>(std::floor((bottom - top - column_height(t, 0)) / t->type.pitch));
     return std::max(n, 0);
 }
@@ -67,19 +67,19 @@ int rows_in(const table_plan* t, double x, double top, double bottom, const box*
 // the title block title. Returns false when they do not fit the frame.
 bool place_notes(const notes_plan* n, notes_place np, const box* f, const box* title, arrangement* a)
 {
-    const double bottom_right = title->y0 - GAP_MM;         // above the title block, right-aligned
-    const double bottom_left = f->y1 - PAD_MM;              // in the lower left corner
+    const double bottom_right = title->y0 - BLOCK_GAP_MM;         // above the title block, right-aligned
+    const double bottom_left = f->y1 - FRAME_PAD_MM;              // in the lower left corner
     const bool bar_right = np != notes_place::lower_left;
-    a->bar = bar_right ? box{f->x1 - PAD_MM - n->bar_w, bottom_right - n->bar_h, f->x1 - PAD_MM, bottom_right}
-                       : box{f->x0 + PAD_MM, bottom_left - n->bar_h, f->x0 + PAD_MM + n->bar_w, bottom_left};
+    a->bar = bar_right ? box{f->x1 - FRAME_PAD_MM - n->bar_w, bottom_right - n->bar_h, f->x1 - FRAME_PAD_MM, bottom_right}
+                       : box{f->x0 + FRAME_PAD_MM, bottom_left - n->bar_h, f->x0 + FRAME_PAD_MM + n->bar_w, bottom_left};
     if (np == notes_place::over_title)
-        a->notes = {f->x1 - PAD_MM - n->w, a->bar.y0 - GAP_MM - n->h, f->x1 - PAD_MM, a->bar.y0 - GAP_MM};
+        a->notes = {f->x1 - FRAME_PAD_MM - n->w, a->bar.y0 - BLOCK_GAP_MM - n->h, f->x1 - FRAME_PAD_MM, a->bar.y0 - BLOCK_GAP_MM};
     else if (np == notes_place::lower_left)
-        a->notes = {f->x0 + PAD_MM, a->bar.y0 - GAP_MM - n->h, f->x0 + PAD_MM + n->w, a->bar.y0 - GAP_MM};
+        a->notes = {f->x0 + FRAME_PAD_MM, a->bar.y0 - BLOCK_GAP_MM - n->h, f->x0 + FRAME_PAD_MM + n->w, a->bar.y0 - BLOCK_GAP_MM};
     else
-        a->notes = {f->x0 + PAD_MM, bottom_left - n->h, f->x0 + PAD_MM + n->w, bottom_left};
+        a->notes = {f->x0 + FRAME_PAD_MM, bottom_left - n->h, f->x0 + FRAME_PAD_MM + n->w, bottom_left};
     for (const box* b : {&a->bar, &a->notes})
-        if (b->x0 < f->x0 + PAD_MM || b->x1 > f->x1 - PAD_MM || b->y0 < f->y0 + PAD_MM)
+        if (b->x0 < f->x0 + FRAME_PAD_MM || b->x1 > f->x1 - FRAME_PAD_MM || b->y0 < f->y0 + FRAME_PAD_MM)
             return false;
     return true;
 }
@@ -89,15 +89,15 @@ bool place_notes(const notes_plan* n, notes_place np, const box* f, const box* t
 // more.
 box room_of(const box* f, double right, const box* blocks, int nblocks)
 {
-    box room = {f->x0 + PAD_MM, f->y0 + PAD_MM, right - GAP_MM, f->y1 - PAD_MM};
+    box room = {f->x0 + FRAME_PAD_MM, f->y0 + FRAME_PAD_MM, right - BLOCK_GAP_MM, f->y1 - FRAME_PAD_MM};
     for (int k = 0; k < nblocks; k++) {
         const box& b = blocks[k];
         if (b.x0 >= room.x1 || b.x1 <= room.x0 || b.y0 >= room.y1 || b.y1 <= room.y0)
             continue;
         box shorter = room;
-        shorter.y1 = b.y0 - GAP_MM;
+        shorter.y1 = b.y0 - BLOCK_GAP_MM;
         box narrower = room;
-        narrower.x1 = b.x0 - GAP_MM;
+        narrower.x1 = b.x0 - BLOCK_GAP_MM;
         room = area(&shorter) >= area(&narrower) || b.x0 <= room.x0 ? shorter : narrower;
     }
     return room;
@@ -115,18 +115,18 @@ arrangement arrange(paper_size p, const table_plan* t, const notes_plan* n, note
         return a;
     const box blocks[] = {title, a.notes, a.bar};
     const int nblocks = static_cast<int>(std::size(blocks));
-    const double top = f.y0 + PAD_MM;
+    const double top = f.y0 + FRAME_PAD_MM;
     std::vector<box> cols;
     std::vector<int> caps;
     int held = 0;
     const int rows = static_cast<int>(t->rows.size());
-    for (double x = title.x0 + PAD_MM; held < rows && x + t->w <= f.x1 - PAD_MM; x += t->w + GAP_MM) {
-        caps.push_back(rows_in(t, x, top, f.y1 - PAD_MM, blocks, nblocks));
+    for (double x = title.x0 + FRAME_PAD_MM; held < rows && x + t->w <= f.x1 - FRAME_PAD_MM; x += t->w + BLOCK_GAP_MM) {
+        caps.push_back(rows_in(t, x, top, f.y1 - FRAME_PAD_MM, blocks, nblocks));
         cols.push_back({x, top, x + t->w, top});
         held += caps.back();
     }
-    for (double x = title.x0 - GAP_MM - t->w; held < rows && x >= f.x0 + PAD_MM; x -= t->w + GAP_MM) {
-        caps.push_back(rows_in(t, x, top, f.y1 - PAD_MM, blocks, nblocks));
+    for (double x = title.x0 - BLOCK_GAP_MM - t->w; held < rows && x >= f.x0 + FRAME_PAD_MM; x -= t->w + BLOCK_GAP_MM) {
+        caps.push_back(rows_in(t, x, top, f.y1 - FRAME_PAD_MM, blocks, nblocks));
         cols.push_back({x, top, x + t->w, top});
         held += caps.back();
     }

@@ -37,7 +37,7 @@ std::int64_t key_of(double x, double y)
     return static_cast<std::int64_t>(y) * CELL_ROW + static_cast<std::int64_t>(x);
 }
 
-box bounds_of(const seg* s)
+box box_around(const seg* s)
 {
     return {std::min(s->x0, s->x1), std::min(s->y0, s->y1), std::max(s->x0, s->x1), std::max(s->y0, s->y1)};
 }
@@ -133,7 +133,7 @@ void scene::add_ring(circle_at c)
 
 void scene::add_seg(seg s)
 {
-    const box b = bounds_of(&s);
+    const box b = box_around(&s);
     segs.push_back(s);
     index_shape(static_cast<int>(segs.size() - 1) * ID_KINDS + ID_SEG, &b);
 }
@@ -204,7 +204,7 @@ bool scene::box_clear(const box* b) const
 
 bool scene::leader_clear(const seg* l, int own) const
 {
-    const box around = bounds_of(l);
+    const box around = box_around(l);
     for (int id : near_box(&around, ALONG_MM)) {
         const std::size_t k = static_cast<std::size_t>(id / ID_KINDS);
         if (id % ID_KINDS == ID_BOX && segment_meets_box(l, &boxes[k], LEADER_CLEAR_MM))

@@ -35,6 +35,8 @@ constexpr int CODE_ALIGN = 72;              // also a TEXT's horizontal alignmen
 constexpr int CODE_DASHES = 73;             // also a TEXT's vertical alignment
 
 constexpr const char* FONT_FAMILY = "Liberation Sans";
+constexpr unsigned char CONTINUATION_MASK = 0xc0;  // UTF-8: 10xxxxxx goes on a character
+constexpr unsigned char CONTINUATION = 0x80;
 constexpr const char* SVG_FONTS = "'Liberation Sans', Arial, Helvetica, sans-serif";
 
 struct pen_style {

@@ -12,8 +12,6 @@ constexpr int FIRST = 32;                   // the widths below start at the bla
 constexpr int LAST = 126;                   // and end at '~'
 constexpr double PER_EM = 1000.0;           // the widths' unit
 constexpr double UNKNOWN = 1000.0;          // a character of no known width: the widest of them
-constexpr std::uint32_t CONTINUATION = 0x80;    // UTF-8: 10xxxxxx goes on a character
-constexpr std::uint32_t CONTINUATION_MASK = 0xc0;
 
 // Liberation Sans, regular and bold, in thousandths of the em, from ' ' to '~'.
 // clang-format off

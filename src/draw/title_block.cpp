@@ -12,13 +12,11 @@ namespace draw {
 
 namespace {
 
-constexpr double PAD_MM = 1.5;              // from a cell's rule to its text
+constexpr double CELL_PAD_MM = 1.5;         // from a cell's rule to its text
 constexpr double TITLE_MM = 5.0;            // the title, at most
 constexpr double TITLE_ROW_MM = 8.5;        // the title's row; the cells take the rest
 constexpr double LABEL_MM = SMALL_TYPE.text;
 constexpr const char* ELLIPSIS = "\u2026";  // a text cut short
-constexpr unsigned char CONTINUATION_MASK = 0xc0;  // UTF-8: 10xxxxxx goes on a character
-constexpr unsigned char CONTINUATION = 0x80;
 
 struct cell {
     const char* label;
@@ -100,17 +98,17 @@ void title_block(const drawing* d, unit u, double x, double y, sheet* out)
     };
     // clang-format on
     out->lines.insert(out->lines.end(), std::begin(lines), std::end(lines));
-    add_fit(out, d->title, x + PAD_MM, rule - PAD_MM - DESCENT * TITLE_MM, TITLE_MM, TITLE_BLOCK_W - 2 * PAD_MM,
+    add_fit(out, d->title, x + CELL_PAD_MM, rule - CELL_PAD_MM - DESCENT * TITLE_MM, TITLE_MM, TITLE_BLOCK_W - 2 * CELL_PAD_MM,
             true, "title");
     double at = x;
     for (const cell& c : cells) {
         if (at > x)
             out->lines.push_back({layer::title_block, pen::thin, at, rule, at, y1});
-        out->texts.push_back({layer::title_block, at + PAD_MM, rule + PAD_MM + ASCENT * LABEL_MM, LABEL_MM,
+        out->texts.push_back({layer::title_block, at + CELL_PAD_MM, rule + CELL_PAD_MM + ASCENT * LABEL_MM, LABEL_MM,
                               align::start, false, false, c.label, text_width(c.label, LABEL_MM, false), "label",
                               -1});
-        add_fit(out, c.value, at + PAD_MM, y1 - PAD_MM - DESCENT * NORMAL_TYPE.text, NORMAL_TYPE.text,
-                c.w - 2 * PAD_MM, false, c.cls);
+        add_fit(out, c.value, at + CELL_PAD_MM, y1 - CELL_PAD_MM - DESCENT * NORMAL_TYPE.text, NORMAL_TYPE.text,
+                c.w - 2 * CELL_PAD_MM, false, c.cls);
         at += c.w;
     }
 }

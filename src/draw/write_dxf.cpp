@@ -12,14 +12,14 @@ namespace {
 
 constexpr const char* ACADVER = "AC1009";   // release 12: entities every CAD program reads
 constexpr int FLAGS_NONE = 0;
-constexpr int MAX_DASHES = 4;
+constexpr int MAX_LTYPE_DASHES = 4;
 
 struct linetype {
     const char* name;
     const char* look;
     int dashes;
     double length;                          // of the whole pattern, before $LTSCALE
-    double dash[MAX_DASHES];                // drawn when positive, a gap when negative
+    double dash[MAX_LTYPE_DASHES];                // drawn when positive, a gap when negative
 };
 // By enum class dxf_line_type, after of_layer.
 // clang-format off

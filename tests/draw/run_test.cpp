@@ -13,6 +13,9 @@
 
 namespace {
 
+using support::read_file;
+using support::write_file;
+
 class DrawRun : public support::TempDirTest {};
 
 // Calls draw::run on args as main would; sets *out and *err to what it

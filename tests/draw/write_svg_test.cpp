@@ -15,6 +15,9 @@
 
 namespace {
 
+using support::read_file;
+using support::write_file;
+
 using drawtest::element;
 using drawtest::EXAMPLE;
 using drawtest::num;
