@@ -449,7 +449,7 @@ TEST_F(ZoltGcode, ThicknessIsDrilledThroughUnlessTold)
     const std::vector<std::string> base = {"--units", "mm", "--feed", "100", "--spindle", "1200", "-o", "-"};
     const auto program = [&](std::vector<std::string> more) {
         more.insert(more.begin(), base.begin(), base.end());
-        const gcodetest::run_result r = run_gcode(more);
+        const support::run_result r = run_gcode(more);
         EXPECT_EQ(r.status, 0) << r.err;
         return r.out;
     };

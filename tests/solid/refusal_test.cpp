@@ -52,9 +52,9 @@ const RefusalCase REFUSALS[] = {
 
 TEST_F(SolidRefusal, SaysWhatIsWrongAndWritesNothing)
 {
-    write_file("ZOLT.OUT", reporttest::SAMPLE);
+    support::write_file("ZOLT.OUT", reporttest::SAMPLE);
     for (const RefusalCase& row : REFUSALS) {
-        const reporttest::run_result got = solidtest::run_solid(row.args);
+        const support::run_result got = solidtest::run_solid(row.args);
         EXPECT_EQ(got.status, row.status) << row.why;
         EXPECT_EQ(got.err, row.err) << row.why;
         EXPECT_FALSE(std::filesystem::exists("p.step")) << row.why;
@@ -63,9 +63,9 @@ TEST_F(SolidRefusal, SaysWhatIsWrongAndWritesNothing)
 
 TEST_F(SolidRefusal, OverlappingHolesUnlessAllowed)
 {
-    write_file("ZOLT.OUT", reporttest::BIG_HOLE);
+    support::write_file("ZOLT.OUT", reporttest::BIG_HOLE);
     const std::vector<std::string> args = {"-o", "p.step", "--units", "mm", "--thickness", "3"};
-    const reporttest::run_result refused = solidtest::run_solid(args);
+    const support::run_result refused = solidtest::run_solid(args);
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err, "zolt-solid: warning: holes 0 and 1 overlap by 1.6188\n"
                            "zolt-solid: warning: holes 0 and 2 overlap by 0.1234\n"
@@ -76,7 +76,7 @@ TEST_F(SolidRefusal, OverlappingHolesUnlessAllowed)
         return;
     std::vector<std::string> allowed = args;
     allowed.push_back("--allow-overlap");
-    const reporttest::run_result made = solidtest::run_solid(allowed);
+    const support::run_result made = solidtest::run_solid(allowed);
     EXPECT_EQ(made.status, 0) << made.err;
     EXPECT_TRUE(std::filesystem::exists("p.step"));
 }
@@ -85,8 +85,8 @@ TEST_F(SolidRefusal, StockBelowTheRecommendedIsAWarning)
 {
     if (!solid::STEP_BUILT)
         GTEST_SKIP() << "this zolt-solid was built without OpenCASCADE";
-    write_file("ZOLT.OUT", reporttest::SAMPLE);
-    const reporttest::run_result got =
+    support::write_file("ZOLT.OUT", reporttest::SAMPLE);
+    const support::run_result got =
         solidtest::run_solid({"-o", "p.step", "--units", "in", "--thickness", "0.5", "--stock", "2.3325"});
     EXPECT_EQ(got.status, 0);
     EXPECT_EQ(got.err, "zolt-solid: warning: --stock 2.3325 is below the recommended stock 2.4325: the least edge "
@@ -98,8 +98,8 @@ TEST_F(SolidRefusal, WithoutOpenCascadeSaysSo)
 {
     if (solid::STEP_BUILT)
         GTEST_SKIP() << "this zolt-solid was built with OpenCASCADE; tests/packaging/check.sh bare checks the other";
-    write_file("ZOLT.OUT", reporttest::SAMPLE);
-    const reporttest::run_result got = solidtest::run_solid({"-o", "p.step", "--units", "in", "--thickness", "0.5"});
+    support::write_file("ZOLT.OUT", reporttest::SAMPLE);
+    const support::run_result got = solidtest::run_solid({"-o", "p.step", "--units", "in", "--thickness", "0.5"});
     EXPECT_EQ(got.status, 1);
     EXPECT_EQ(got.err, "zolt-solid: cannot write STEP: this zolt-solid was built without OpenCASCADE\n");
     EXPECT_FALSE(std::filesystem::exists("p.step"));

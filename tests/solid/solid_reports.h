@@ -40,9 +40,9 @@ inline std::string ring_report(int n, const std::vector<double>& d, double web)
 }
 
 // Runs the built zolt-solid in the current directory with args.
-inline reporttest::run_result run_solid(const std::vector<std::string>& args)
+inline support::run_result run_solid(const std::vector<std::string>& args)
 {
-    return reporttest::run_program(ZOLT_SOLID_BIN, args);
+    return support::run(ZOLT_SOLID_BIN, args);
 }
 
 }  // namespace solidtest

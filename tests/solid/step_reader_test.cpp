@@ -117,12 +117,12 @@ TEST_F(StepReader, OneValidSolidOfTheReportsVolumeAndCylinders)
 {
     Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
     for (const StepCase& row : STEP_CASES) {
-        write_file("ZOLT.OUT", row.report);
+        support::write_file("ZOLT.OUT", row.report);
         geometry::layout r = {};
         ASSERT_EQ(report::read_report("ZOLT.OUT", &r).status, report::read::ok) << row.name;
         std::vector<std::string> args = {"-o", "part.step", "--title", "FLANGE A-1"};
         args.insert(args.end(), row.args.begin(), row.args.end());
-        const reporttest::run_result ran = solidtest::run_solid(args);
+        const support::run_result ran = solidtest::run_solid(args);
         ASSERT_EQ(ran.status, 0) << row.name << ": " << ran.err;
         const read_back got = read_step("part.step", row.per_unit);
         EXPECT_EQ(got.solids, 1) << row.name;
@@ -196,12 +196,12 @@ const StlCase STL_CASES[] = {
 TEST_F(StepReader, StlClosedWithinItsChord)
 {
     for (const StlCase& row : STL_CASES) {
-        write_file("ZOLT.OUT", row.report);
+        support::write_file("ZOLT.OUT", row.report);
         geometry::layout r = {};
         ASSERT_EQ(report::read_report("ZOLT.OUT", &r).status, report::read::ok) << row.name;
         std::vector<std::string> args = {"-o", "jig.stl"};
         args.insert(args.end(), row.args.begin(), row.args.end());
-        const reporttest::run_result ran = solidtest::run_solid(args);
+        const support::run_result ran = solidtest::run_solid(args);
         ASSERT_EQ(ran.status, 0) << row.name << ": " << ran.err;
         const Handle(Poly_Triangulation) t = RWStl::ReadFile(OSD_Path("jig.stl"));
         ASSERT_FALSE(t.IsNull()) << row.name;
