@@ -10,12 +10,30 @@
 
 namespace output {
 
+namespace {
+
+// Syncs the folder o->path lies in, so that the rename outlives a power
+// cut, and closes it. Returns 0, or the errno of a sync that failed; a
+// folder that could not be opened, or a file system that syncs no folder
+// (EINVAL), is passed over.
+int sync_folder(file* o)
+{
+    if (o->folder < 0)
+        return 0;
+    const int err = fsync(o->folder) != 0 && errno != EINVAL ? errno : 0;
+    close(o->folder);
+    o->folder = -1;
+    return err;
+}
+
+}  // namespace
+
 bool commit(file* o)
 {
     assert(o->f != nullptr);
     // the first failure decides; the close comes in any case, and the
     // rename only after it, so that nothing short ever takes the old
-    // file's place
+    // file's place (a close can be where a lost write shows, as on NFS)
     int err = 0;
     if (std::fflush(o->f) != 0)
         err = errno;
@@ -28,10 +46,19 @@ bool commit(file* o)
     o->f = nullptr;
 
     const sigset_t held = hold_signals();
-    if (o->how == way::replace && !end_scratch(err == 0 ? o->path.c_str() : nullptr) && err == 0)
+    const bool renamed = o->how == way::replace && end_scratch(err == 0 ? o->path.c_str() : nullptr);
+    if (o->how == way::replace && !renamed && err == 0)
         err = errno;
     unwatch_signals(o);
     release_signals(&held);
+    if (o->how == way::replace) {
+        const int synced = renamed ? sync_folder(o) : 0;
+        if (!renamed && o->folder >= 0)
+            close(o->folder);
+        o->folder = -1;
+        if (err == 0)
+            err = synced;
+    }
     errno = err;
     return err == 0;
 }

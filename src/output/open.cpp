@@ -1,5 +1,6 @@
 #include <cassert>
 #include <cerrno>
+#include <climits>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -29,13 +30,17 @@ constexpr const char* SCRATCH_MARK = ".";           // hides .ZOLT.OUT.XXXXXX fr
 constexpr const char* SCRATCH_TAIL = ".XXXXXX";     // mkstemp's letters
 constexpr const char* CURRENT_FOLDER = ".";
 constexpr long PROC_MAGIC = 0x9fa0;                 // statfs's f_type of /proc
+constexpr const char* STDOUT_FD_NAME = "1";         // /proc/self/fd/1, /dev/fd/1
 constexpr const char* WRITE_MODE = "w";
+constexpr unsigned char UTF8_TAIL_MASK = 0xc0;      // a UTF-8 continuation byte is 10xxxxxx
+constexpr unsigned char UTF8_TAIL = 0x80;
 
 // What a name leads to once its symbolic links are followed.
 enum class target {
     regular,    // a regular file: replaced through a scratch file
     missing,    // nothing yet: made through a scratch file
     other,      // a device, a FIFO, a socket, a folder, a descriptor's link: opened in place
+    foreign,    // a link that another user planted in a shared folder: not followed
     failure,    // errno tells
 };
 
@@ -47,20 +52,39 @@ std::string folder_of(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// Returns the folder of path as a name to open: "." for the current one.
+std::string folder_name(const std::string& path)
+{
+    const std::string folder = folder_of(path);
+    return folder.empty() ? std::string(CURRENT_FOLDER) : folder;
+}
+
 // Returns true when the link path lies in /proc: /proc/self/fd/1 (and so
 // /dev/stdout and /dev/fd/1) stands for an open descriptor, which its text
 // ("pipe:[12345]", a file that may since have been renamed) does not name.
 bool is_proc_link(const std::string& path)
 {
-    const std::string folder = folder_of(path);
     struct statfs fs = {};
-    return statfs(folder.empty() ? CURRENT_FOLDER : folder.c_str(), &fs) == 0
-        && static_cast<long>(fs.f_type) == PROC_MAGIC;
+    return statfs(folder_name(path).c_str(), &fs) == 0 && static_cast<long>(fs.f_type) == PROC_MAGIC;
+}
+
+// Returns true when the process may follow the link of status st at path as
+// the kernel's protection of shared folders would let it, whether or not
+// that protection is on: a link in a sticky folder that every user may
+// write is followed only when its owner is the folder's or the follower.
+// Otherwise the owner of /tmp/out could send root's output anywhere.
+bool may_follow(const std::string& path, const struct stat* st)
+{
+    struct stat dir = {};
+    if (stat(folder_name(path).c_str(), &dir) != 0)
+        return true;                    // the lstat that follows tells
+    const bool shared = (dir.st_mode & S_ISVTX) != 0 && (dir.st_mode & S_IWOTH) != 0;
+    return !shared || st->st_uid == geteuid() || st->st_uid == dir.st_uid;
 }
 
 // Follows name through its symbolic links, one hop at a time, a relative
 // link from its own folder. Sets *path to the first name that is no link
-// (or to name, for a descriptor's link) and *st to its status.
+// (or to a descriptor's link) and *st to its status.
 target follow_links(const char* name, std::string* path, struct stat* st)
 {
     *path = name;
@@ -75,6 +99,10 @@ target follow_links(const char* name, std::string* path, struct stat* st)
             return target::regular;
         if (!S_ISLNK(st->st_mode) || is_proc_link(*path))
             return target::other;
+        if (!may_follow(*path, st)) {
+            errno = EACCES;             // as the kernel refuses such a link
+            return target::foreign;
+        }
         char text[LINK_BYTES];
         const ssize_t n = readlink(path->c_str(), text, sizeof text);
         if (n < 0)
@@ -88,6 +116,18 @@ target follow_links(const char* name, std::string* path, struct stat* st)
     }
     errno = ELOOP;
     return target::failure;
+}
+
+// Returns true when path, a descriptor's link, is standard output's own
+// (/proc/self/fd/1, /dev/fd/1, where /dev/stdout leads): written as "-" is,
+// at standard output's place and with its flags, not opened again from the
+// start of the file, which would empty a log that 1>> appends to.
+bool is_stdout(const std::string& path)
+{
+    struct stat there = {};
+    struct stat out = {};
+    return path.substr(folder_of(path).size()) == STDOUT_FD_NAME && stat(path.c_str(), &there) == 0
+        && fstat(STDOUT_FILENO, &out) == 0 && there.st_dev == out.st_dev && there.st_ino == out.st_ino;
 }
 
 // Returns true when the process may remove another's file from a sticky
@@ -108,16 +148,16 @@ bool may_pass_sticky()
 // would have set it.
 bool may_replace(const std::string& path, const struct stat* st)
 {
-    // a file that may not be written is not replaced either
-    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY);
+    // a file that may not be written is not replaced either; one that has
+    // become a link since it was looked at is not followed
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
     if (fd < 0)
         return false;
     close(fd);
     // a sticky folder (/tmp) lets only the file's owner, the folder's, or
     // root remove it, and a rename over it removes it
-    const std::string folder = folder_of(path);
     struct stat dir = {};
-    if (stat(folder.empty() ? CURRENT_FOLDER : folder.c_str(), &dir) != 0)
+    if (stat(folder_name(path).c_str(), &dir) != 0)
         return false;
     const uid_t me = geteuid();
     if ((dir.st_mode & S_ISVTX) != 0 && st->st_uid != me && dir.st_uid != me && !may_pass_sticky()) {
@@ -135,12 +175,14 @@ mode_t new_file_mode()
     return NEW_FILE_MODE & ~mask;
 }
 
-// Opens a name that is no regular file as it is, for writing, as fopen
-// would, but makes nothing that is not there. A device or a FIFO takes no
-// harm from O_TRUNC; a folder fails here.
-std::FILE* open_in_place(const char* name)
+// Opens path, which is no regular file, as it is, for writing, as fopen
+// would, but makes nothing that is not there and follows no link but a
+// descriptor's. A device or a FIFO takes no harm from O_TRUNC; a folder
+// fails here.
+std::FILE* open_in_place(const std::string& path)
 {
-    const int fd = ::open(name, O_WRONLY | O_TRUNC | O_NOCTTY);
+    const int nofollow = is_proc_link(path) ? 0 : O_NOFOLLOW;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | nofollow);
     if (fd < 0)
         return nullptr;
     std::FILE* f = fdopen(fd, WRITE_MODE);
@@ -154,36 +196,66 @@ std::FILE* open_in_place(const char* name)
 
 // Gives the scratch file the owner and group of the file it replaces, as
 // far as the process may: root both, anyone else a group of their own.
-void keep_owner(int fd, const struct stat* old)
+// Returns the mode to give it: mode, less the group's bits when the group
+// could not be kept, so that no other group gains what the old one had.
+mode_t keep_owner(int fd, const struct stat* old, mode_t mode)
 {
     if (fchown(fd, old->st_uid, old->st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), old->st_gid) != 0) {
         // neither is ours to give: the file stays the process's own
     }
+    struct stat now = {};
+    if (fstat(fd, &now) != 0 || now.st_gid != old->st_gid)
+        return mode & ~static_cast<mode_t>(S_IRWXG);
+    return mode;
+}
+
+// Returns the name of the scratch file for path: .NAME.XXXXXX beside it,
+// NAME cut (never inside a UTF-8 character) where the whole would pass the
+// folder's limit on a name, so that every name the folder takes can be
+// written.
+std::string scratch_template(const std::string& path)
+{
+    const std::string folder = folder_of(path);
+    std::string base = path.substr(folder.size());
+    long most = pathconf(folder_name(path).c_str(), _PC_NAME_MAX);
+    if (most <= 0)
+        most = NAME_MAX;
+    const std::size_t room = static_cast<std::size_t>(most) - std::strlen(SCRATCH_MARK) - std::strlen(SCRATCH_TAIL);
+    if (base.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(base[cut]) & UTF8_TAIL_MASK) == UTF8_TAIL)
+            cut--;
+        base.resize(cut);
+    }
+    return folder + SCRATCH_MARK + base + SCRATCH_TAIL;
 }
 
 // Makes the scratch file for o->path: beside it, named after it, with mode
-// and, when old is not null, the owner and group of the file it replaces.
-// Returns its stream, or null with errno set and no scratch file left. Call
-// with the signals watched.
-std::FILE* open_scratch(const file* o, mode_t mode, const struct stat* old)
+// and, when old is not null, the owner and group of the file it replaces,
+// and opens the folder for its sync. Returns its stream, or null with errno
+// set and no scratch file left. Call with the signals watched.
+std::FILE* open_scratch(file* o, mode_t mode, const struct stat* old)
 {
-    const std::string folder = folder_of(o->path);
-    const std::string tmpl = folder + SCRATCH_MARK + o->path.substr(folder.size()) + SCRATCH_TAIL;
+    // a folder that may be written but not read cannot be synced; the rest works
+    o->folder = ::open(folder_name(o->path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const sigset_t held = hold_signals();
-    const int fd = make_scratch(tmpl);
+    const int fd = make_scratch(scratch_template(o->path));
     release_signals(&held);
-    if (fd < 0)
-        return nullptr;
-    if (old != nullptr)
-        keep_owner(fd, old);
+    if (fd >= 0 && old != nullptr)
+        mode = keep_owner(fd, old, mode);
     // after fchown, which may clear bits; mkstemp gives 0600
-    std::FILE* f = fchmod(fd, mode) == 0 ? fdopen(fd, WRITE_MODE) : nullptr;
+    std::FILE* f = fd >= 0 && fchmod(fd, mode) == 0 ? fdopen(fd, WRITE_MODE) : nullptr;
     if (f == nullptr) {
         const int err = errno;
-        close(fd);
+        if (fd >= 0)
+            close(fd);
         const sigset_t again = hold_signals();
-        end_scratch(nullptr);
+        if (fd >= 0)
+            end_scratch(nullptr);
         release_signals(&again);
+        if (o->folder >= 0)
+            close(o->folder);
+        o->folder = -1;
         errno = err;
     }
     return f;
@@ -197,6 +269,8 @@ bool open(const char* name, file* o)
     o->name = name;
     o->path.clear();
     o->f = nullptr;
+    o->folder = -1;
+    o->foreign_link = false;
     const sigset_t held = hold_signals();
     watch_signals(o);
     release_signals(&held);
@@ -218,8 +292,11 @@ bool open(const char* name, file* o)
         o->f = open_scratch(o, new_file_mode(), nullptr);
         break;
     case target::other:
-        o->how = way::in_place;
-        o->f = open_in_place(name);
+        o->how = is_stdout(o->path) ? way::standard_output : way::in_place;
+        o->f = o->how == way::standard_output ? stdout : open_in_place(o->path);
+        break;
+    case target::foreign:
+        o->foreign_link = true;
         break;
     case target::failure:
         break;

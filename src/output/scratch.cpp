@@ -17,26 +17,54 @@ namespace {
 
 constexpr std::size_t SCRATCH_BYTES = 4096;     // the scratch file's path, with its 0
 
-// Every signal whose default action ends the process and that a process
-// may catch. SIGXFSZ, which would too, is ignored instead, so that a write
-// beyond the file-size limit fails as any other write.
-constexpr int CAUGHT_SIGNALS[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGALRM,
-                                  SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU, SIGPOLL};
-constexpr std::size_t CAUGHT_COUNT = sizeof CAUGHT_SIGNALS / sizeof CAUGHT_SIGNALS[0];
-static_assert(CAUGHT_COUNT + 1 == WATCHED_SIGNALS, "the caught signals and SIGXFSZ");
-
 // What the handler must reach: the scratch file's path, and whether it
 // exists. Both are set only while the signals are held.
 char scratch_name[SCRATCH_BYTES];
 volatile std::sig_atomic_t scratch_live;
 
+// Returns true when sig is caught while an output lives: its default action
+// ends the process (all but those that stop, continue or are ignored by
+// default, so that a signal this list does not know, a real-time one
+// included, counts), the faults among them. SIGXFSZ, which would too, is
+// ignored instead, so that a write beyond the file-size limit fails as any
+// other write. SIGKILL and SIGSTOP, and the signals the C library keeps for
+// itself, refuse a handler.
+bool caught(int sig)
+{
+    switch (sig) {
+    case SIGCHLD:
+    case SIGCONT:
+    case SIGSTOP:
+    case SIGTSTP:
+    case SIGTTIN:
+    case SIGTTOU:
+    case SIGURG:
+    case SIGWINCH:
+    case SIGKILL:
+    case SIGXFSZ:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// Fills *set with every signal that caught() names.
+void caught_set(sigset_t* set)
+{
+    sigemptyset(set);
+    for (int sig = 1; sig < NSIG; sig++)
+        if (caught(sig))
+            sigaddset(set, sig);    // refused for the C library's own: they stay out
+}
+
 // Removes the scratch file and lets the signal end the process as it would
 // have: default action, raised again, delivered once the handler returns
-// and the signal is no longer blocked. Only async-signal-safe calls.
+// and the signal is no longer blocked; a fault (SIGSEGV, SIGBUS ...) that
+// the raise does not end comes again from the same instruction. Only
+// async-signal-safe calls.
 void on_signal(int sig)
 {
-    if (scratch_live != 0)
-        unlink(scratch_name);
+    drop_scratch();
     std::signal(sig, SIG_DFL);
     std::raise(sig);
 }
@@ -47,9 +75,7 @@ sigset_t hold_signals()
 {
     sigset_t held;
     sigset_t old;
-    sigemptyset(&held);
-    for (const int sig : CAUGHT_SIGNALS)
-        sigaddset(&held, sig);
+    caught_set(&held);
     sigaddset(&held, SIGXFSZ);
     sigprocmask(SIG_BLOCK, &held, &old);
     return old;
@@ -62,30 +88,30 @@ void release_signals(const sigset_t* old)
 
 void watch_signals(file* o)
 {
-    struct sigaction caught = {};
-    caught.sa_handler = on_signal;
-    sigemptyset(&caught.sa_mask);
-    for (const int sig : CAUGHT_SIGNALS)
-        sigaddset(&caught.sa_mask, sig);    // one handler at a time
-    for (std::size_t k = 0; k < CAUGHT_COUNT; k++) {
-        sigaction(CAUGHT_SIGNALS[k], nullptr, &o->before[k]);
+    struct sigaction handled = {};
+    handled.sa_handler = on_signal;
+    caught_set(&handled.sa_mask);           // one handler at a time
+    for (int sig = 1; sig < NSIG; sig++) {
+        if (!caught(sig) || sigaction(sig, nullptr, &o->before[sig]) != 0)
+            continue;
         // nohup, a background job: what the caller chose not to hear; a
-        // handler of the program's own (a test harness's timer) stays its own
-        const bool by_default = (o->before[k].sa_flags & SA_SIGINFO) == 0 && o->before[k].sa_handler == SIG_DFL;
+        // handler of the program's own (a test harness's timer, a
+        // sanitizer's fault handler) stays its own
+        const bool by_default = (o->before[sig].sa_flags & SA_SIGINFO) == 0 && o->before[sig].sa_handler == SIG_DFL;
         if (by_default)
-            sigaction(CAUGHT_SIGNALS[k], &caught, nullptr);
+            sigaction(sig, &handled, nullptr);
     }
     struct sigaction ignored = {};
     ignored.sa_handler = SIG_IGN;
     sigemptyset(&ignored.sa_mask);
-    sigaction(SIGXFSZ, &ignored, &o->before[CAUGHT_COUNT]);
+    sigaction(SIGXFSZ, &ignored, &o->before[SIGXFSZ]);
 }
 
 void unwatch_signals(file* o)
 {
-    for (std::size_t k = 0; k < CAUGHT_COUNT; k++)
-        sigaction(CAUGHT_SIGNALS[k], &o->before[k], nullptr);
-    sigaction(SIGXFSZ, &o->before[CAUGHT_COUNT], nullptr);
+    for (int sig = 1; sig < NSIG; sig++)
+        if (caught(sig) || sig == SIGXFSZ)
+            sigaction(sig, &o->before[sig], nullptr);    // refused, and harmless, where none was kept
 }
 
 int make_scratch(const std::string& tmpl)
@@ -112,6 +138,13 @@ bool end_scratch(const char* path)
     }
     scratch_live = 0;
     return renamed;
+}
+
+void drop_scratch()
+{
+    if (scratch_live != 0)
+        unlink(scratch_name);
+    scratch_live = 0;
 }
 
 }  // namespace output

@@ -1,5 +1,6 @@
-// What open, commit and abort share and nobody else needs: the scratch file
-// that the signal handler removes, and the signals it watches.
+// What open, commit, abort and the out-of-memory handler share and nobody
+// else needs: the scratch file that the signal handler removes, and the
+// signals it watches.
 #pragma once
 
 #include <csignal>
@@ -15,10 +16,11 @@ namespace output {
 sigset_t hold_signals();
 void release_signals(const sigset_t* old);
 
-// Hands each caught signal to the handler that removes the scratch file and
-// then ends the process by that signal, and ignores SIGXFSZ; a signal
-// ignored now stays ignored. Keeps the dispositions it replaces in
-// o->before. Call with the signals held.
+// Hands each signal that would end the process, and that may be caught, to
+// the handler that removes the scratch file and then ends the process by
+// that signal, and ignores SIGXFSZ; a signal ignored or handled by the
+// program now stays so. Keeps the dispositions it replaces in o->before.
+// Call with the signals held.
 void watch_signals(file* o);
 
 // Puts back the dispositions that watch_signals kept in o->before. Call with
@@ -34,5 +36,9 @@ int make_scratch(const std::string& tmpl);
 // null or the rename fails. Returns whether it was renamed; errno tells why
 // a rename failed. Call with the signals held.
 bool end_scratch(const char* path);
+
+// Removes the scratch file, if there is one, with async-signal-safe calls
+// only: for a run that ends at once.
+void drop_scratch();
 
 }  // namespace output
