@@ -89,20 +89,24 @@ TEST_P(Failure, FileSizeLimitIsAWriteFailure)
 }
 
 struct SyncCase {
-    int err;            // what fsync fails with
-    bool via_link;      // the output a link to sub/real
+    const char* setting;    // the shim's variable: which call fails
+    int err;                // and with what
+    bool via_link;          // the output a link to sub/real
     bool fails;
     const char* why;
 };
 // clang-format off
 const SyncCase SYNC_CASES[] = {
-    {EIO, false, true, "the disk lost the bytes: the old output stays"},
-    {EIO, true, true, "through a link: the message names the link"},
-    {EINVAL, false, false, "a file system that cannot sync still has the bytes"},
+    {"ZOLT_SHIM_FSYNC_ERRNO", EIO, false, true, "the disk lost the bytes: the old output stays"},
+    {"ZOLT_SHIM_FSYNC_ERRNO", EIO, true, true, "through a link: the message names the link"},
+    {"ZOLT_SHIM_FSYNC_ERRNO", EINVAL, false, false, "a file system that cannot sync still has the bytes"},
+    {"ZOLT_SHIM_CLOSE_ERRNO", EIO, false, true,
+     "the close tells of a lost write, as on NFS: the file is renamed only after a close that went well"},
+    {"ZOLT_SHIM_CLOSE_ERRNO", EIO, true, true, "the close fails through a link"},
 };
 // clang-format on
 
-TEST_P(Failure, FailedSyncKeepsTheOldFile)
+TEST_P(Failure, FailedSyncOrCloseKeepsTheOldFile)
 {
     for (const SyncCase& c : SYNC_CASES) {
         SCOPED_TRACE(c.why);
@@ -114,7 +118,7 @@ TEST_P(Failure, FailedSyncKeepsTheOldFile)
         }
         write_file(real, OLD);
         run_options o;
-        o.env = outputtest::shim("ZOLT_SHIM_FSYNC_ERRNO=" + std::to_string(c.err));
+        o.env = outputtest::shim(c.setting + ("=" + std::to_string(c.err)));
         const outputtest::outcome r = run(p(), p().output, o);
         if (c.fails) {
             EXPECT_TRUE(exited(r, 1)) << status_text(r.wstatus);
@@ -153,17 +157,6 @@ TEST_P(Failure, FullDiskLeavesTheOldFileWhole)
     EXPECT_TRUE(fs::is_character_file(fs::symlink_status("full")));
 }
 
-// Runs the child as the user nobody, when the test runs as root, so that
-// file permissions bind it.
-bool as_nobody()
-{
-    if (geteuid() != 0)
-        return true;
-    const struct passwd* nobody = getpwnam("nobody");
-    return nobody != nullptr && setgroups(0, nullptr) == 0 && setgid(nobody->pw_gid) == 0
-        && setuid(nobody->pw_uid) == 0;
-}
-
 struct RefusedCase {
     std::function<void(const char* output)> make;  // what lies at the output's name
     mode_t folder_mode;
@@ -192,6 +185,9 @@ TEST_P(Failure, OutputThatCannotBeMadeIsRefusedBeforeAnythingIsAsked)
          01777, true, EPERM, "a sticky folder and another's old file: the rename would fail"},
     };
     // clang-format on
+    // run as nobody, so that file permissions bind the run
+    const outputtest::reachable_copy copy;
+    const std::string bin = copy.bin(p());
     for (const RefusedCase& c : rows) {
         SCOPED_TRACE(c.why);
         fresh();
@@ -203,12 +199,14 @@ TEST_P(Failure, OutputThatCannotBeMadeIsRefusedBeforeAnythingIsAsked)
         const std::string before = outputtest::contents(p().output);
         ASSERT_EQ(chmod(dir.c_str(), c.folder_mode), 0);
         run_options o;
-        o.prepare = as_nobody;
+        o.bin = bin;
+        o.prepare = [bin] { return outputtest::as_nobody(bin); };
         // a run that got past the open would fail at its sync, and say so
-        o.env = outputtest::shim("ZOLT_SHIM_FSYNC_ERRNO=" + std::to_string(EIO));
+        o.env = outputtest::shim("ZOLT_SHIM_FSYNC_ERRNO=" + std::to_string(EIO), copy.library());
         const outputtest::outcome r = run(p(), p().output, o);
         chmod(dir.c_str(), 0755);
-        ASSERT_FALSE(exited(r, outputtest::EXIT_CANNOT_PREPARE)) << "cannot run as nobody";
+        if (exited(r, outputtest::EXIT_CANNOT_PREPARE))
+            GTEST_SKIP() << "the user nobody cannot run the programs' copy in " << bin;
         EXPECT_TRUE(exited(r, 1)) << status_text(r.wstatus);
         const outputtest::said want = outputtest::open_failure(p(), p().output, c.err);
         EXPECT_EQ(r.out, want.out) << "no question asked";

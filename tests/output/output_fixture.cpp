@@ -11,7 +11,9 @@
 #include <stdexcept>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -132,7 +134,7 @@ const std::string& reference(const program& p)
 
 child start(const program& p, const std::string& name, const run_options& o)
 {
-    std::vector<std::string> words = {p.bin};
+    std::vector<std::string> words = {o.bin.empty() ? std::string(p.bin) : o.bin};
     const std::vector<std::string> args = args_for(p, name);
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -245,10 +247,76 @@ outcome run(const program& p, const std::string& name, const run_options& o)
 
 std::vector<std::string> shim(const std::string& setting)
 {
-    std::string asan = "ASAN_OPTIONS=verify_asan_link_order=0";
+    return shim(setting, ZOLT_OUTPUT_SHIM);
+}
+
+std::vector<std::string> shim(const std::string& setting, const std::string& library)
+{
+    return {"LD_PRELOAD=" + library, faults_to_the_program("verify_asan_link_order=0"), setting};
+}
+
+std::string faults_to_the_program(const std::string& extra)
+{
+    std::string asan = "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0";
     if (const char* given = std::getenv("ASAN_OPTIONS"))
         asan = asan + ":" + given;
-    return {std::string("LD_PRELOAD=") + ZOLT_OUTPUT_SHIM, asan, setting};
+    return extra.empty() ? asan : asan + ":" + extra;
+}
+
+bool sanitized()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#endif
+#endif
+    return false;
+}
+
+reachable_copy::reachable_copy() : folder(support::make_temp_dir())
+{
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    for (const program& p : programs())
+        fs::copy_file(p.bin, folder / fs::path(p.bin).filename(), fs::copy_options::skip_existing);
+    fs::copy_file(ZOLT_OUTPUT_SHIM, folder / fs::path(ZOLT_OUTPUT_SHIM).filename());
+}
+
+reachable_copy::~reachable_copy()
+{
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+}
+
+std::string reachable_copy::bin(const program& p) const
+{
+    return (folder / fs::path(p.bin).filename()).string();
+}
+
+std::string reachable_copy::library() const
+{
+    return (folder / fs::path(ZOLT_OUTPUT_SHIM).filename()).string();
+}
+
+bool nobody_ids(uid_t* uid, gid_t* gid)
+{
+    const struct passwd* nobody = getpwnam("nobody");
+    if (nobody == nullptr)
+        return false;
+    *uid = nobody->pw_uid;
+    *gid = nobody->pw_gid;
+    return true;
+}
+
+bool as_nobody(const std::string& bin)
+{
+    if (geteuid() != 0)
+        return true;
+    uid_t uid = 0;
+    gid_t gid = 0;
+    return nobody_ids(&uid, &gid) && setgroups(0, nullptr) == 0 && setgid(gid) == 0 && setuid(uid) == 0
+        && access(bin.c_str(), X_OK) == 0;
 }
 
 std::string status_text(int wstatus)
