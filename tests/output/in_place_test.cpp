@@ -205,6 +205,51 @@ TEST_P(StandardOutput, FailuresAreTold)
     }
 }
 
+// Standard output appending to a log, as "PROG -o NAME >> run.log" leaves it.
+bool stdout_appends_to_log()
+{
+    const int fd = open("run.log", O_WRONLY | O_APPEND);
+    return fd >= 0 && dup2(fd, STDOUT_FILENO) == STDOUT_FILENO;
+}
+
+TEST_P(StandardOutput, ReachedByNameIsWrittenAsDashIs)
+{
+    // the log's earlier lines stay, the output follows them; the names are
+    // links made here, so that a fault could only replace one of ours
+    const std::string earlier = "yesterday's run\nand the one before\n";
+    struct {
+        const char* text;   // what the output's name leads to
+        bool link;          // a link of ours, or the name itself
+        const char* why;
+    } rows[] = {
+        {"/dev/stdout", true, "the name a user types"},
+        {"/dev/fd/1", true, "the descriptor's name in /dev"},
+        {"/proc/self/fd/1", false, "the descriptor's name in /proc, given as it is"},
+    };
+    for (const auto& c : rows) {
+        SCOPED_TRACE(c.why);
+        fresh();
+        if (!fs::exists(c.text)) {
+            std::printf("skipped: no %s here\n", c.text);
+            continue;
+        }
+        write_file("run.log", earlier);
+        const std::string name = c.link ? "out-link" : c.text;
+        if (c.link)
+            fs::create_symlink(c.text, name);
+        run_options o;
+        o.prepare = stdout_appends_to_log;
+        const outputtest::outcome r = run(p(), name, o);
+        EXPECT_TRUE(exited(r, 0)) << status_text(r.wstatus) << ": " << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(read_file("run.log"), earlier + reference(p())) << "appended, as -o - would";
+        if (c.link) {
+            EXPECT_EQ(fs::read_symlink(name), c.text) << "the link stays as it was";
+        }
+        EXPECT_TRUE(outputtest::scratch_files(dir, "run.log").empty());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, InPlace, ::testing::ValuesIn(outputtest::programs()), outputtest::label_of);
 // zolt always writes ZOLT.OUT
 INSTANTIATE_TEST_SUITE_P(Companions, StandardOutput, ::testing::ValuesIn(outputtest::companions()),

@@ -86,8 +86,13 @@ std::vector<std::string> args_for(const program& p, const std::string& name)
     if (!is_zolt(p)) {
         args.push_back("-o");
         args.push_back(name);
-        if (name == "-" && std::strcmp(p.label, "draw_dxf") == 0)
+        // a name without the ending (-, /dev/stdout) writes what the row's does
+        if (std::strcmp(p.label, "draw_svg") == 0)
+            args.insert(args.end(), {"--format", "svg"});
+        if (std::strcmp(p.label, "draw_dxf") == 0)
             args.insert(args.end(), {"--format", "dxf"});
+        if (std::strcmp(p.label, "fit") == 0)
+            args.insert(args.end(), {"--format", "json"});
     }
     return args;
 }

@@ -35,7 +35,8 @@ struct program {
 const std::vector<program>& programs();
 
 // Returns the program's command line with name as its output: "-o name" for
-// the companions; zolt always writes ZOLT.OUT.
+// the companions (zolt-draw's with its --format, so that any name will do);
+// zolt always writes ZOLT.OUT.
 std::vector<std::string> args_for(const program& p, const std::string& name);
 
 // zolt alone, the first of programs(); and whether a row is it.

@@ -273,7 +273,7 @@ protected:
         for (int i = 0; i < HOLES; i++)
             data += std::to_string(1 + i % 5) + "\n";
         write_file("ZOLT.DAT", data);
-        const outputtest::program fit = {"fit", ZOLT_FIT_BIN, "zolt-fit", "ZOLT.OUT", true, {"--spacing", "0.5"}};
+        const outputtest::program fit = {"fit_report", ZOLT_FIT_BIN, "zolt-fit", "ZOLT.OUT", true, {"--spacing", "0.5"}};
         ASSERT_TRUE(exited(outputtest::run(fit, "ZOLT.OUT"), 0)) << "the report of a hundred holes";
     }
 
