@@ -54,7 +54,10 @@ struct sink {
 cairo_status_t put(void* closure, const unsigned char* data, unsigned int n)
 {
     sink* to = static_cast<sink*>(closure);
-    if (std::fwrite(data, 1, n, to->f) == n)
+    // a write of the stream's buffer that fails may still take these bytes
+    // whole into it: the stream's error says so, and errno why
+    errno = 0;
+    if (std::fwrite(data, 1, n, to->f) == n && !std::ferror(to->f))
         return CAIRO_STATUS_SUCCESS;
     if (to->err == 0)
         to->err = errno != 0 ? errno : EIO;
@@ -159,7 +162,8 @@ bool write_pdf(std::FILE* out, const sheet* s)
     cairo_surface_finish(surface);
     const cairo_status_t status = drawn == CAIRO_STATUS_SUCCESS ? cairo_surface_status(surface) : drawn;
     cairo_surface_destroy(surface);
-    if (status == CAIRO_STATUS_SUCCESS)
+    // a write that failed while the surface was finished may not show in its status
+    if (status == CAIRO_STATUS_SUCCESS && to.err == 0)
         return true;
     // the write's own cause; else cairo's, which is mostly memory
     errno = to.err != 0 ? to.err : status == CAIRO_STATUS_WRITE_ERROR ? EIO

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/resource.h>
@@ -44,6 +45,7 @@ bool no_scratch(const fs::path& folder)
 }
 
 using Failure = ProgramTest;
+using StreamLimit = support::TempDirTest;
 
 struct LimitCase {
     int limit;          // bytes a file may hold; -1: half the output
@@ -212,6 +214,75 @@ TEST_P(Failure, OutputThatCannotBeMadeIsRefusedBeforeAnythingIsAsked)
         EXPECT_EQ(r.out, want.out) << "no question asked";
         EXPECT_EQ(r.err, want.err);
         EXPECT_EQ(outputtest::contents(p().output), before);
+        EXPECT_TRUE(no_scratch(dir));
+    }
+}
+
+// The program's standard output, or standard error, on a log that is past
+// the file-size limit already, so that every write to it fails; limit
+// bytes for every file.
+bool stream_past_limit(int fd, rlim_t limit)
+{
+    const int log = open("past.log", O_WRONLY | O_APPEND);
+    const struct rlimit small = {limit, limit};
+    return log >= 0 && dup2(log, fd) == fd && setrlimit(RLIMIT_FSIZE, &small) == 0;
+}
+
+struct StreamCase {
+    const outputtest::program* p;
+    const std::string report;       // the report it reads; empty for zolt, which reads ZOLT.DAT
+    int fd;                         // the stream past the limit
+    rlim_t limit;                   // bytes a file may hold: room for the output, or not
+    bool written;                   // the output takes the old one's place
+    const char* err;                // standard error
+    const char* why;
+};
+
+TEST_F(StreamLimit, PastTheLimitIsStatusOneNeverSigxfsz)
+{
+    constexpr rlim_t ROOM = 1 << 16;    // the largest output here is far less
+    constexpr rlim_t TIGHT = 64;        // and the least far more
+    const outputtest::program draw = {"draw_warns", ZOLT_DRAW_BIN, "zolt-draw", "part.svg", false, {}};
+    // clang-format off
+    const StreamCase rows[] = {
+        {&outputtest::zolt(), "", STDOUT_FILENO, ROOM, true,
+         "zolt: cannot write standard output: File too large\n",
+         "the dialogue is lost, the report is written: status 1, said where it can be"},
+        {&outputtest::zolt(), "", STDOUT_FILENO, TIGHT, false,
+         "zolt: cannot write standard output: File too large\n",
+         "the report past the limit as well: the old one stays"},
+        {&draw, reporttest::BIG_HOLE, STDERR_FILENO, ROOM, true, "",
+         "zolt-draw's warnings cannot be written: nothing can be said, status 1 all the same"},
+    };
+    // clang-format on
+    for (const StreamCase& c : rows) {
+        SCOPED_TRACE(c.why);
+        for (const fs::directory_entry& e : fs::directory_iterator(dir))
+            fs::remove_all(e.path());
+        if (c.report.empty())
+            write_file("ZOLT.DAT", reporttest::slurp(std::string(ZOLT_GOLDEN_DIR) + "/sample_defaults/before/ZOLT.DAT"));
+        else
+            write_file("ZOLT.OUT", c.report);
+        const char* output = c.p->output;
+        write_file(output, OLD);
+        const std::string full(static_cast<std::size_t>(ROOM) + 1, 'x');
+        write_file("past.log", full);
+        run_options o;
+        const int fd = c.fd;
+        const rlim_t limit = c.limit;
+        o.prepare = [fd, limit] { return stream_past_limit(fd, limit); };
+        const outputtest::outcome r = run(*c.p, output, o);
+        EXPECT_TRUE(exited(r, 1)) << status_text(r.wstatus) << ": not SIGXFSZ";
+        if (c.fd != STDERR_FILENO) {
+            EXPECT_EQ(r.err, c.err);
+        }
+        EXPECT_EQ(read_file("past.log"), full) << "nothing got past the limit";
+        if (c.written) {
+            EXPECT_NE(read_file(output), OLD);
+            EXPECT_FALSE(read_file(output).empty());
+        } else {
+            EXPECT_EQ(read_file(output), OLD);
+        }
         EXPECT_TRUE(no_scratch(dir));
     }
 }

@@ -44,6 +44,7 @@ bool is_device(const char* name, unsigned major_no, unsigned minor_no)
 }
 
 using InPlace = ProgramTest;
+using PdfFailure = support::TempDirTest;
 
 TEST_P(InPlace, DeviceStaysADevice)
 {
@@ -147,6 +148,44 @@ TEST_P(InPlace, FullDeviceFailsNamingTheOutputAsGiven)
     }
 }
 
+bool stdout_on_closed_pipe_sigpipe_ignored();
+
+TEST_F(PdfFailure, TheMessageNamesTheWritesOwnCause)
+{
+    if (!ZOLT_DRAW_PDF)
+        GTEST_SKIP() << "this zolt-draw was built without cairo";
+    write_file("ZOLT.OUT", reporttest::SAMPLE);
+    if (!make_char_device("full", MEM_MAJOR, FULL_MINOR))
+        GTEST_SKIP() << "no device node can be made here";
+    const outputtest::program pdf = {"draw_pdf", ZOLT_DRAW_BIN, "zolt-draw", "part.pdf", false, {}};
+    struct {
+        const char* name;
+        std::vector<std::string> env;
+        bool (*prepare)();
+        const char* says;
+        const char* why;
+    } rows[] = {
+        {"full", {}, nullptr, "full: No space left on device", "written in place on a full device"},
+        {"part.pdf", outputtest::shim("ZOLT_SHIM_SCRATCH_DEVICE=" + (dir / "full").string()), nullptr,
+         "part.pdf: No space left on device", "the scratch file on a full disk"},
+        {"-", {}, stdout_on_closed_pipe_sigpipe_ignored, "standard output: Broken pipe", "a closed pipe, SIGPIPE ignored"},
+    };
+    for (const auto& c : rows) {
+        SCOPED_TRACE(c.why);
+        run_options o;
+        o.env = c.env;
+        if (c.prepare != nullptr)
+            o.prepare = c.prepare;
+        outputtest::program p = pdf;
+        p.args = {"--format", "pdf"};
+        const outputtest::outcome r = run(p, c.name, o);
+        EXPECT_TRUE(exited(r, 1)) << status_text(r.wstatus);
+        EXPECT_EQ(r.err, std::string("zolt-draw: cannot write ") + c.says + "\n");
+        EXPECT_TRUE(is_device("full", MEM_MAJOR, FULL_MINOR));
+        EXPECT_FALSE(fs::exists("part.pdf"));
+    }
+}
+
 // Standard output as "-o -" gives it: written in place and checked.
 struct StdoutCase {
     bool (*prepare)();
@@ -172,6 +211,11 @@ bool stdout_on_closed_pipe()
 {
     int ends[2];
     return pipe(ends) == 0 && close(ends[0]) == 0 && dup2(ends[1], STDOUT_FILENO) == STDOUT_FILENO;
+}
+
+bool stdout_on_closed_pipe_sigpipe_ignored()
+{
+    return std::signal(SIGPIPE, SIG_IGN) != SIG_ERR && stdout_on_closed_pipe();
 }
 
 // clang-format off
