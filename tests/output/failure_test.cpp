@@ -287,6 +287,100 @@ TEST_F(StreamLimit, PastTheLimitIsStatusOneNeverSigxfsz)
     }
 }
 
+TEST_F(StreamLimit, TitleFileThatCannotBeReadIsWarnedOf)
+{
+    // the data file beside the report is there but may not be read: the
+    // drawing and the program still come, with the default title and a
+    // warning, not silently
+    const outputtest::program draw = {"draw_title", ZOLT_DRAW_BIN, "zolt-draw", "part.svg", false, {}};
+    const outputtest::program gcode = {"gcode_title", ZOLT_GCODE_BIN, "zolt-gcode", "part.nc", false, {"--units", "in", "--depth", "0.5", "--feed", "4", "--spindle", "2500", "--control", "fanuc"}};
+    const outputtest::reachable_copy copy;
+    for (const outputtest::program* p : {&draw, &gcode}) {
+        SCOPED_TRACE(p->label);
+        for (const fs::directory_entry& e : fs::directory_iterator(dir))
+            fs::remove_all(e.path());
+        ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
+        write_file("ZOLT.OUT", reporttest::SAMPLE);
+        write_file("ZOLT.DAT", "PUMP COVER\nSTARTOFDATA\n0.5\n");
+        ASSERT_EQ(chmod("ZOLT.DAT", 0), 0);
+        const std::string bin = copy.bin(*p);
+        run_options o;
+        o.bin = bin;
+        o.prepare = [bin] { return outputtest::as_nobody(bin); };
+        const outputtest::outcome r = run(*p, p->output, o);
+        chmod(dir.c_str(), 0700);
+        if (exited(r, outputtest::EXIT_CANNOT_PREPARE))
+            GTEST_SKIP() << "the user nobody cannot run the programs' copy in " << bin;
+        EXPECT_TRUE(exited(r, 0)) << status_text(r.wstatus) << ": " << r.err;
+        EXPECT_EQ(r.err, std::string(p->progname) + ": warning: cannot read ZOLT.DAT: Permission denied\n");
+        EXPECT_EQ(read_file(p->output).find("PUMP COVER"), std::string::npos);
+        EXPECT_FALSE(read_file(p->output).empty());
+    }
+}
+
+// What one run under a limit on the address space did, as far as the test
+// judges it.
+enum class memory_run { written,
+                        refused,
+                        not_started,
+                        wrong };
+
+TEST_P(Failure, OutOfMemoryIsOneLineAndStatusOne)
+{
+    if (outputtest::sanitized())
+        GTEST_SKIP() << "a sanitizer's runtime cannot start under a limit on the address space";
+    // the least limit under which the run is whole is found by halving;
+    // below it, in small steps, each allocation that the run makes fails in
+    // its turn, wherever it is
+    constexpr rlim_t MIB = rlim_t{1} << 20;
+    constexpr rlim_t STEP = 4096;           // bytes between two runs below the least: a page
+    constexpr int STEPS = 64;
+    auto once = [&](rlim_t limit, std::string* said) {
+        fresh();
+        write_file(p().output, OLD);
+        run_options o;
+        o.prepare = [limit] {
+            const struct rlimit as = {limit, limit};
+            return setrlimit(RLIMIT_AS, &as) == 0;
+        };
+        const outputtest::outcome r = run(p(), p().output, o);
+        *said = status_text(r.wstatus) + "\nout: " + r.out + "\nerr: " + r.err;
+        const std::string now = read_file(p().output);
+        if (exited(r, 0))
+            return now == reference(p()) ? memory_run::written : memory_run::wrong;
+        if (!no_scratch(dir) || now != OLD)
+            return memory_run::wrong;
+        if (exited(r, 127) || exited(r, outputtest::EXIT_CANNOT_PREPARE))
+            return memory_run::not_started;     // the loader's status, before the program's first line
+        if (!exited(r, 1))
+            return memory_run::wrong;
+        const std::vector<std::string> lines = support::lines_of(r.err);
+        if (outputtest::is_zolt(p()))
+            return r.err.empty() && r.out.ends_with("\a") ? memory_run::refused : memory_run::wrong;
+        return lines.size() == 1 && lines[0].starts_with(std::string(p().progname) + ": ") ? memory_run::refused
+                                                                                           : memory_run::wrong;
+    };
+    std::string said;
+    rlim_t whole = 4096 * MIB;
+    rlim_t short_of = 0;
+    ASSERT_EQ(once(whole, &said), memory_run::written) << said;
+    while (whole - short_of > STEP) {
+        const rlim_t mid = short_of + (whole - short_of) / 2;
+        const memory_run got = once(mid, &said);
+        ASSERT_NE(got, memory_run::wrong) << "under " << mid << " bytes: " << said;
+        (got == memory_run::written ? whole : short_of) = mid;
+    }
+    std::printf("the least address space for a whole run: %.1f MiB\n", static_cast<double>(whole) / MIB);
+    int seen[4] = {};
+    for (int k = 1; k <= STEPS && whole > static_cast<rlim_t>(k) * STEP; k++) {
+        const rlim_t limit = whole - static_cast<rlim_t>(k) * STEP;
+        const memory_run got = once(limit, &said);
+        seen[static_cast<int>(got)]++;
+        EXPECT_NE(got, memory_run::wrong) << "under " << limit << " bytes: " << said;
+    }
+    std::printf("below it: %d whole, %d refused, %d not started\n", seen[0], seen[1], seen[2]);
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, Failure, ::testing::ValuesIn(outputtest::programs()), outputtest::label_of);
 
 }  // namespace
