@@ -4,6 +4,7 @@
 // written, under any name that leads to it.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -70,10 +71,20 @@ TEST_P(Apart, OutputThatNamesAnInputIsRefused)
     }
 }
 
-TEST_P(Apart, DataFileBesideAReportElsewhereIsRefusedToo)
+// zolt-draw and zolt-gcode: the programs that read a report.
+std::vector<outputtest::program> report_readers()
 {
-    if (p().reads_data)
-        GTEST_SKIP() << "reads no report";
+    std::vector<outputtest::program> rows;
+    for (const outputtest::program& p : outputtest::programs())
+        if (!p.reads_data)
+            rows.push_back(p);
+    return rows;
+}
+
+using ApartElsewhere = ProgramTest;
+
+TEST_P(ApartElsewhere, DataFileBesideAReportElsewhereIsRefusedToo)
+{
     fs::create_directory("flange");
     fs::copy_file("ZOLT.OUT", "flange/ZOLT.OUT");
     write_file("flange/ZOLT.DAT", SAMPLE_DATA);
@@ -86,5 +97,6 @@ TEST_P(Apart, DataFileBesideAReportElsewhereIsRefusedToo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Apart, ::testing::ValuesIn(outputtest::programs()), outputtest::label_of);
+INSTANTIATE_TEST_SUITE_P(Readers, ApartElsewhere, ::testing::ValuesIn(report_readers()), outputtest::label_of);
 
 }  // namespace

@@ -60,6 +60,7 @@ const WhereCase WHERE_CASES[] = {
     {"fifo", output::way::in_place, nullptr, "a FIFO"},
     {"node", output::way::in_place, nullptr, "a character device"},
     {"fd", output::way::in_place, nullptr, "a link to an open descriptor in /proc"},
+    {"out", output::way::standard_output, nullptr, "a link to standard output's own descriptor: written as - is"},
 };
 
 TEST_F(OutputOpen, WhereEachNameLeads)
@@ -82,6 +83,7 @@ TEST_F(OutputOpen, WhereEachNameLeads)
         GTEST_SKIP() << "no device node can be made here";
     held = open("held", O_WRONLY | O_CREAT, 0644);
     fs::create_symlink("/proc/self/fd/" + std::to_string(held), "fd");
+    fs::create_symlink("/proc/self/fd/1", "out");
 
     for (const WhereCase& c : WHERE_CASES) {
         SCOPED_TRACE(c.why);
@@ -157,6 +159,35 @@ TEST_F(OutputOpen, WhatOpenRefuses)
     }
     EXPECT_TRUE(fs::is_directory("folder"));
     EXPECT_TRUE(fs::is_socket(fs::symlink_status("sock")));
+}
+
+TEST_F(OutputOpen, AnotherUsersLinkInASharedFolderIsNotFollowed)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give a link to another user";
+    uid_t nobody = 0;
+    gid_t nogroup = 0;
+    if (!outputtest::nobody_ids(&nobody, &nogroup))
+        GTEST_SKIP() << "no user nobody here";
+    write_file("precious", "old\n");
+    fs::create_directory("tmp");
+    ASSERT_EQ(chmod("tmp", 01777), 0);
+    // the planted link at the end of a chain that starts with root's own
+    fs::create_symlink(dir / "precious", "tmp/planted");
+    ASSERT_EQ(lchown("tmp/planted", nobody, nogroup), 0);
+    fs::create_symlink("tmp/planted", "mine");
+    for (const char* name : {"tmp/planted", "mine"}) {
+        SCOPED_TRACE(name);
+        output::file o;
+        errno = 0;
+        EXPECT_FALSE(output::open(name, &o));
+        EXPECT_EQ(errno, EACCES) << std::strerror(errno);
+        EXPECT_TRUE(o.foreign_link);
+        EXPECT_STREQ(output::reason(&o, errno), output::FOREIGN_LINK);
+        EXPECT_EQ(o.f, nullptr);
+    }
+    EXPECT_EQ(read_file("precious"), "old\n");
+    EXPECT_EQ(outputtest::names_in(dir / "tmp"), std::vector<std::string>{"planted"});
 }
 
 TEST_F(OutputOpen, CommitPutsTheFileInPlaceAbortLeavesTheOldOne)
