@@ -126,8 +126,9 @@ bool is_stdout(const std::string& path)
 {
     struct stat there = {};
     struct stat out = {};
-    return path.substr(folder_of(path).size()) == STDOUT_FD_NAME && stat(path.c_str(), &there) == 0
-        && fstat(STDOUT_FILENO, &out) == 0 && there.st_dev == out.st_dev && there.st_ino == out.st_ino;
+    return path.substr(folder_of(path).size()) == STDOUT_FD_NAME && is_proc_link(path)
+        && stat(path.c_str(), &there) == 0 && fstat(STDOUT_FILENO, &out) == 0 && there.st_dev == out.st_dev
+        && there.st_ino == out.st_ino;
 }
 
 // Returns true when the process may remove another's file from a sticky
