@@ -25,6 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using outputtest::as_nobody;
 using outputtest::exited;
 using outputtest::ProgramTest;
 using outputtest::reference;
@@ -187,9 +188,13 @@ TEST_P(Failure, OutputThatCannotBeMadeIsRefusedBeforeAnythingIsAsked)
          01777, true, EPERM, "a sticky folder and another's old file: the rename would fail"},
     };
     // clang-format on
-    // run as nobody, so that file permissions bind the run
-    const outputtest::reachable_copy copy;
-    const std::string bin = copy.bin(p());
+    // the child runs copies of the program and the shim, which user nobody
+    // can reach wherever the build tree lies
+    const outputtest::foreign_kit kit(p());
+    std::string unreachable;
+    ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+    if (!kit.reachable(as_nobody, dir, &unreachable))
+        GTEST_SKIP() << unreachable;
     for (const RefusedCase& c : rows) {
         SCOPED_TRACE(c.why);
         fresh();
@@ -201,14 +206,12 @@ TEST_P(Failure, OutputThatCannotBeMadeIsRefusedBeforeAnythingIsAsked)
         const std::string before = outputtest::contents(p().output);
         ASSERT_EQ(chmod(dir.c_str(), c.folder_mode), 0);
         run_options o;
-        o.bin = bin;
-        o.prepare = [bin] { return outputtest::as_nobody(bin); };
+        o.prepare = as_nobody;
         // a run that got past the open would fail at its sync, and say so
-        o.env = outputtest::shim("ZOLT_SHIM_FSYNC_ERRNO=" + std::to_string(EIO), copy.library());
-        const outputtest::outcome r = run(p(), p().output, o);
+        o.env = kit.shim("ZOLT_SHIM_FSYNC_ERRNO=" + std::to_string(EIO));
+        const outputtest::outcome r = run(kit.prog(), p().output, o);
         chmod(dir.c_str(), 0755);
-        if (exited(r, outputtest::EXIT_CANNOT_PREPARE))
-            GTEST_SKIP() << "the user nobody cannot run the programs' copy in " << bin;
+        ASSERT_FALSE(exited(r, outputtest::EXIT_CANNOT_PREPARE)) << "cannot run as nobody";
         EXPECT_TRUE(exited(r, 1)) << status_text(r.wstatus);
         const outputtest::said want = outputtest::open_failure(p(), p().output, c.err);
         EXPECT_EQ(r.out, want.out) << "no question asked";
@@ -294,23 +297,24 @@ TEST_F(StreamLimit, TitleFileThatCannotBeReadIsWarnedOf)
     // warning, not silently
     const outputtest::program draw = {"draw_title", ZOLT_DRAW_BIN, "zolt-draw", "part.svg", false, {}};
     const outputtest::program gcode = {"gcode_title", ZOLT_GCODE_BIN, "zolt-gcode", "part.nc", false, {"--units", "in", "--depth", "0.5", "--feed", "4", "--spindle", "2500", "--control", "fanuc"}};
-    const outputtest::reachable_copy copy;
     for (const outputtest::program* p : {&draw, &gcode}) {
         SCOPED_TRACE(p->label);
         for (const fs::directory_entry& e : fs::directory_iterator(dir))
             fs::remove_all(e.path());
+        // run as nobody, whom the mode binds; root reads any file
+        const outputtest::foreign_kit kit(*p);
+        std::string unreachable;
         ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
+        if (!kit.reachable(as_nobody, dir, &unreachable))
+            GTEST_SKIP() << unreachable;
         write_file("ZOLT.OUT", reporttest::SAMPLE);
         write_file("ZOLT.DAT", "PUMP COVER\nSTARTOFDATA\n0.5\n");
         ASSERT_EQ(chmod("ZOLT.DAT", 0), 0);
-        const std::string bin = copy.bin(*p);
         run_options o;
-        o.bin = bin;
-        o.prepare = [bin] { return outputtest::as_nobody(bin); };
-        const outputtest::outcome r = run(*p, p->output, o);
+        o.prepare = as_nobody;
+        const outputtest::outcome r = run(kit.prog(), p->output, o);
         chmod(dir.c_str(), 0700);
-        if (exited(r, outputtest::EXIT_CANNOT_PREPARE))
-            GTEST_SKIP() << "the user nobody cannot run the programs' copy in " << bin;
+        ASSERT_FALSE(exited(r, outputtest::EXIT_CANNOT_PREPARE)) << "cannot run as nobody";
         EXPECT_TRUE(exited(r, 0)) << status_text(r.wstatus) << ": " << r.err;
         EXPECT_EQ(r.err, std::string(p->progname) + ": warning: cannot read ZOLT.DAT: Permission denied\n");
         EXPECT_EQ(read_file(p->output).find("PUMP COVER"), std::string::npos);

@@ -139,7 +139,7 @@ const std::string& reference(const program& p)
 
 child start(const program& p, const std::string& name, const run_options& o)
 {
-    std::vector<std::string> words = {o.bin.empty() ? std::string(p.bin) : o.bin};
+    std::vector<std::string> words = {p.bin};
     const std::vector<std::string> args = args_for(p, name);
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -252,12 +252,59 @@ outcome run(const program& p, const std::string& name, const run_options& o)
 
 std::vector<std::string> shim(const std::string& setting)
 {
-    return shim(setting, ZOLT_OUTPUT_SHIM);
+    return shim_at(ZOLT_OUTPUT_SHIM, setting);
 }
 
-std::vector<std::string> shim(const std::string& setting, const std::string& library)
+std::vector<std::string> shim_at(const std::string& path, const std::string& setting)
 {
-    return {"LD_PRELOAD=" + library, faults_to_the_program("verify_asan_link_order=0"), setting};
+    return {"LD_PRELOAD=" + path, faults_to_the_program("verify_asan_link_order=0"), setting};
+}
+
+foreign_kit::foreign_kit(const program& p) : dir(support::make_temp_dir()), copy(p)
+{
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    bin = (dir / fs::path(p.bin).filename()).string();
+    shim_path = (dir / fs::path(ZOLT_OUTPUT_SHIM).filename()).string();
+    fs::copy_file(p.bin, bin);
+    fs::copy_file(ZOLT_OUTPUT_SHIM, shim_path);
+    copy.bin = bin.c_str();
+}
+
+foreign_kit::~foreign_kit()
+{
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+std::vector<std::string> foreign_kit::shim(const std::string& setting) const
+{
+    return shim_at(shim_path, setting);
+}
+
+bool foreign_kit::reachable(const std::function<bool()>& become, const fs::path& folder, std::string* why) const
+{
+    const pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        if (!become())
+            _exit(1);
+        if (access(bin.c_str(), X_OK) != 0 || access(shim_path.c_str(), R_OK) != 0)
+            _exit(2);
+        _exit(access(folder.c_str(), X_OK) == 0 ? 0 : 3);
+    }
+    int w = 0;
+    while (waitpid(pid, &w, 0) < 0)
+        if (errno != EINTR)
+            throw std::runtime_error("waitpid failed");
+    const int got = WIFEXITED(w) ? WEXITSTATUS(w) : 1;
+    if (got == 1)
+        *why = "cannot become the other user";
+    else if (got == 2)
+        *why = "the other user cannot reach " + dir.string() + " under the temp folder";
+    else if (got == 3)
+        *why = "the other user cannot reach the test's folder " + folder.string();
+    return got == 0;
 }
 
 std::string faults_to_the_program(const std::string& extra)
@@ -280,30 +327,6 @@ bool sanitized()
     return false;
 }
 
-reachable_copy::reachable_copy() : folder(support::make_temp_dir())
-{
-    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    for (const program& p : programs())
-        fs::copy_file(p.bin, folder / fs::path(p.bin).filename(), fs::copy_options::skip_existing);
-    fs::copy_file(ZOLT_OUTPUT_SHIM, folder / fs::path(ZOLT_OUTPUT_SHIM).filename());
-}
-
-reachable_copy::~reachable_copy()
-{
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-}
-
-std::string reachable_copy::bin(const program& p) const
-{
-    return (folder / fs::path(p.bin).filename()).string();
-}
-
-std::string reachable_copy::library() const
-{
-    return (folder / fs::path(ZOLT_OUTPUT_SHIM).filename()).string();
-}
-
 bool nobody_ids(uid_t* uid, gid_t* gid)
 {
     const struct passwd* nobody = getpwnam("nobody");
@@ -314,14 +337,13 @@ bool nobody_ids(uid_t* uid, gid_t* gid)
     return true;
 }
 
-bool as_nobody(const std::string& bin)
+bool as_nobody()
 {
     if (geteuid() != 0)
         return true;
     uid_t uid = 0;
     gid_t gid = 0;
-    return nobody_ids(&uid, &gid) && setgroups(0, nullptr) == 0 && setgid(gid) == 0 && setuid(uid) == 0
-        && access(bin.c_str(), X_OK) == 0;
+    return nobody_ids(&uid, &gid) && setgroups(0, nullptr) == 0 && setgid(gid) == 0 && setuid(uid) == 0;
 }
 
 std::string status_text(int wstatus)

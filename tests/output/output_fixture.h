@@ -53,7 +53,6 @@ const std::vector<program>& companions();
 const std::string& reference(const program& p);
 
 struct run_options {
-    std::string bin;                    // the program to run instead of the row's: a copy another user reaches
     std::optional<std::string> input;   // standard input, then its end; zolt's answers unless given
     std::vector<std::string> env;       // NAME=VALUE, added to the environment
     std::function<bool()> prepare;      // in the child just before the exec; false when it cannot
@@ -95,10 +94,8 @@ outcome finish(const child& c, std::string out, int drain = -1);
 // One whole run: start, the input, finish.
 outcome run(const program& p, const std::string& name, const run_options& o = {});
 
-// The environment that preloads the test shim (the built one, or library)
-// with one more setting.
+// The environment that preloads the test shim with one more setting.
 std::vector<std::string> shim(const std::string& setting);
-std::vector<std::string> shim(const std::string& setting, const std::string& library);
 
 // ASAN_OPTIONS for a run where the program itself must meet a fault signal
 // (SIGSEGV, SIGBUS, SIGFPE), which a sanitizer's runtime would otherwise
@@ -109,30 +106,41 @@ std::string faults_to_the_program(const std::string& extra = "");
 // limit on the address space.
 bool sanitized();
 
-// The built programs and the test shim, copied into a folder of their own
-// that every user may reach, for runs as another user (a clone inside a
-// 0700 folder keeps its build from them). The folder goes with the value.
-class reachable_copy {
-public:
-    reachable_copy();
-    ~reachable_copy();
-    reachable_copy(const reachable_copy&) = delete;
-    reachable_copy& operator=(const reachable_copy&) = delete;
-
-    std::string bin(const program& p) const;
-    std::string library() const;    // the shim
-
-private:
-    std::filesystem::path folder;
-};
-
 // For run_options::prepare: in the child, when the test runs as root, drops
-// to the user nobody (no other group), and makes sure that bin can still be
-// run; false when it cannot. Runs as it is otherwise.
-bool as_nobody(const std::string& bin);
+// to the user nobody (no other group); false when it cannot. Runs as it is
+// otherwise.
+bool as_nobody();
 
 // The user nobody's ids; false when there is none.
 bool nobody_ids(uid_t* uid, gid_t* gid);
+
+// The same environment with the shim at another path.
+std::vector<std::string> shim_at(const std::string& path, const std::string& setting);
+
+// What a run as another user needs, where that user can reach it: the
+// program and the shim copied into a folder of the test's own (mode 0755)
+// under the temp folder, removed with the kit. The build tree may lie in a
+// folder that only its owner can enter.
+class foreign_kit {
+public:
+    explicit foreign_kit(const program& p);
+    ~foreign_kit();
+    foreign_kit(const foreign_kit&) = delete;
+    foreign_kit& operator=(const foreign_kit&) = delete;
+
+    const program& prog() const { return copy; }     // p, run from its copy
+    std::vector<std::string> shim(const std::string& setting) const;
+    // Returns true when a child that has run become can reach the copies
+    // and folder; false, with the reason in *why, when it cannot.
+    bool reachable(const std::function<bool()>& become, const std::filesystem::path& folder,
+                   std::string* why) const;
+
+private:
+    std::filesystem::path dir;
+    std::string bin;
+    std::string shim_path;
+    program copy;
+};
 
 // The status text of a run, for failure messages.
 std::string status_text(int wstatus);

@@ -256,8 +256,12 @@ TEST_P(Replace, GroupIsKeptOrItsBitsClearedNeverWidened)
     gid_t nogroup = 0;
     if (!outputtest::nobody_ids(&nobody, &nogroup))
         GTEST_SKIP() << "no user nobody here";
-    const outputtest::reachable_copy copy;
-    const std::string bin = copy.bin(p());
+    // run as nobody, from copies that nobody can reach
+    const outputtest::foreign_kit kit(p());
+    std::string unreachable;
+    ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+    if (!kit.reachable(outputtest::as_nobody, dir, &unreachable))
+        GTEST_SKIP() << unreachable;
     // clang-format off
     const struct { uid_t uid; gid_t gid; mode_t mode; gid_t want_gid; mode_t want; const char* why; } rows[] = {
         {nobody, nogroup, 0640, nogroup, 0640, "nobody's own group: kept, and its bits with it"},
@@ -274,12 +278,10 @@ TEST_P(Replace, GroupIsKeptOrItsBitsClearedNeverWidened)
         ASSERT_EQ(chown(p().output, c.uid, c.gid), 0);
         ASSERT_EQ(chmod(p().output, c.mode), 0);
         run_options o;
-        o.bin = bin;
-        o.prepare = [bin] { return outputtest::as_nobody(bin); };
-        const outputtest::outcome r = run(p(), p().output, o);
+        o.prepare = outputtest::as_nobody;
+        const outputtest::outcome r = run(kit.prog(), p().output, o);
         chmod(dir.c_str(), 0755);
-        if (exited(r, outputtest::EXIT_CANNOT_PREPARE))
-            GTEST_SKIP() << "the user nobody cannot run the programs' copy in " << bin;
+        ASSERT_FALSE(exited(r, outputtest::EXIT_CANNOT_PREPARE)) << "cannot run as nobody";
         EXPECT_TRUE(exited(r, 0)) << status_text(r.wstatus) << ": " << r.err;
         EXPECT_EQ(read_file(p().output), reference(p()));
         struct stat st = {};
