@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -82,9 +83,103 @@ bool may_follow(const std::string& path, const struct stat* st)
     return !shared || st->st_uid == geteuid() || st->st_uid == dir.st_uid;
 }
 
+// Reads the link at path into *text. Returns false with errno set.
+bool read_link(const std::string& path, std::string* text)
+{
+    char buf[LINK_BYTES];
+    const ssize_t n = readlink(path.c_str(), buf, sizeof buf);
+    if (n < 0)
+        return false;
+    if (static_cast<std::size_t>(n) >= sizeof buf) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    text->assign(buf, static_cast<std::size_t>(n));
+    return true;
+}
+
+// Adds the components of path to the walk of follow_folders, the first to
+// be taken last.
+void push_components(const std::string& path, std::vector<std::string>* walk)
+{
+    std::size_t end = path.size();
+    while (end > 0) {
+        const std::size_t slash = path.rfind('/', end - 1);
+        const std::size_t from = slash == std::string::npos ? 0 : slash + 1;
+        if (end > from)
+            walk->push_back(path.substr(from, end - from));
+        if (slash == std::string::npos)
+            break;
+        end = slash;
+    }
+}
+
+// Returns the folder above folder, a path with no link in it that is empty
+// or ends in '/'; by its text, which is safe only because no link is left.
+std::string parent_of(const std::string& folder)
+{
+    if (folder.empty() || folder == "../" || folder.ends_with("/../"))
+        return folder + "../";
+    if (folder == "/")
+        return folder;
+    const std::size_t slash = folder.rfind('/', folder.size() - 2);
+    return slash == std::string::npos ? std::string() : folder.substr(0, slash + 1);
+}
+
+// Walks the folders of path one component at a time, following each link
+// among them as the kernel would, but checked as may_follow checks the last
+// one, so that a link that another user planted in a shared folder leads
+// nowhere wherever it stands (/tmp/d/passwd, /tmp/d a link to /etc). Sets
+// *folder to path's folder with no link left in it, empty or ending in '/',
+// and counts the links in *hops. Returns false with errno set, and
+// *foreign when a link was refused.
+bool follow_folders(const std::string& path, int* hops, std::string* folder, bool* foreign)
+{
+    std::vector<std::string> walk;
+    push_components(folder_of(path), &walk);
+    std::string done = path[0] == '/' ? "/" : "";
+    while (!walk.empty()) {
+        const std::string c = walk.back();
+        walk.pop_back();
+        if (c == ".")
+            continue;
+        if (c == "..") {
+            done = parent_of(done);
+            continue;
+        }
+        const std::string next = done + c;
+        struct stat st = {};
+        if (lstat(next.c_str(), &st) != 0)
+            return false;
+        // a descriptor's or a process's link in /proc is the kernel's to follow
+        if (!S_ISLNK(st.st_mode) || is_proc_link(next)) {
+            done = next + "/";
+            continue;
+        }
+        if (!may_follow(next, &st)) {
+            *foreign = true;
+            errno = EACCES;
+            return false;
+        }
+        std::string text;
+        if (++*hops > MAX_LINKS) {
+            errno = ELOOP;
+            return false;
+        }
+        if (!read_link(next, &text))
+            return false;
+        if (text[0] == '/')
+            done = "/";
+        push_components(text, &walk);
+    }
+    *folder = done;
+    return true;
+}
+
 // Follows name through its symbolic links, one hop at a time, a relative
-// link from its own folder. Sets *path to the first name that is no link
-// (or to a descriptor's link) and *st to its status.
+// link from its own folder, and the links among the folders on the way.
+// Sets *path to the first name that is no link (or to a descriptor's link),
+// no link left among its folders, and *st to its status.
 target follow_links(const char* name, std::string* path, struct stat* st)
 {
     *path = name;
@@ -93,6 +188,11 @@ target follow_links(const char* name, std::string* path, struct stat* st)
         return target::failure;
     }
     for (int hops = 0; hops <= MAX_LINKS; hops++) {
+        std::string folder;
+        bool foreign = false;
+        if (!follow_folders(*path, &hops, &folder, &foreign))
+            return foreign ? target::foreign : target::failure;
+        *path = folder + path->substr(folder_of(*path).size());
         if (lstat(path->c_str(), st) != 0)
             return errno == ENOENT ? target::missing : target::failure;
         if (S_ISREG(st->st_mode))
@@ -103,16 +203,10 @@ target follow_links(const char* name, std::string* path, struct stat* st)
             errno = EACCES;             // as the kernel refuses such a link
             return target::foreign;
         }
-        char text[LINK_BYTES];
-        const ssize_t n = readlink(path->c_str(), text, sizeof text);
-        if (n < 0)
+        std::string text;
+        if (!read_link(*path, &text))
             return target::failure;
-        if (static_cast<std::size_t>(n) >= sizeof text) {
-            errno = ENAMETOOLONG;
-            return target::failure;
-        }
-        text[n] = '\0';
-        *path = text[0] == '/' ? std::string(text) : folder_of(*path) + text;
+        *path = text[0] == '/' ? text : folder_of(*path) + text;
     }
     errno = ELOOP;
     return target::failure;

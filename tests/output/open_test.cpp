@@ -54,7 +54,9 @@ const WhereCase WHERE_CASES[] = {
     {"new.txt", output::way::replace, "new.txt", "a first file"},
     {"old.txt", output::way::replace, "old.txt", "a file replaced"},
     {"rel", output::way::replace, "sub/f", "a relative link, from its own folder"},
-    {"chain", output::way::replace, "a/../b/two", "a relative link in another folder reads from there"},
+    {"chain", output::way::replace, "b/two", "a relative link in another folder reads from there"},
+    {"via/f", output::way::replace, "sub/f", "a link among the folders: followed, and gone from the path"},
+    {"a/up/sub/f", output::way::replace, "sub/f", "a link's .. is taken where the link leads, as the kernel takes it"},
     {"abs", output::way::replace, nullptr, "an absolute link: the path it names"},
     {"dangling", output::way::replace, "sub/not-yet", "a link to nothing: the file is made where it leads"},
     {"fifo", output::way::in_place, nullptr, "a FIFO"},
@@ -76,6 +78,8 @@ TEST_F(OutputOpen, WhereEachNameLeads)
     fs::create_symlink("../b/two", "a/one");
     fs::create_symlink(dir / "sub" / "f", "abs");
     fs::create_symlink("sub/not-yet", "dangling");
+    fs::create_symlink("sub", "via");
+    fs::create_symlink("../b/..", "a/up");
     ASSERT_EQ(mkfifo("fifo", 0644), 0);
     reader = open("fifo", O_RDONLY | O_NONBLOCK);      // so that opening it to write does not wait
     ASSERT_GE(reader, 0);
@@ -176,7 +180,11 @@ TEST_F(OutputOpen, AnotherUsersLinkInASharedFolderIsNotFollowed)
     fs::create_symlink(dir / "precious", "tmp/planted");
     ASSERT_EQ(lchown("tmp/planted", nobody, nogroup), 0);
     fs::create_symlink("tmp/planted", "mine");
-    for (const char* name : {"tmp/planted", "mine"}) {
+    // and one among the folders of the path: tmp/d/precious, tmp/d a link to here
+    fs::create_symlink(dir, "tmp/d");
+    ASSERT_EQ(lchown("tmp/d", nobody, nogroup), 0);
+    fs::create_symlink("tmp/d/precious", "through");
+    for (const char* name : {"tmp/planted", "mine", "tmp/d/precious", "through"}) {
         SCOPED_TRACE(name);
         output::file o;
         errno = 0;
@@ -187,7 +195,7 @@ TEST_F(OutputOpen, AnotherUsersLinkInASharedFolderIsNotFollowed)
         EXPECT_EQ(o.f, nullptr);
     }
     EXPECT_EQ(read_file("precious"), "old\n");
-    EXPECT_EQ(outputtest::names_in(dir / "tmp"), std::vector<std::string>{"planted"});
+    EXPECT_EQ(outputtest::names_in(dir / "tmp"), (std::vector<std::string>{"d", "planted"}));
 }
 
 TEST_F(OutputOpen, CommitPutsTheFileInPlaceAbortLeavesTheOldOne)

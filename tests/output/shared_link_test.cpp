@@ -30,16 +30,19 @@ struct SharedCase {
     mode_t folder_mode;
     bool folder_by_nobody;  // the folder's owner is nobody, not root
     bool link_by_nobody;    // the link's owner
+    bool among_folders;     // the link is a folder of the output's path: shared/d/NAME, d a link to private
     bool refused;
     const char* why;
 };
 // clang-format off
 const SharedCase SHARED_CASES[] = {
-    {01777, false, true, true, "another user's link in a sticky folder open to all: refused"},
-    {01777, false, false, false, "root's own link there: followed"},
-    {01777, true, true, false, "the folder's owner's link: followed, as the kernel would"},
-    {00777, false, true, false, "no sticky bit: the folder guards nothing, the link is followed"},
-    {01775, false, true, false, "sticky but not open to all: followed"},
+    {01777, false, true, false, true, "another user's link in a sticky folder open to all: refused"},
+    {01777, false, false, false, false, "root's own link there: followed"},
+    {01777, true, true, false, false, "the folder's owner's link: followed, as the kernel would"},
+    {00777, false, true, false, false, "no sticky bit: the folder guards nothing, the link is followed"},
+    {01775, false, true, false, false, "sticky but not open to all: followed"},
+    {01777, false, true, true, true, "another user's link to a folder, on the output's way: refused as well"},
+    {01777, false, false, true, false, "root's own link to a folder there: followed"},
 };
 // clang-format on
 
@@ -55,19 +58,26 @@ TEST_P(SharedFolder, AnotherUsersLinkIsNotFollowed)
         GTEST_SKIP() << "no user nobody here";
     for (const SharedCase& c : SHARED_CASES) {
         SCOPED_TRACE(c.why);
+        if (c.among_folders && is_zolt(p()))
+            continue;       // zolt's ZOLT.OUT has no folder in its name
         fresh();
         fs::create_directory("private");
         ASSERT_EQ(chmod("private", 0700), 0);
-        write_file("private/precious", PRECIOUS);
+        const std::string target = c.among_folders ? "private/" + std::string(p().output) : "private/precious";
+        write_file(target, PRECIOUS);
         fs::create_directory("shared");
         ASSERT_EQ(chmod("shared", c.folder_mode), 0);
         if (c.folder_by_nobody) {
             ASSERT_EQ(chown("shared", nobody, nogroup), 0);
         }
         // zolt writes ZOLT.OUT where it runs: it runs in the shared folder
-        const std::string name = is_zolt(p()) ? "ZOLT.OUT" : "shared/" + std::string(p().output);
-        const std::string link = "shared/" + std::string(p().output);
-        fs::create_symlink(dir / "private" / "precious", link);
+        const std::string link = c.among_folders ? "shared/d" : "shared/" + std::string(p().output);
+        const std::string name = is_zolt(p()) ? "ZOLT.OUT" : c.among_folders ? link + "/" + p().output
+                                                                             : link;
+        if (c.among_folders)
+            fs::create_symlink(dir / "private", link);
+        else
+            fs::create_symlink(dir / "private" / "precious", link);
         if (c.link_by_nobody) {
             ASSERT_EQ(lchown(link.c_str(), nobody, nogroup), 0);
         }
@@ -84,10 +94,10 @@ TEST_P(SharedFolder, AnotherUsersLinkIsNotFollowed)
             } else {
                 EXPECT_EQ(r.err, std::string(p().progname) + ": cannot write " + name + ": a link in a shared folder that this user does not own\n");
             }
-            EXPECT_EQ(read_file("private/precious"), PRECIOUS);
+            EXPECT_EQ(read_file(target), PRECIOUS);
         } else {
             EXPECT_TRUE(exited(r, 0)) << status_text(r.wstatus) << ": " << r.err;
-            EXPECT_EQ(read_file("private/precious"), reference(p()));
+            EXPECT_EQ(read_file(target), reference(p()));
         }
         EXPECT_TRUE(fs::is_symlink(link)) << "the link stays a link";
         for (const char* folder : {"shared", "private"})
