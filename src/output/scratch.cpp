@@ -16,11 +16,16 @@ namespace output {
 namespace {
 
 constexpr std::size_t SCRATCH_BYTES = 4096;     // the scratch file's path, with its 0
+constexpr std::size_t ALT_STACK_BYTES = 65536;  // the handler's own stack, for a fault of the stack itself
 
 // What the handler must reach: the scratch file's path, and whether it
 // exists. Both are set only while the signals are held.
 char scratch_name[SCRATCH_BYTES];
 volatile std::sig_atomic_t scratch_live;
+
+// Where the handler runs when the fault is a stack that has run out: the
+// stack itself has no room left for it.
+alignas(std::max_align_t) char alt_stack[ALT_STACK_BYTES];
 
 // Returns true when sig is caught while an output lives: its default action
 // ends the process (all but those that stop, continue or are ignored by
@@ -69,6 +74,18 @@ void on_signal(int sig)
     std::raise(sig);
 }
 
+// Gives the handler a stack of its own, unless the program has one already.
+void give_alt_stack()
+{
+    stack_t now = {};
+    if (sigaltstack(nullptr, &now) != 0 || (now.ss_flags & SS_DISABLE) == 0)
+        return;
+    stack_t ours = {};
+    ours.ss_sp = alt_stack;
+    ours.ss_size = sizeof alt_stack;
+    sigaltstack(&ours, nullptr);
+}
+
 }  // namespace
 
 sigset_t hold_signals()
@@ -88,8 +105,10 @@ void release_signals(const sigset_t* old)
 
 void watch_signals(file* o)
 {
+    give_alt_stack();
     struct sigaction handled = {};
     handled.sa_handler = on_signal;
+    handled.sa_flags = SA_ONSTACK;
     caught_set(&handled.sa_mask);           // one handler at a time
     for (int sig = 1; sig < NSIG; sig++) {
         if (!caught(sig) || sigaction(sig, nullptr, &o->before[sig]) != 0)

@@ -2,6 +2,7 @@
 // open refuses, what commit and abort leave, and the signal dispositions
 // while an output lives.
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -12,9 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "output/output.h"
@@ -215,6 +218,42 @@ TEST_F(OutputOpen, CommitPutsTheFileInPlaceAbortLeavesTheOldOne)
     EXPECT_EQ(read_file("f.txt"), "first\n");
     output::abort(&o);          // once ended, nothing more happens
     EXPECT_EQ(outputtest::names_in(dir), std::vector<std::string>{"f.txt"});
+}
+
+// Uses the stack until there is none, long before depth runs out: each
+// call keeps a page of its own that the next one reads, so that no
+// compiler folds the recursion away.
+int deeper(const volatile char* above, long depth)
+{
+    volatile char page[4096];
+    page[0] = above != nullptr ? above[0] : 1;
+    page[sizeof page - 1] = page[0];
+    if (depth == 0)
+        return page[0];
+    return deeper(page, depth - 1) + page[sizeof page - 1];
+}
+
+TEST_F(OutputOpen, AStackThatRunsOutLeavesNoScratchFile)
+{
+    if (outputtest::sanitized())
+        GTEST_SKIP() << "the sanitizer takes the fault first";
+    // in a child of its own: the fault ends it, by SIGSEGV, once the
+    // handler has removed the scratch file from a stack of its own
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::signal(SIGSEGV, SIG_DFL);
+        const struct rlimit no_core = {0, 0};
+        setrlimit(RLIMIT_CORE, &no_core);
+        output::file o;
+        if (!output::open("deep.txt", &o))
+            _exit(EXIT_FAILURE);
+        _exit(deeper(nullptr, LONG_MAX));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << outputtest::status_text(status);
+    EXPECT_TRUE(scratch_files(dir, "deep.txt").empty());
+    EXPECT_FALSE(fs::exists("deep.txt"));
 }
 
 // Returns the handler the process has for sig.
