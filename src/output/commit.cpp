@@ -2,7 +2,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <string>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "output/output.h"
@@ -13,16 +15,16 @@ namespace output {
 namespace {
 
 // Syncs the folder o->path lies in, so that the rename outlives a power
-// cut, and closes it. Returns 0, or the errno of a sync that failed; a
-// folder that could not be opened, or a file system that syncs no folder
-// (EINVAL), is passed over.
-int sync_folder(file* o)
+// cut. Returns 0, or the errno of a sync that failed; a folder that may be
+// written but not read, which cannot be opened to sync, or a file system
+// that syncs no folder (EINVAL), is passed over.
+int sync_folder(const file* o)
 {
-    if (o->folder < 0)
+    const int fd = openat(o->folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
         return 0;
-    const int err = fsync(o->folder) != 0 && errno != EINVAL ? errno : 0;
-    close(o->folder);
-    o->folder = -1;
+    const int err = fsync(fd) != 0 && errno != EINVAL ? errno : 0;
+    close(fd);
     return err;
 }
 
@@ -45,16 +47,16 @@ bool commit(file* o)
         err = errno;
     o->f = nullptr;
 
+    const std::string name = o->path.substr(o->path.rfind('/') + 1);     // npos + 1: all of it
     const sigset_t held = hold_signals();
-    const bool renamed = o->how == way::replace && end_scratch(err == 0 ? o->path.c_str() : nullptr);
+    const bool renamed = o->how == way::replace && end_scratch(err == 0 ? name.c_str() : nullptr);
     if (o->how == way::replace && !renamed && err == 0)
         err = errno;
     unwatch_signals(o);
     release_signals(&held);
     if (o->how == way::replace) {
         const int synced = renamed ? sync_folder(o) : 0;
-        if (!renamed && o->folder >= 0)
-            close(o->folder);
+        close(o->folder);
         o->folder = -1;
         if (err == 0)
             err = synced;

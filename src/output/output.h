@@ -40,7 +40,8 @@ struct file {
     way how = way::replace;
     std::string path;               // the file the scratch file replaces: name with its links followed
     std::FILE* f = nullptr;         // the stream to write; null before open and after the end
-    int folder = -1;                // path's folder, open to be synced after the rename; -1 for none
+    int folder = -1;                // path's folder, held (O_PATH) from open to the end: the scratch
+                                    // file is made, renamed and removed there, and it is synced; -1 for none
     bool foreign_link = false;      // open refused a link planted by another user: errno is EACCES
     struct sigaction before[NSIG] = {};  // by signal number, the dispositions to put back at the end
 };

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "output/output.h"
@@ -16,16 +18,22 @@ namespace output {
 namespace {
 
 constexpr std::size_t SCRATCH_BYTES = 4096;     // the scratch file's path, with its 0
-constexpr std::size_t ALT_STACK_BYTES = 65536;  // the handler's own stack, for a fault of the stack itself
+[[maybe_unused]] constexpr std::size_t ALT_STACK_BYTES = 65536;  // the handler's own stack, for a fault of the stack itself
 
-// What the handler must reach: the scratch file's path, and whether it
-// exists. Both are set only while the signals are held.
+// What the handler must reach: the scratch file's path, where its own name
+// starts in it, the folder it lies in, held open, and whether it exists.
+// All are set only while the signals are held.
 char scratch_name[SCRATCH_BYTES];
+std::size_t scratch_base;
+int scratch_folder = -1;
 volatile std::sig_atomic_t scratch_live;
 
 // Where the handler runs when the fault is a stack that has run out: the
-// stack itself has no room left for it.
+// stack itself has no room left for it. WebAssembly's page has no such
+// fault, and no such call.
+#ifndef __EMSCRIPTEN__
 alignas(std::max_align_t) char alt_stack[ALT_STACK_BYTES];
+#endif
 
 // Returns true when sig is caught while an output lives: its default action
 // ends the process (all but those that stop, continue or are ignored by
@@ -77,6 +85,7 @@ void on_signal(int sig)
 // Gives the handler a stack of its own, unless the program has one already.
 void give_alt_stack()
 {
+#ifndef __EMSCRIPTEN__
     stack_t now = {};
     if (sigaltstack(nullptr, &now) != 0 || (now.ss_flags & SS_DISABLE) == 0)
         return;
@@ -84,6 +93,7 @@ void give_alt_stack()
     ours.ss_sp = alt_stack;
     ours.ss_size = sizeof alt_stack;
     sigaltstack(&ours, nullptr);
+#endif
 }
 
 }  // namespace
@@ -133,7 +143,7 @@ void unwatch_signals(file* o)
             sigaction(sig, &o->before[sig], nullptr);    // refused, and harmless, where none was kept
 }
 
-int make_scratch(const std::string& tmpl)
+int make_scratch(int folder, const std::string& tmpl, std::size_t base)
 {
     assert(scratch_live == 0);  // the handler knows of one scratch file only
     if (tmpl.size() >= sizeof scratch_name) {
@@ -142,17 +152,32 @@ int make_scratch(const std::string& tmpl)
     }
     std::memcpy(scratch_name, tmpl.c_str(), tmpl.size() + 1);
     const int fd = mkstemp(scratch_name);
-    if (fd >= 0)
-        scratch_live = 1;
+    if (fd < 0)
+        return -1;
+    // made by its path: it must lie in the folder held, not in one that
+    // took that folder's name meanwhile
+    struct stat made = {};
+    struct stat there = {};
+    if (fstatat(AT_FDCWD, scratch_name, &made, AT_SYMLINK_NOFOLLOW) != 0
+        || fstatat(folder, scratch_name + base, &there, AT_SYMLINK_NOFOLLOW) != 0 || made.st_dev != there.st_dev
+        || made.st_ino != there.st_ino) {
+        unlink(scratch_name);
+        close(fd);
+        errno = EAGAIN;
+        return -1;
+    }
+    scratch_base = base;
+    scratch_folder = folder;
+    scratch_live = 1;
     return fd;
 }
 
-bool end_scratch(const char* path)
+bool end_scratch(const char* name)
 {
-    const bool renamed = path != nullptr && std::rename(scratch_name, path) == 0;
+    const bool renamed = name != nullptr && renameat(scratch_folder, scratch_name + scratch_base, scratch_folder, name) == 0;
     if (!renamed) {
         const int err = errno;
-        unlink(scratch_name);
+        unlinkat(scratch_folder, scratch_name + scratch_base, 0);
         errno = err;
     }
     scratch_live = 0;
@@ -162,7 +187,7 @@ bool end_scratch(const char* path)
 void drop_scratch()
 {
     if (scratch_live != 0)
-        unlink(scratch_name);
+        unlinkat(scratch_folder, scratch_name + scratch_base, 0);
     scratch_live = 0;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <csignal>
+#include <cstddef>
 #include <string>
 
 #include "output/output.h"
@@ -27,15 +28,17 @@ void watch_signals(file* o);
 // the signals held.
 void unwatch_signals(file* o);
 
-// Makes the scratch file from tmpl (ending in XXXXXX) with mkstemp and makes
-// it the one the handler removes. Returns its descriptor, or -1 with errno
-// set. Call with the signals held.
-int make_scratch(const std::string& tmpl);
+// Makes the scratch file from tmpl (ending in XXXXXX, its own name from
+// byte base on) with mkstemp, in the folder held at folder, and makes it
+// the one the handler removes. Returns its descriptor, or -1 with errno
+// set (EAGAIN when the folder of tmpl's path is no longer the one held).
+// Call with the signals held.
+int make_scratch(int folder, const std::string& tmpl, std::size_t base);
 
-// Ends the scratch file: renames it over path, or removes it when path is
-// null or the rename fails. Returns whether it was renamed; errno tells why
-// a rename failed. Call with the signals held.
-bool end_scratch(const char* path);
+// Ends the scratch file: renames it over name, in the folder it lies in,
+// or removes it when name is null or the rename fails. Returns whether it
+// was renamed; errno tells why a rename failed. Call with the signals held.
+bool end_scratch(const char* name);
 
 // Removes the scratch file, if there is one, with async-signal-safe calls
 // only: for a run that ends at once.

@@ -320,7 +320,7 @@ TEST_P(Replace, TheFolderIsSyncedAfterTheRename)
     for (std::size_t k = 0; k < calls.size(); k++) {
         if (calls[k].starts_with("fsync " + sub + "/.real.") && file_sync == calls.size())
             file_sync = k;
-        if (calls[k].starts_with("rename sub/.real.") && calls[k].ends_with(" sub/real"))
+        if (calls[k].starts_with("rename " + sub + "/.real.") && calls[k].ends_with(" " + sub + "/real"))
             renamed = k;
         if (calls[k] == "fsync " + sub && renamed < k)
             folder_sync = k;
@@ -332,6 +332,29 @@ TEST_P(Replace, TheFolderIsSyncedAfterTheRename)
                                   << all;
     EXPECT_LT(folder_sync, calls.size()) << "sub synced after the rename:\n"
                                          << all;
+}
+
+TEST_P(Replace, TheFolderIsHeldWhileTheOutputIsWritten)
+{
+    // the folder is moved away and its name made a link elsewhere while the
+    // program holds in its fsync: the rename still lands in the folder the
+    // run began in, never where the new link leads
+    fs::create_directory("sub");
+    fs::create_directory("elsewhere");
+    fs::create_symlink("sub/real", p().output);
+    write_file("sub/real", OLD);
+    run_options o;
+    o.env = outputtest::shim("ZOLT_SHIM_FSYNC_SIGNAL=" + std::to_string(SIGSTOP));
+    const outputtest::child c = outputtest::start(p(), p().output, o);
+    ASSERT_TRUE(outputtest::wait_stopped(c)) << "the program syncs its output before it renames it";
+    fs::rename("sub", "moved");
+    fs::create_symlink("elsewhere", "sub");
+    kill(c.pid, SIGCONT);
+    const outputtest::outcome r = outputtest::finish(c, "");
+    EXPECT_TRUE(exited(r, 0)) << status_text(r.wstatus) << ": " << r.err;
+    EXPECT_EQ(read_file("moved/real"), reference(p()));
+    EXPECT_TRUE(names_in("elsewhere").empty()) << "nothing where the new link leads";
+    EXPECT_TRUE(scratch_files("moved", "real").empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Replace, ::testing::ValuesIn(outputtest::programs()), outputtest::label_of);

@@ -1,5 +1,5 @@
 // Preloaded into a program under test (LD_PRELOAD), this library stands in
-// for fsync, mkstemp, close, fclose and rename, as the environment asks:
+// for fsync, mkstemp, close, fclose, rename and renameat, as the environment asks:
 //   ZOLT_SHIM_FSYNC_ERRNO=N     fsync of a file (not a folder) fails with
 //                               errno N and syncs nothing
 //   ZOLT_SHIM_FSYNC_SIGNAL=N    fsync of a file raises signal N first (SIGSTOP
@@ -12,7 +12,8 @@
 //                               write
 //   ZOLT_SHIM_LOG=P             each fsync and rename is written to the file P,
 //                               one line each: "fsync PATH" (the descriptor's
-//                               file), "rename FROM TO"
+//                               file), "rename FROM TO" (renameat's names
+//                               with the paths of their folders)
 // It calls no allocator, so that it also runs ahead of a sanitizer's.
 #include <cerrno>
 #include <csignal>
@@ -128,6 +129,30 @@ extern "C" int fclose(std::FILE* f)
         return got;
     errno = err;
     return EOF;
+}
+
+// Writes the path of the folder held at fd, or "." for AT_FDCWD, then "/"
+// and name, into out.
+void path_at(int fd, const char* name, char* out, std::size_t room)
+{
+    char link[sizeof "/proc/self/fd/" + 16];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char folder[PATH_ROOM] = ".";
+    const ssize_t n = fd == AT_FDCWD ? -1 : readlink(link, folder, sizeof folder - 1);
+    folder[n > 0 ? n : 1] = '\0';
+    std::snprintf(out, room, "%s/%s", folder, name);
+}
+
+extern "C" int renameat(int from_fd, const char* from, int to_fd, const char* to)
+{
+    using renameat_fn = int (*)(int, const char*, int, const char*);
+    static const renameat_fn real = reinterpret_cast<renameat_fn>(dlsym(RTLD_NEXT, "renameat"));
+    char a[PATH_ROOM];
+    char b[PATH_ROOM];
+    path_at(from_fd, from, a, sizeof a);
+    path_at(to_fd, to, b, sizeof b);
+    note("rename", a, b);
+    return real(from_fd, from, to_fd, to);
 }
 
 extern "C" int rename(const char* from, const char* to)
