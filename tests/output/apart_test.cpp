@@ -14,13 +14,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using support::read_file;
+using support::write_file;
+
 using outputtest::exited;
 using outputtest::is_zolt;
 using outputtest::ProgramTest;
 using outputtest::run;
 using outputtest::status_text;
 
-const std::string SAMPLE_DATA = reporttest::slurp(std::string(ZOLT_GOLDEN_DIR) + "/sample_defaults/before/ZOLT.DAT");
+const std::string SAMPLE_DATA = support::read_file(std::string(ZOLT_GOLDEN_DIR) + "/sample_defaults/before/ZOLT.DAT");
 
 struct ApartCase {
     const char* input;      // the file the output's name leads to
@@ -59,10 +62,10 @@ TEST_P(Apart, OutputThatNamesAnInputIsRefused)
         const std::string before = read_file(c.input);
         const outputtest::outcome r = run(p(), name);
         if (is_zolt(p())) {
-            EXPECT_TRUE(exited(r, 1)) << status_text(r.wstatus);
+            EXPECT_TRUE(exited(r, 1)) << status_text(r.status);
             EXPECT_EQ(r.out, "FAILED TO OPEN OUTPUT FILE: ZOLT.OUT\n\a") << "before the first question";
         } else {
-            EXPECT_TRUE(exited(r, 2)) << status_text(r.wstatus) << ": a usage error, as for the report itself";
+            EXPECT_TRUE(exited(r, 2)) << status_text(r.status) << ": a usage error, as for the report itself";
             EXPECT_EQ(r.err, std::string(p().progname) + ": output '" + name + "' would overwrite " + c.names + "\n");
         }
         EXPECT_EQ(read_file(c.input), before) << "the input is untouched";
@@ -90,7 +93,7 @@ TEST_P(ApartElsewhere, DataFileBesideAReportElsewhereIsRefusedToo)
     write_file("flange/ZOLT.DAT", SAMPLE_DATA);
     std::vector<std::string> args = outputtest::args_for(p(), "flange/ZOLT.DAT");
     args.insert(args.begin(), "flange/ZOLT.OUT");
-    const reporttest::run_result r = reporttest::run_program(p().bin, args);
+    const support::run_result r = support::run(p().bin, args);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, std::string(p().progname) + ": output 'flange/ZOLT.DAT' would overwrite the data file\n");
     EXPECT_EQ(read_file("flange/ZOLT.DAT"), SAMPLE_DATA);

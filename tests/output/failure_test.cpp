@@ -23,6 +23,9 @@
 
 namespace {
 
+using support::read_file;
+using support::write_file;
+
 namespace fs = std::filesystem;
 
 using outputtest::as_nobody;
@@ -81,7 +84,7 @@ TEST_P(Failure, FileSizeLimitIsAWriteFailure)
             return setrlimit(RLIMIT_FSIZE, &small) == 0;
         };
         const outputtest::outcome r = run(p(), p().output, o);
-        EXPECT_TRUE(exited(r, 1)) << status_text(r.wstatus) << ": not SIGXFSZ, the failure told";
+        EXPECT_TRUE(exited(r, 1)) << status_text(r.status) << ": not SIGXFSZ, the failure told";
         const outputtest::said want = outputtest::write_failure(p(), p().output, EFBIG);
         EXPECT_EQ(r.out, want.out);
         EXPECT_EQ(r.err, want.err);
@@ -124,13 +127,13 @@ TEST_P(Failure, FailedSyncOrCloseKeepsTheOldFile)
         o.env = outputtest::shim(c.setting + ("=" + std::to_string(c.err)));
         const outputtest::outcome r = run(p(), p().output, o);
         if (c.fails) {
-            EXPECT_TRUE(exited(r, 1)) << status_text(r.wstatus);
+            EXPECT_TRUE(exited(r, 1)) << status_text(r.status);
             const outputtest::said want = outputtest::write_failure(p(), p().output, c.err);
             EXPECT_EQ(r.out, want.out);
             EXPECT_EQ(r.err, want.err);
             EXPECT_EQ(read_file(real), OLD);
         } else {
-            EXPECT_TRUE(exited(r, 0)) << status_text(r.wstatus) << ": " << r.err;
+            EXPECT_TRUE(exited(r, 0)) << status_text(r.status) << ": " << r.err;
             EXPECT_EQ(r.err, "");
             EXPECT_EQ(read_file(real), reference(p()));
         }
@@ -151,7 +154,7 @@ TEST_P(Failure, FullDiskLeavesTheOldFileWhole)
     run_options o;
     o.env = outputtest::shim("ZOLT_SHIM_SCRATCH_DEVICE=" + (dir / "full").string());
     const outputtest::outcome r = run(p(), p().output, o);
-    EXPECT_TRUE(exited(r, 1)) << status_text(r.wstatus);
+    EXPECT_TRUE(exited(r, 1)) << status_text(r.status);
     const outputtest::said want = outputtest::write_failure(p(), p().output, ENOSPC);
     EXPECT_EQ(r.out, want.out);
     EXPECT_EQ(r.err, want.err);
@@ -175,13 +178,13 @@ TEST_P(Failure, OutputThatCannotBeMadeIsRefusedBeforeAnythingIsAsked)
         {[](const char* out) { fs::create_directory(out); }, 0755, false, EISDIR, "a folder in the output's place"},
         {[](const char* out) { fs::create_symlink("nowhere/x", out); }, 0755, false, ENOENT,
          "a link into a folder that does not exist"},
-        {[this](const char* out) {
+        {[](const char* out) {
              write_file(out, OLD);
              chmod(out, 0444);
          },
          0777, false, EACCES, "an old file that may not be written is not replaced, though it could be"},
         {[](const char*) {}, 0555, false, EACCES, "a folder that takes no new file"},
-        {[this](const char* out) {
+        {[](const char* out) {
              write_file(out, OLD);
              chmod(out, 0666);
          },
@@ -203,7 +206,7 @@ TEST_P(Failure, OutputThatCannotBeMadeIsRefusedBeforeAnythingIsAsked)
             continue;
         }
         c.make(p().output);
-        const std::string before = outputtest::contents(p().output);
+        const std::string before = support::read_file(p().output);
         ASSERT_EQ(chmod(dir.c_str(), c.folder_mode), 0);
         run_options o;
         o.prepare = as_nobody;
@@ -212,11 +215,11 @@ TEST_P(Failure, OutputThatCannotBeMadeIsRefusedBeforeAnythingIsAsked)
         const outputtest::outcome r = run(kit.prog(), p().output, o);
         chmod(dir.c_str(), 0755);
         ASSERT_FALSE(exited(r, outputtest::EXIT_CANNOT_PREPARE)) << "cannot run as nobody";
-        EXPECT_TRUE(exited(r, 1)) << status_text(r.wstatus);
+        EXPECT_TRUE(exited(r, 1)) << status_text(r.status);
         const outputtest::said want = outputtest::open_failure(p(), p().output, c.err);
         EXPECT_EQ(r.out, want.out) << "no question asked";
         EXPECT_EQ(r.err, want.err);
-        EXPECT_EQ(outputtest::contents(p().output), before);
+        EXPECT_EQ(support::read_file(p().output), before);
         EXPECT_TRUE(no_scratch(dir));
     }
 }
@@ -263,7 +266,7 @@ TEST_F(StreamLimit, PastTheLimitIsStatusOneNeverSigxfsz)
         for (const fs::directory_entry& e : fs::directory_iterator(dir))
             fs::remove_all(e.path());
         if (c.report.empty())
-            write_file("ZOLT.DAT", reporttest::slurp(std::string(ZOLT_GOLDEN_DIR) + "/sample_defaults/before/ZOLT.DAT"));
+            write_file("ZOLT.DAT", support::read_file(std::string(ZOLT_GOLDEN_DIR) + "/sample_defaults/before/ZOLT.DAT"));
         else
             write_file("ZOLT.OUT", c.report);
         const char* output = c.p->output;
@@ -275,7 +278,7 @@ TEST_F(StreamLimit, PastTheLimitIsStatusOneNeverSigxfsz)
         const rlim_t limit = c.limit;
         o.prepare = [fd, limit] { return stream_past_limit(fd, limit); };
         const outputtest::outcome r = run(*c.p, output, o);
-        EXPECT_TRUE(exited(r, 1)) << status_text(r.wstatus) << ": not SIGXFSZ";
+        EXPECT_TRUE(exited(r, 1)) << status_text(r.status) << ": not SIGXFSZ";
         if (c.fd != STDERR_FILENO) {
             EXPECT_EQ(r.err, c.err);
         }
@@ -315,7 +318,7 @@ TEST_F(StreamLimit, TitleFileThatCannotBeReadIsWarnedOf)
         const outputtest::outcome r = run(kit.prog(), p->output, o);
         chmod(dir.c_str(), 0700);
         ASSERT_FALSE(exited(r, outputtest::EXIT_CANNOT_PREPARE)) << "cannot run as nobody";
-        EXPECT_TRUE(exited(r, 0)) << status_text(r.wstatus) << ": " << r.err;
+        EXPECT_TRUE(exited(r, 0)) << status_text(r.status) << ": " << r.err;
         EXPECT_EQ(r.err, std::string(p->progname) + ": warning: cannot read ZOLT.DAT: Permission denied\n");
         EXPECT_EQ(read_file(p->output).find("PUMP COVER"), std::string::npos);
         EXPECT_FALSE(read_file(p->output).empty());
@@ -348,7 +351,7 @@ TEST_P(Failure, OutOfMemoryIsOneLineAndStatusOne)
             return setrlimit(RLIMIT_AS, &as) == 0;
         };
         const outputtest::outcome r = run(p(), p().output, o);
-        *said = status_text(r.wstatus) + "\nout: " + r.out + "\nerr: " + r.err;
+        *said = status_text(r.status) + "\nout: " + r.out + "\nerr: " + r.err;
         const std::string now = read_file(p().output);
         if (exited(r, 0))
             return now == reference(p()) ? memory_run::written : memory_run::wrong;

@@ -26,6 +26,9 @@
 
 namespace {
 
+using support::read_file;
+using support::write_file;
+
 namespace fs = std::filesystem;
 
 using outputtest::make_char_device;
@@ -251,7 +254,7 @@ TEST_F(OutputOpen, AStackThatRunsOutLeavesNoScratchFile)
     }
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << outputtest::status_text(status);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << "wait status " << status;
     EXPECT_TRUE(scratch_files(dir, "deep.txt").empty());
     EXPECT_FALSE(fs::exists("deep.txt"));
 }

@@ -17,6 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using support::read_file;
+using support::write_file;
+
 using outputtest::exited;
 using outputtest::is_zolt;
 using outputtest::ProgramTest;
@@ -88,7 +91,7 @@ TEST_P(SharedFolder, AnotherUsersLinkIsNotFollowed)
         const outputtest::outcome r = run(p(), name);
         fs::current_path(dir);
         if (c.refused) {
-            EXPECT_TRUE(exited(r, 1)) << status_text(r.wstatus);
+            EXPECT_TRUE(exited(r, 1)) << status_text(r.status);
             if (is_zolt(p())) {
                 EXPECT_EQ(r.out, "FAILED TO OPEN OUTPUT FILE: ZOLT.OUT\n\a") << "before the first question";
             } else {
@@ -96,7 +99,7 @@ TEST_P(SharedFolder, AnotherUsersLinkIsNotFollowed)
             }
             EXPECT_EQ(read_file(target), PRECIOUS);
         } else {
-            EXPECT_TRUE(exited(r, 0)) << status_text(r.wstatus) << ": " << r.err;
+            EXPECT_TRUE(exited(r, 0)) << status_text(r.status) << ": " << r.err;
             EXPECT_EQ(read_file(target), reference(p()));
         }
         EXPECT_TRUE(fs::is_symlink(link)) << "the link stays a link";

@@ -23,6 +23,9 @@
 
 namespace {
 
+using support::read_file;
+using support::write_file;
+
 namespace fs = std::filesystem;
 
 using outputtest::child;
@@ -126,13 +129,13 @@ TEST_P(ZoltPrompt, SignalAtAPromptLeavesTheEarlierReport)
             // the run goes on to its report
             ASSERT_EQ(write(z.to, "\n\n", 2), 2);
             const outputtest::outcome r = outputtest::finish(z, shown);
-            EXPECT_TRUE(exited(r, 0)) << status_text(r.wstatus);
+            EXPECT_TRUE(exited(r, 0)) << status_text(r.status);
             EXPECT_EQ(read_file("ZOLT.OUT"), reference(p()));
             EXPECT_TRUE(scratch_files(dir, "ZOLT.OUT").empty());
             continue;
         }
         const outputtest::outcome r = outputtest::finish(z, shown);
-        EXPECT_TRUE(killed_by(r, sig)) << status_text(r.wstatus) << ": the shell sees 128 + the signal";
+        EXPECT_TRUE(killed_by(r, sig)) << status_text(r.status) << ": the shell sees 128 + the signal";
         EXPECT_EQ(fs::exists("ZOLT.OUT"), old_report);
         EXPECT_EQ(read_file("ZOLT.OUT"), old_report ? OLD : "");
         EXPECT_TRUE(scratch_files(dir, "ZOLT.OUT").empty());
@@ -157,7 +160,7 @@ TEST_P(ZoltPrompt, HangupIgnoredWhenTheRunBeganStaysIgnored)
     kill(z.pid, SIGHUP);
     ASSERT_EQ(write(z.to, "\n\n", 2), 2);
     const outputtest::outcome r = outputtest::finish(z, shown);
-    EXPECT_TRUE(exited(r, 0)) << status_text(r.wstatus);
+    EXPECT_TRUE(exited(r, 0)) << status_text(r.status);
     EXPECT_EQ(r.out, outputtest::success(p()).out);
     EXPECT_EQ(read_file("ZOLT.OUT"), reference(p()));
     EXPECT_TRUE(scratch_files(dir, "ZOLT.OUT").empty());
@@ -178,7 +181,7 @@ TEST_P(ZoltPrompt, ClosedPipeAtAPromptLeavesNoScratchFile)
     child gone = z;
     gone.from = -1;             // read no more
     const outputtest::outcome r = outputtest::finish(gone, shown);
-    EXPECT_TRUE(killed_by(r, SIGPIPE)) << status_text(r.wstatus);
+    EXPECT_TRUE(killed_by(r, SIGPIPE)) << status_text(r.status);
     EXPECT_EQ(read_file("ZOLT.OUT"), OLD);
     EXPECT_TRUE(scratch_files(dir, "ZOLT.OUT").empty());
 }
@@ -231,10 +234,10 @@ TEST_P(DuringTheWrite, SignalLeavesTheOldFileAndNoScratchFile)
         kill(k.pid, SIGCONT);
         const outputtest::outcome r = outputtest::finish(k, "");
         if (ignored_by_the_programs(sig)) {
-            EXPECT_TRUE(exited(r, 0)) << status_text(r.wstatus);
+            EXPECT_TRUE(exited(r, 0)) << status_text(r.status);
             EXPECT_EQ(read_file(p().output), reference(p()));
         } else {
-            EXPECT_TRUE(killed_by(r, sig)) << status_text(r.wstatus);
+            EXPECT_TRUE(killed_by(r, sig)) << status_text(r.status);
             EXPECT_EQ(read_file(p().output), OLD);
         }
         EXPECT_TRUE(scratch_files(dir, p().output).empty());
@@ -254,7 +257,7 @@ TEST_P(DuringTheWrite, SignalIgnoredWhenTheRunBeganStaysIgnored)
         kill(k.pid, sig);
         kill(k.pid, SIGCONT);
         const outputtest::outcome r = outputtest::finish(k, "");
-        EXPECT_TRUE(exited(r, 0)) << status_text(r.wstatus);
+        EXPECT_TRUE(exited(r, 0)) << status_text(r.status);
         EXPECT_EQ(read_file(p().output), reference(p()));
         EXPECT_TRUE(scratch_files(dir, p().output).empty());
     }
@@ -306,7 +309,7 @@ TEST_F(LargeWrite, SignalAtAnyMomentLeavesTheOldFileOrTheNewWhole)
         if (killed_by(r, sig)) {
             EXPECT_TRUE(now == OLD || now == whole) << "the old file, or the new one renamed just before";
         } else {
-            EXPECT_TRUE(exited(r, 0)) << status_text(r.wstatus) << ": " << r.err;
+            EXPECT_TRUE(exited(r, 0)) << status_text(r.status) << ": " << r.err;
             EXPECT_EQ(now, whole);
         }
         EXPECT_TRUE(scratch_files(dir, draw.output).empty());
