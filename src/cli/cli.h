@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "data/data.h"
+
 namespace cli {
 
 constexpr const char* STDOUT_NAME = "-";    // "-o -": standard output
@@ -107,8 +109,21 @@ bool option_number(const char* text, double* v);
 // leaves both alone, otherwise.
 bool option_point(const char* text, double* x, double* y);
 
-// Returns true when a and b name the same file: one file under two names
-// when both exist, or the same path once made absolute and normal.
-bool same_file(const char* a, const char* b);
+// Returns true when writing output leaves the data file beside report
+// alone (the ZOLT.DAT of its folder, which gives the part's title): output
+// is standard output or another file. Otherwise prints "PROGNAME: output
+// 'OUTPUT' would overwrite the data file" and returns false.
+bool data_apart(const tool* t, const char* output, const char* report);
+
+// Reads the part's title from the data file beside report as
+// data::read_title does; when that file is there but cannot be read,
+// prints "PROGNAME: warning: cannot read NAME: REASON" first.
+data::title read_title(const char* progname, const char* report);
+
+// Ends a run that would end with status: flushes standard output and
+// standard error. Returns status, or 1 when anything written to them was
+// lost, after printing "PROGNAME: cannot write standard output: REASON"
+// where standard error still takes it and status told no failure yet.
+int finish(const char* progname, int status);
 
 }  // namespace cli

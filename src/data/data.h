@@ -49,8 +49,13 @@ constexpr long TITLE_SCAN_BYTES = 65536;
 struct title {
     std::string text;       // empty for none: no such file, no such line, unreadable
     bool before_data;       // the start marker stands after it
+    int err;                // 0, or the errno of a regular file that could not be opened or read
 };
 title read_title(const char* report);
+
+// Returns the name of the data file in the folder of report: "ZOLT.DAT"
+// beside "ZOLT.OUT", "flange/ZOLT.DAT" beside "flange/ZOLT.OUT".
+std::string data_beside(const char* report);
 
 // Removes leading and trailing white space (space, \t, \n, \v, \f, \r) in
 // place and returns s.

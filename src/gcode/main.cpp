@@ -1,4 +1,5 @@
 // zolt-gcode: writes the program that drills the holes of a zolt report.
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
 {
     if (!output::guard_std_fds())
         return EXIT_FAILURE;        // no descriptor left to keep the output apart
+    output::on_no_memory(stderr, gcode::PROGNAME, ": out of memory\n");
     gcode::options o;
     const cli::args args = gcode::parse_args(argc, argv, &o);
     if (args == cli::args::usage)
@@ -34,6 +36,6 @@ int main(int argc, char** argv)
     if (o.ctl == gcode::control::fanuc)
         p.title = gcode::part_title(o.report);
     if (!gcode::save_program(&r, &o, &p))
-        return EXIT_FAILURE;
-    return EXIT_SUCCESS;
+        return cli::finish(gcode::PROGNAME, EXIT_FAILURE);
+    return cli::finish(gcode::PROGNAME, EXIT_SUCCESS);
 }
