@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -111,8 +112,14 @@ TEST_F(ZoltFit, TrueWebOfABigHoleAmongSmallOnes)
     r = run_program(ZOLT_DRAW_BIN, {"ZOLT.OUT", "-o", "part.svg"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "") << "no overlap";
-    // the sheet names the least web of the ring
-    EXPECT_NE(slurp("part.svg").find("LEAST WEB 1.0000,"), std::string::npos);
+    // the sheet names the least web of the ring, as the report's rounded
+    // figures give it: the circle rounded up keeps it
+    const std::string svg = slurp("part.svg");
+    const std::size_t at = svg.find("LEAST WEB ");
+    ASSERT_NE(at, std::string::npos);
+    const double least = std::strtod(svg.c_str() + at + std::strlen("LEAST WEB "), nullptr);
+    EXPECT_GE(least, 1.0);
+    EXPECT_LE(least, 1.0001);
     // larger than the arc model's 12.3767
     EXPECT_GT(std::strtod(report.c_str() + report.find('=') + 1, nullptr), 12.3767);
 }
@@ -151,9 +158,9 @@ const RefusalCase REFUSALS[] = {
     {{"--spacing", "-1", "--web"}, "STARTOFDATA\n1\n1\n", 2,
      "zolt-fit: option '--spacing' takes a web of 0 or more with '--web', not '-1'\n"},
     {{"--spacing", "0.5", "--web"}, "STARTOFDATA\n1\n-1\n", 1,
-     "zolt-fit: ZOLT.DAT: a negative hole diameter has no web\n"},
+     "zolt-fit: ZOLT.DAT:3: a negative hole diameter has no web\n"},
     {{"--spacing", "0.5", "--web", "--bcd", "1.4999"}, "STARTOFDATA\n1\n1\n", 1,
-     "zolt-fit: bolt circle diameter 1.4999 is below the least, 1.5\n"},
+     "zolt-fit: ZOLT.DAT: bolt circle diameter 1.4999 is below the least, 1.5\n"},
     {{"--spacing", "0.1"}, nullptr, 1, "zolt-fit: cannot open ZOLT.DAT: No such file or directory\n"},
     {{"--spacing", "0.1", "."}, nullptr, 1, "zolt-fit: cannot read .: Is a directory\n"},
     {{"--spacing", "0.1"}, "STARTOFDATA\n1e999\n", 1, "zolt-fit: ZOLT.DAT:2: value beyond the range of a double\n"},
