@@ -107,10 +107,10 @@ bool flags_once(int argc, char** argv)
         for (int k = 0; k < NOPTIONS; k++) {
             if (std::strcmp(argv[i], OPTIONS[k].name) != 0)
                 continue;
-            if (OPTIONS[k].needs != nullptr)
-                i++;
-            else if (++seen[k] > 1)
+            if (OPTIONS[k].needs == nullptr && ++seen[k] > 1)
                 return cli::fail(PROGNAME, "option '%s' given twice", OPTIONS[k].name);
+            i += OPTIONS[k].needs != nullptr ? 1 : 0;
+            break;
         }
     }
     return true;
