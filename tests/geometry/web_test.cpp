@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <random>
 
@@ -78,6 +79,31 @@ TEST(WebMinimum, ClosedForms)
             EXPECT_FALSE(geometry::web_holds(&t.holes, std::nextafter(fit.bcd, 0.0), c.s)) << c.why;
         }
     }
+}
+
+TEST(WebMinimum, EqualRingsAgainstTheirClosedForm)
+{
+    // n equal holes close on (d + s) / sin(pi / n), worked out in long
+    // double; the worst relative error is printed
+    const long double pi = 3.14159265358979323846264338327950288L;
+    const double sizes[] = {0.0, 0.5, 1.0, 7.0};
+    const double webs[] = {0.0, 0.1, 1.0};
+    double worst = 0.0;
+    for (int n = 2; n <= data::MAX_HOLES; n++)
+        for (const double d : sizes)
+            for (const double s : webs) {
+                if (d + s == 0.0)
+                    continue;
+                const trial t = equal_ring(n, d, s);
+                const geometry::web_fit fit = geometry::web_minimum(&t.holes, s);
+                const long double exact = (static_cast<long double>(d) + s) / std::sin(pi / n);
+                const double err = static_cast<double>((fit.bcd - exact) / exact);
+                EXPECT_LE(std::fabs(err), 1e-13) << n << " holes of " << d << " at " << s;
+                worst = std::max(worst, std::fabs(err));
+                const geometry::layout p = geometry::place_web(&t.holes, fit.bcd, s);
+                EXPECT_GE(least_web(&p), s) << n << " holes of " << d << " at " << s;
+            }
+    std::printf("[ measure  ] equal rings of 2 to 100 holes: worst relative error %.3g\n", worst);
 }
 
 TEST(WebMinimum, StockWithoutAFloor)
