@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr const char* ERR_NAME = "stderr.txt";
 constexpr const char* PROGNAME = "zolt-fuzz";
 
 void check_layout(const geometry::layout* r)
@@ -66,24 +65,22 @@ void check_round_trip(const geometry::layout* r)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    std::filesystem::current_path(scratch_dir());
-    if (std::freopen(ERR_NAME, "w+", stderr) == nullptr)
-        std::abort();
+    fuzz_setup(argc, argv);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
 {
+    const scratch_run in_scratch;
     std::FILE* f = std::fopen(report::REPORT_DEFAULT, "wb");
     if (f == nullptr || std::fwrite(bytes, 1, size, f) != size || std::fclose(f) != 0)
         std::abort();
 
-    std::rewind(stderr);
     static geometry::layout r;
     const bool taken = report::read_report(PROGNAME, report::REPORT_DEFAULT, &r);
-    const std::string err = said(stderr);
+    const std::string err = in_scratch.err();
     const std::string head = std::string(PROGNAME) + ": ";
     if (taken) {
         if (!err.empty())

@@ -97,8 +97,12 @@ class SvgTest(consumer.DrawTest):
                 "--hide-scrollbars", "--user-data-dir=" + profile, *flags]
         if os.geteuid() == 0:
             args.append("--no-sandbox")     # Chromium's sandbox refuses to run as root
+        # HOME and the XDG folders in the profile: what Chromium keeps outside
+        # it (its certificate store in ~/.pki, caches) stays with this run
+        env = dict(os.environ, HOME=profile, XDG_CONFIG_HOME=os.path.join(profile, ".config"),
+                   XDG_CACHE_HOME=os.path.join(profile, ".cache"))
         run = subprocess.run([CHROMIUM, *args], stdin=subprocess.DEVNULL, capture_output=True, text=True,
-                             timeout=120)
+                             timeout=120, env=env)
         self.assertEqual(run.returncode, 0, run.stderr)
         return run.stdout
 

@@ -1,11 +1,9 @@
 // Whole runs of zolt-fit, against zolt itself for the arc model and against
 // closed forms and zolt-draw for the true web.
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -123,27 +121,6 @@ TEST_F(ZoltFit, TrueWebOfABigHoleAmongSmallOnes)
     EXPECT_LE(least, 1.0001);
     // larger than the arc model's 12.3767
     EXPECT_GT(std::strtod(report.c_str() + report.find('=') + 1, nullptr), 12.3767);
-}
-
-TEST_F(ZoltFit, WholeRunTimeAgainstZolt)
-{
-    // a figure to read, not to fail on: 100 holes, 30 runs of each
-    std::string dat = "STARTOFDATA\n";
-    for (int i = 0; i < 100; i++)
-        dat += i % 3 == 0 ? "2\n" : "0.5\n";
-    write_file("ZOLT.DAT", dat);
-    constexpr int RUNS = 30;
-    const auto seconds = [&](const std::function<void()>& f) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int k = 0; k < RUNS; k++)
-            f();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / RUNS;
-    };
-    // both started alike; zolt takes its defaults at the end of its input
-    const double zolt = seconds([&] { run_program(ZOLT_BIN, {}); });
-    const double fit = seconds([&] { run_program(ZOLT_FIT_BIN, {"--spacing", "0.1", "--web", "-o", "fit.out"}); });
-    std::printf("[ measure  ] 100 holes, whole run: zolt %.2f ms, zolt-fit --web %.2f ms (%.2fx)\n",
-                zolt * 1e3, fit * 1e3, fit / zolt);
 }
 
 struct RefusalCase {

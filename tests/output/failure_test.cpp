@@ -192,6 +192,13 @@ TEST_P(Failure, OutputThatCannotBeMadeIsRefusedBeforeAnythingIsAsked)
          01777, true, EPERM, "a sticky folder and another's old file: the rename would fail"},
     };
     // clang-format on
+    // the child runs copies of the program and the shim, which user nobody
+    // can reach wherever the build tree lies
+    const outputtest::foreign_kit kit(p());
+    std::string unreachable;
+    ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+    if (!kit.reachable(as_nobody, dir, &unreachable))
+        GTEST_SKIP() << unreachable;
     for (const RefusedCase& c : rows) {
         SCOPED_TRACE(c.why);
         fresh();
@@ -205,8 +212,8 @@ TEST_P(Failure, OutputThatCannotBeMadeIsRefusedBeforeAnythingIsAsked)
         run_options o;
         o.prepare = as_nobody;
         // a run that got past the open would fail at its sync, and say so
-        o.env = outputtest::shim("ZOLT_SHIM_FSYNC_ERRNO=" + std::to_string(EIO));
-        const outputtest::outcome r = run(p(), p().output, o);
+        o.env = kit.shim("ZOLT_SHIM_FSYNC_ERRNO=" + std::to_string(EIO));
+        const outputtest::outcome r = run(kit.prog(), p().output, o);
         chmod(dir.c_str(), 0755);
         ASSERT_FALSE(exited(r, outputtest::EXIT_CANNOT_PREPARE)) << "cannot run as nobody";
         EXPECT_TRUE(exited(r, 1)) << status_text(r.wstatus);

@@ -245,10 +245,62 @@ outcome run(const program& p, const std::string& name, const run_options& o)
 
 std::vector<std::string> shim(const std::string& setting)
 {
+    return shim_at(ZOLT_OUTPUT_SHIM, setting);
+}
+
+std::vector<std::string> shim_at(const std::string& path, const std::string& setting)
+{
     std::string asan = "ASAN_OPTIONS=verify_asan_link_order=0";
     if (const char* given = std::getenv("ASAN_OPTIONS"))
         asan = asan + ":" + given;
-    return {std::string("LD_PRELOAD=") + ZOLT_OUTPUT_SHIM, asan, setting};
+    return {"LD_PRELOAD=" + path, asan, setting};
+}
+
+foreign_kit::foreign_kit(const program& p) : dir(support::make_temp_dir()), copy(p)
+{
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    bin = (dir / fs::path(p.bin).filename()).string();
+    shim_path = (dir / fs::path(ZOLT_OUTPUT_SHIM).filename()).string();
+    fs::copy_file(p.bin, bin);
+    fs::copy_file(ZOLT_OUTPUT_SHIM, shim_path);
+    copy.bin = bin.c_str();
+}
+
+foreign_kit::~foreign_kit()
+{
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+std::vector<std::string> foreign_kit::shim(const std::string& setting) const
+{
+    return shim_at(shim_path, setting);
+}
+
+bool foreign_kit::reachable(const std::function<bool()>& become, const fs::path& folder, std::string* why) const
+{
+    const pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        if (!become())
+            _exit(1);
+        if (access(bin.c_str(), X_OK) != 0 || access(shim_path.c_str(), R_OK) != 0)
+            _exit(2);
+        _exit(access(folder.c_str(), X_OK) == 0 ? 0 : 3);
+    }
+    int w = 0;
+    while (waitpid(pid, &w, 0) < 0)
+        if (errno != EINTR)
+            throw std::runtime_error("waitpid failed");
+    const int got = WIFEXITED(w) ? WEXITSTATUS(w) : 1;
+    if (got == 1)
+        *why = "cannot become the other user";
+    else if (got == 2)
+        *why = "the other user cannot reach " + dir.string() + " under the temp folder";
+    else if (got == 3)
+        *why = "the other user cannot reach the test's folder " + folder.string();
+    return got == 0;
 }
 
 std::string status_text(int wstatus)

@@ -96,6 +96,34 @@ outcome run(const program& p, const std::string& name, const run_options& o = {}
 // The environment that preloads the test shim with one more setting.
 std::vector<std::string> shim(const std::string& setting);
 
+// The same environment with the shim at another path.
+std::vector<std::string> shim_at(const std::string& path, const std::string& setting);
+
+// What a run as another user needs, where that user can reach it: the
+// program and the shim copied into a folder of the test's own (mode 0755)
+// under the temp folder, removed with the kit. The build tree may lie in a
+// folder that only its owner can enter.
+class foreign_kit {
+public:
+    explicit foreign_kit(const program& p);
+    ~foreign_kit();
+    foreign_kit(const foreign_kit&) = delete;
+    foreign_kit& operator=(const foreign_kit&) = delete;
+
+    const program& prog() const { return copy; }     // p, run from its copy
+    std::vector<std::string> shim(const std::string& setting) const;
+    // Returns true when a child that has run become can reach the copies
+    // and folder; false, with the reason in *why, when it cannot.
+    bool reachable(const std::function<bool()>& become, const std::filesystem::path& folder,
+                   std::string* why) const;
+
+private:
+    std::filesystem::path dir;
+    std::string bin;
+    std::string shim_path;
+    program copy;
+};
+
 // The status text of a run, for failure messages.
 std::string status_text(int wstatus);
 bool exited(const outcome& r, int status);

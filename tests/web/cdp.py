@@ -35,6 +35,17 @@ def chromium_binary():
     raise CdpError("no chromium on the PATH")
 
 
+def own_home(folder):
+    """The environment with HOME and the XDG folders in folder: what Chromium
+    keeps outside its profile (its certificate store in ~/.pki, caches,
+    settings) stays with this browser, shared with no other run."""
+    env = dict(os.environ)
+    env["HOME"] = folder
+    env["XDG_CONFIG_HOME"] = os.path.join(folder, ".config")
+    env["XDG_CACHE_HOME"] = os.path.join(folder, ".cache")
+    return env
+
+
 class Browser:
     """One Chromium process with a fresh profile of its own."""
 
@@ -60,7 +71,8 @@ class Browser:
         self.proc = subprocess.Popen(
             [chromium_binary()] + flags + ["about:blank"],
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL, close_fds=False, preexec_fn=descriptors)
+            stderr=subprocess.DEVNULL, close_fds=False, preexec_fn=descriptors,
+            env=own_home(self.profile))
         os.close(child_in)
         os.close(child_out)
         self._buf = b""
