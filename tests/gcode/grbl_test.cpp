@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include "drilling.h"
@@ -109,15 +107,14 @@ TEST_F(Grbl, DrillsEveryHoleOnceWithMovesOnly)
         std::vector<std::string> args = {j.report_name, "-o", "prog.nc"};
         const std::vector<std::string> more = drilling::args_of(j);
         args.insert(args.end(), more.begin(), more.end());
-        const gcodetest::run_result r = gcodetest::run_gcode(args);
+        const support::run_result r = gcodetest::run_gcode(args);
         ASSERT_EQ(r.status, 0) << j.why << ": " << r.err;
-        const std::string program = gcodetest::slurp("prog.nc");
-        const std::string cmd = "'" ZOLT_NODE "' '" + std::string(GRBL_READER) + "' prog.nc >said.txt 2>&1";
-        const int w = std::system(cmd.c_str());
-        ASSERT_TRUE(WIFEXITED(w) && WEXITSTATUS(w) == 0) << j.why << ": the reader failed:\n"
-                                                         << gcodetest::slurp("said.txt");
+        const std::string program = support::read_file("prog.nc");
+        const support::run_result said = support::run(ZOLT_NODE, {GRBL_READER, "prog.nc"});
+        ASSERT_EQ(said.status, 0) << j.why << ": the reader failed:\n"
+                                  << said.out << said.err;
         std::vector<std::string> words;
-        const std::vector<step> steps = walk(gcodetest::slurp("said.txt"), &words);
+        const std::vector<step> steps = walk(said.out + said.err, &words);
         for (const std::string& word : words)
             if (GRBL_WORDS.count(word) == 0 && VALUE_LETTERS.count(word[0]) == 0)
                 ADD_FAILURE() << j.why << ": a word grbl does not take: " << word;

@@ -16,6 +16,9 @@
 
 namespace {
 
+using support::read_file;
+using support::write_file;
+
 using gcodetest::EXAMPLE;
 using gcodetest::BIG_HOLE;
 using gcodetest::run_gcode;
@@ -200,7 +203,7 @@ TEST_F(ZoltGcode, UsageErrors)
 {
     write_file("ZOLT.OUT", EXAMPLE);
     for (const UsageCase& c : USAGE_CASES) {
-        const gcodetest::run_result r = run_gcode(c.args);
+        const support::run_result r = run_gcode(c.args);
         EXPECT_EQ(r.status, 2) << c.why;
         EXPECT_EQ(r.err, "zolt-gcode: " + c.message + "\n") << c.why;
         EXPECT_EQ(r.out, "") << c.why;
@@ -256,7 +259,7 @@ TEST_F(ZoltGcode, ValuesAtTheEdgesOfTheirRanges)
     };
     // clang-format on
     for (const auto& row : rows) {
-        const gcodetest::run_result r = run_gcode(row.args);
+        const support::run_result r = run_gcode(row.args);
         EXPECT_EQ(r.status, 0) << row.why << ": " << r.err;
         const std::vector<std::string> lines = support::lines_of(read_file("ZOLT.NGC"));
         EXPECT_NE(std::find(lines.begin(), lines.end(), row.line), lines.end()) << row.why;
@@ -282,7 +285,7 @@ TEST_F(ZoltGcode, HelpListsItsOptions)
 TEST_F(ZoltGcode, AFlagMayBeGivenTwice)
 {
     write_file("ZOLT.OUT", BIG_HOLE);
-    const gcodetest::run_result r = run_gcode(needed({"--allow-overlap", "--allow-overlap"}));
+    const support::run_result r = run_gcode(needed({"--allow-overlap", "--allow-overlap"}));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(std::filesystem::exists("ZOLT.NGC"));
 }
@@ -303,7 +306,7 @@ TEST_F(ZoltGcode, CommentsSayWhatIsDrilledWhere)
     // clang-format on
     for (const auto& row : rows) {
         write_file("ZOLT.OUT", row.report);
-        const gcodetest::run_result r = run_gcode(needed(row.more));
+        const support::run_result r = run_gcode(needed(row.more));
         ASSERT_EQ(r.status, 0) << row.why << ": " << r.err;
         const std::vector<std::string> lines = support::lines_of(read_file("ZOLT.NGC"));
         EXPECT_NE(std::find(lines.begin(), lines.end(), row.line), lines.end()) << row.why;
@@ -417,7 +420,7 @@ TEST_F(ZoltGcode, Refusals)
     for (const RefusalCase& c : REFUSAL_CASES) {
         write_file("ZOLT.OUT", c.report);
         std::filesystem::remove("ZOLT.NGC");
-        const gcodetest::run_result r = run_gcode(c.args);
+        const support::run_result r = run_gcode(c.args);
         EXPECT_EQ(r.status, c.status) << c.why;
         EXPECT_EQ(r.err, c.err) << c.why;
         EXPECT_EQ(r.out, "") << c.why;
@@ -439,7 +442,7 @@ TEST_F(ZoltGcode, WritesToStandardOutput)
 {
     // what the page offers as a download: the same bytes as the file
     write_file("ZOLT.OUT", EXAMPLE);
-    const gcodetest::run_result r = run_gcode(needed({"-o", "-"}));
+    const support::run_result r = run_gcode(needed({"-o", "-"}));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_FALSE(std::filesystem::exists("ZOLT.NGC"));
@@ -459,7 +462,7 @@ TEST_F(ZoltGcode, FilesThatCannotBeUsed)
     };
     // clang-format on
     for (const auto& row : rows) {
-        const gcodetest::run_result r = run_gcode(needed(row.args));
+        const support::run_result r = run_gcode(needed(row.args));
         EXPECT_EQ(r.status, 1) << row.why;
         EXPECT_EQ(r.err, std::string("zolt-gcode: ") + row.message + "\n") << row.why;
     }
@@ -481,13 +484,13 @@ TEST_F(ZoltGcode, GoldenProgramsOfTheThreeHoles)
         const std::string golden = std::string(ZOLT_GCODE_GOLDEN "/") + row.golden;
         std::vector<std::string> args = needed({"--coolant", "flood", "-o", "prog.nc"});
         args.insert(args.end(), row.more.begin(), row.more.end());
-        const gcodetest::run_result r = run_gcode(args);
+        const support::run_result r = run_gcode(args);
         ASSERT_EQ(r.status, 0) << row.golden << ": " << r.err;
         EXPECT_EQ(r.err, "") << row.golden;
         if (std::getenv("ZOLT_UPDATE_GOLDEN") != nullptr)
             std::filesystem::copy_file("prog.nc", golden, std::filesystem::copy_options::overwrite_existing);
         else
-            EXPECT_EQ(read_file("prog.nc"), gcodetest::slurp(golden)) << row.golden;
+            EXPECT_EQ(read_file("prog.nc"), support::read_file(golden)) << row.golden;
     }
 }
 
@@ -521,7 +524,7 @@ TEST_F(FanucTitle, TheProgramIsNamedAfterThePart)
         std::filesystem::remove(std::string(row.folder) + "/ZOLT.DAT");
         if (row.data != nullptr)
             write_file(std::string(row.folder) + "/ZOLT.DAT", row.data);
-        const gcodetest::run_result r = run_gcode(needed({report, "--control", "fanuc", "-o", "-"}));
+        const support::run_result r = run_gcode(needed({report, "--control", "fanuc", "-o", "-"}));
         EXPECT_EQ(r.status, 0) << row.why << ": " << r.err;
         const std::vector<std::string> lines = support::lines_of(r.out);
         ASSERT_GE(lines.size(), 2u) << row.why;
@@ -534,7 +537,7 @@ TEST_F(FanucTitle, AFifoBesideTheReportIsNotWaitedFor)
     // a FIFO that nobody writes, made here, where the data file would be
     write_file("ZOLT.OUT", EXAMPLE);
     ASSERT_EQ(mkfifo("ZOLT.DAT", 0600), 0);
-    const gcodetest::run_result r = run_gcode(needed({"--control", "fanuc", "-o", "-"}));
+    const support::run_result r = run_gcode(needed({"--control", "fanuc", "-o", "-"}));
     EXPECT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> lines = support::lines_of(r.out);
     ASSERT_GE(lines.size(), 2u);

@@ -13,8 +13,6 @@
 #include <thread>
 #include <vector>
 
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include "drilling.h"
@@ -151,13 +149,13 @@ void set_up_machine(const job& j)
 // HOME would share.
 bool run_rs274(const std::filesystem::path& folder)
 {
-    const std::string at = folder.string();
-    if (at.find('\'') != std::string::npos)
-        return false;
-    const std::string cmd = "cd '" + at + "' && HOME='" + at + "' LD_LIBRARY_PATH='"
-        + std::filesystem::path(ZOLT_RS274).parent_path().parent_path().string() + "/lib' '" ZOLT_RS274 "' -g -t tools.tbl -v machine.var read.ngc >canon.txt 2>&1 </dev/null";
-    const int w = std::system(cmd.c_str());
-    return WIFEXITED(w) && WEXITSTATUS(w) == 0;
+    const std::filesystem::path lib = std::filesystem::path(ZOLT_RS274).parent_path().parent_path() / "lib";
+    support::run_options o;
+    o.dir = folder;
+    o.env = {"HOME=" + folder.string(), "LD_LIBRARY_PATH=" + lib.string()};
+    const support::run_result r = support::run(ZOLT_RS274, {"-g", "-t", "tools.tbl", "-v", "machine.var", "read.ngc"}, o);
+    support::write_file(folder / "canon.txt", r.err + r.out);     // "executing", or why not, first
+    return r.status == 0;
 }
 
 // Runs zolt-gcode for j and rs274 on its program; returns the program.
@@ -170,9 +168,9 @@ std::string program_for(const job& j, std::string* canon)
     std::vector<std::string> args = {j.report_name, "-o", "prog.ngc"};
     const std::vector<std::string> more = drilling::args_of(j);
     args.insert(args.end(), more.begin(), more.end());
-    const gcodetest::run_result r = gcodetest::run_gcode(args);
+    const support::run_result r = gcodetest::run_gcode(args);
     EXPECT_EQ(r.status, 0) << j.why << ": " << r.err;
-    const std::string program = gcodetest::slurp("prog.ngc");
+    const std::string program = support::read_file("prog.ngc");
     // rs274 knows no fanuc program number: that line is checked as text
     std::string read = program;
     if (j.ctl == drilling::control::fanuc) {
@@ -183,8 +181,8 @@ std::string program_for(const job& j, std::string* canon)
     set_up_machine(j);
     const bool read_it = run_rs274(std::filesystem::current_path());
     EXPECT_TRUE(read_it) << j.why << ": rs274 refused the program:\n"
-                         << gcodetest::slurp("canon.txt");
-    *canon = gcodetest::slurp("canon.txt");
+                         << support::read_file("canon.txt");
+    *canon = support::read_file("canon.txt");
     return program;
 }
 
@@ -233,7 +231,7 @@ TEST_F(Rs274, RunsAtOnceEachWithItsOwnHome)
     const char* const INPUTS[] = {"read.ngc", "tools.tbl", "machine.var"};
     std::vector<std::string> inputs;
     for (const char* f : INPUTS)
-        inputs.push_back(gcodetest::slurp(f));
+        inputs.push_back(support::read_file(f));
     std::vector<std::filesystem::path> folders;
     for (int k = 0; k < RUNS; k++) {
         folders.push_back(dir / ("run" + std::to_string(k)));
@@ -250,7 +248,7 @@ TEST_F(Rs274, RunsAtOnceEachWithItsOwnHome)
         for (std::thread& t : runs)
             t.join();
         for (int k = 0; k < RUNS; k++) {
-            const std::string got = gcodetest::slurp((folders[k] / "canon.txt").string());
+            const std::string got = support::read_file((folders[k] / "canon.txt").string());
             ASSERT_TRUE(read[k]) << "round " << round << ", run " << k << ":\n"
                                  << got;
             ASSERT_EQ(got, canon) << "round " << round << ", run " << k;

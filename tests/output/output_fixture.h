@@ -7,12 +7,9 @@
 
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <sys/types.h>
 
 #include <gtest/gtest.h>
 
@@ -51,44 +48,20 @@ const std::vector<program>& companions();
 // what a plain run writes into a new file of a folder of its own.
 const std::string& reference(const program& p);
 
-struct run_options {
-    std::optional<std::string> input;   // standard input, then its end; zolt's answers unless given
-    std::vector<std::string> env;       // NAME=VALUE, added to the environment
-    std::function<bool()> prepare;      // in the child just before the exec; false when it cannot
-    int drain = -1;                     // the reading end of a FIFO, read alongside the run
-};
-
-struct outcome {
-    int wstatus = 0;        // as waitpid gives it
-    std::string out;        // standard output
-    std::string err;        // standard error
-    std::string drained;    // what came through the FIFO of run_options::drain
-};
-
-// A program started with pipes on its standard input and outputs.
-struct child {
-    pid_t pid;
-    int to;                 // its standard input
-    int from;               // its standard output
-    int errors;             // its standard error
-};
-
-constexpr int EXIT_CANNOT_PREPARE = 126;    // the child could not set itself up
+// Runs as support runs them, each of a program row: zolt's answers on its
+// standard input unless the options give another.
+using support::child;
+using support::EXIT_CANNOT_PREPARE;
+using support::finish;
+using support::read_until;
+using support::run_options;
+using support::status_text;
+using support::wait_stopped;
+using outcome = support::run_result;
 
 // Starts p in the current folder with name as its output and writes its
 // input, leaving its standard input open.
 child start(const program& p, const std::string& name, const run_options& o);
-
-// Reads the child's standard output onto *out until it ends with text.
-// Returns false when the output ends first.
-bool read_until(const child& c, const std::string& text, std::string* out);
-
-// Returns once the child has stopped (true) or ended (false).
-bool wait_stopped(const child& c);
-
-// Ends the child's input, reads the rest of its outputs (and of the FIFO
-// drain) and waits for it, out holding what was already read.
-outcome finish(const child& c, std::string out, int drain = -1);
 
 // One whole run: start, the input, finish.
 outcome run(const program& p, const std::string& name, const run_options& o = {});
@@ -124,8 +97,7 @@ private:
     program copy;
 };
 
-// The status text of a run, for failure messages.
-std::string status_text(int wstatus);
+// Whether a run exited with status, or a signal ended it.
 bool exited(const outcome& r, int status);
 bool killed_by(const outcome& r, int sig);
 
@@ -166,9 +138,6 @@ protected:
 
 // Shows a program row by its label in GoogleTest's messages.
 void PrintTo(const program& p, std::ostream* os);
-
-// Returns the bytes of the file name; empty when it is no file or none.
-std::string contents(const std::filesystem::path& name);
 
 // The label of a program row, for test names.
 std::string label_of(const ::testing::TestParamInfo<program>& info);

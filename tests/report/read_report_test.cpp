@@ -8,6 +8,8 @@
 
 namespace {
 
+using support::write_file;
+
 using reporttest::EXAMPLE;
 
 class ReadReport : public support::TempDirTest {};
