@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace data {
 
@@ -34,10 +35,21 @@ struct read_result {
     long line;      // the line of out_of_range and line_too_long, from 1; 0 otherwise
 };
 
-// Reads the data file name into *holes. On too_many, *holes keeps the first
-// MAX_HOLES values; on the other failures its contents are unspecified. The
-// file is closed on every path.
-read_result read_data(const char* name, ring* holes);
+// Where the values of a data file stand, and its lines when asked for: what
+// a program needs to name a value's line or to write the file again in
+// another order.
+struct file_text {
+    long value_line[MAX_HOLES];         // the line of each value, from 1
+    bool keep_lines;                    // set by the caller: fill lines, the file read to its end
+    std::vector<std::string> lines;     // every line as read, without its line end
+};
+
+// Reads the data file name into *holes, and into *text when text is not
+// null. On too_many, *holes keeps the first MAX_HOLES values; on the other
+// failures its contents are unspecified. With text->keep_lines the lines
+// after the end marker are read too, and a failure there fails the reading.
+// The file is closed on every path.
+read_result read_data(const char* name, ring* holes, file_text* text = nullptr);
 
 // The part's title: the first line that is not blank of the free text of
 // the ZOLT.DAT in a report's folder, read as zolt reads it (a carriage

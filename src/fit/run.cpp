@@ -1,7 +1,9 @@
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "cli/write_output.h"
 #include "fit/fit.h"
@@ -38,8 +40,9 @@ bool read_failed(const char* data_name, data::read_result got)
     return true;
 }
 
-// Prints the line that says why the layout was refused.
-void refused(const fit::options* o, fit::outcome got, const fit::result* r)
+// Prints the line that says why the layout was refused; text holds the
+// data file's lines.
+void refused(const fit::options* o, fit::outcome got, const fit::result* r, const data::file_text* text)
 {
     char asked[fit::NUMBER_ROOM];
     char least[fit::NUMBER_ROOM];
@@ -50,17 +53,32 @@ void refused(const fit::options* o, fit::outcome got, const fit::result* r)
         cli::fail(fit::PROGNAME, "a web cannot be negative");
         return;
     case fit::outcome::negative_diameter:
-        cli::fail(fit::PROGNAME, "%s: a negative hole diameter has no web", cli::shown(o->data).c_str());
+        cli::fail(fit::PROGNAME, "%s:%ld: a negative hole diameter has no web", cli::shown(o->data).c_str(),
+                  text->value_line[r->bad_hole]);
         return;
     case fit::outcome::below_minimum:
         fit::shortest(o->bcd, asked);
         fit::shortest(r->min_bcd, least);
-        cli::fail(fit::PROGNAME, "bolt circle diameter %s is below the least, %s", asked, least);
+        cli::fail(fit::PROGNAME, "%s: bolt circle diameter %s is below the least, %s", cli::shown(o->data).c_str(),
+                  asked, least);
         return;
     case fit::outcome::out_of_range:
         cli::fail(fit::PROGNAME, "the layout at this diameter lies beyond the range of a double");
         return;
     }
+}
+
+// Warns, as zolt does, when two holes of the layout overlap, naming the pair
+// that overlaps most.
+void overlap_warning(const geometry::layout* p)
+{
+    std::vector<geometry::hole_pair> pairs(geometry::MAX_PAIRS);
+    const int n = geometry::find_overlaps(p->nholes, p->d, p->x, p->y,
+                                          geometry::OVERLAP_PER_BCD * std::fabs(p->bcd), pairs.data());
+    const int w = geometry::worst_overlap(pairs.data(), n);
+    if (w >= 0)
+        cli::warn(fit::PROGNAME, "holes %d and %d overlap by %.4lf at this diameter", pairs[w].i, pairs[w].j,
+                  pairs[w].by);
 }
 
 // Writes r to the output in the format asked for.
@@ -95,21 +113,30 @@ int run(int argc, char** argv)
     if (args == cli::args::done)
         return cli::flush_stdout(fit::PROGNAME) ? EXIT_SUCCESS : EXIT_FAILURE;
     data::ring holes;
-    if (read_failed(o.data, data::read_data(o.data, &holes)))
+    static data::file_text text;
+    text.keep_lines = o.write_data != nullptr;
+    if (read_failed(o.data, data::read_data(o.data, &holes, &text)))
         return EXIT_FAILURE;
     if (holes.n == 0) {
         cli::fail(fit::PROGNAME, "%s: no hole diameters", cli::shown(o.data).c_str());
         return EXIT_FAILURE;
     }
     static fit::result r;
-    const fit::outcome got = fit::solve(&holes, o.m, o.spacing, o.have_bcd ? &o.bcd : nullptr, &r);
+    const fit::outcome got = fit::solve(&holes, o.m, o.spacing, o.have_bcd ? &o.bcd : nullptr, &r, o.best_order);
     if (got != fit::outcome::ok) {
-        refused(&o, got, &r);
+        refused(&o, got, &r, &text);
         return EXIT_FAILURE;
     }
     if (!r.converged)
         cli::warn(fit::PROGNAME, "the search for the least bolt circle did not converge; its best is used");
-    return save(&o, &r) ? EXIT_SUCCESS : EXIT_FAILURE;
+    overlap_warning(&r.laid);
+    if (!save(&o, &r))
+        return EXIT_FAILURE;
+    if (o.write_data != nullptr && !cli::write_output(fit::PROGNAME, o.write_data, [&](std::FILE* f) {
+            return fit::write_data(f, &text, holes.n, r.order.order);
+        }))
+        return EXIT_FAILURE;
+    return EXIT_SUCCESS;
 }
 
 }  // namespace fit
