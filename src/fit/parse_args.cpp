@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "fit/fit.h"
+#include "output/output.h"
 #include "zolt_version.h"
 
 namespace fit {
@@ -132,7 +133,7 @@ bool take_order(const cli::command* c, options* o)
         return cli::fail(PROGNAME, "option '--write-data' needs '--best-order'");
     const bool both_stdout = std::strcmp(o->write_data, cli::STDOUT_NAME) == 0
         && std::strcmp(o->output, cli::STDOUT_NAME) == 0;
-    if (both_stdout || (std::strcmp(o->output, cli::STDOUT_NAME) != 0 && cli::same_file(o->write_data, o->output)))
+    if (both_stdout || (std::strcmp(o->output, cli::STDOUT_NAME) != 0 && output::same_file(o->write_data, o->output)))
         return cli::fail(PROGNAME, "options '-o' and '--write-data' name one file, '%s'",
                          cli::shown(o->write_data).c_str());
     return cli::output_apart(&TOOL, o->write_data, o->data);
