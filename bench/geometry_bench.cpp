@@ -30,7 +30,8 @@ void BM_SolveEightHoles(benchmark::State& state)
 {
     const data::ring holes = equal_ring(8, 0.5);
     for (auto _ : state)
-        benchmark::DoNotOptimize(geometry::solve_radius(&holes, 0.1, 0.01, 1000.0, 0.0, 0.0001));
+        benchmark::DoNotOptimize(geometry::solve_radius(&holes, 0.1, geometry::SEARCH_LO, geometry::SEARCH_HI, geometry::SEARCH_TARGET_DEG,
+                                                        geometry::SEARCH_TOL_DEG));
 }
 BENCHMARK(BM_SolveEightHoles);
 
@@ -40,7 +41,8 @@ void BM_Solve100HolesBeyondReach(benchmark::State& state)
     // 1000.0011 and gives up
     const data::ring holes = equal_ring(data::MAX_HOLES, 100.0);
     for (auto _ : state)
-        benchmark::DoNotOptimize(geometry::solve_radius(&holes, 0.1, 0.01, 1000.0, 0.0, 0.0001));
+        benchmark::DoNotOptimize(geometry::solve_radius(&holes, 0.1, geometry::SEARCH_LO, geometry::SEARCH_HI, geometry::SEARCH_TARGET_DEG,
+                                                        geometry::SEARCH_TOL_DEG));
 }
 BENCHMARK(BM_Solve100HolesBeyondReach);
 

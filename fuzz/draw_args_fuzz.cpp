@@ -87,7 +87,7 @@ void check_run(const draw::options* o, const std::vector<char*>& argv)
     if (o->format != draw::file_format::svg && o->format != draw::file_format::dxf
         && o->format != draw::file_format::pdf && o->format != draw::file_format::csv)
         std::abort();
-    const bool to_stdout = std::strcmp(o->output, cli::STDOUT_NAME) == 0;
+    const bool to_stdout = std::strcmp(o->output, output::STDOUT_NAME) == 0;
     if (!given(argv, "--format") && o->format != (to_stdout ? draw::file_format::svg : draw::format_of(o->output)))
         std::abort();
     if (!std::isfinite(o->work.cx) || !std::isfinite(o->work.cy) || !std::isfinite(o->work.angle_deg))

@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         if (w.find('/') != std::string::npos)
             return -1;              // every file stays in the scratch folder
     const scratch_run in_scratch;
-    std::FILE* f = std::fopen(fit::DATA_DEFAULT, "wb");
+    std::FILE* f = std::fopen(data::DATA_NAME, "wb");
     if (f == nullptr || std::fwrite(bytes + i, 1, size - i, f) != size - i || std::fclose(f) != 0)
         std::abort();
     std::vector<char*> argv = {const_cast<char*>(fit::PROGNAME)};

@@ -47,16 +47,6 @@ bool one_line(const std::string& text)
     return text.rfind("zolt-gcode: ", 0) == 0 && text.find('\n') == text.size() - 1;
 }
 
-// Returns true when every line of text is one of the program's messages.
-bool messages(const std::string& text)
-{
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("zolt-gcode: ", 0) != 0)
-            return false;
-    return text.empty() || text.back() == '\n';
-}
-
 bool in_range(double v)
 {
     return v >= gcode::LEAST_NUMBER && v <= gcode::MAX_NUMBER;
@@ -118,11 +108,16 @@ bool has_word(const std::string& line, const char* w)
 void check_program(const gcode::options* o, const scratch_run& in_scratch)
 {
     static gcode::plan p;
-    if (!gcode::plan_holes(&r, o, &p)) {
-        if (!messages(in_scratch.err()))    // warnings, then why not
-            std::abort();
+    gcode::notes n;
+    const bool planned = gcode::plan_holes(&r, o, &p, &n);
+    if (!in_scratch.err().empty() || planned != n.failure.empty())
+        std::abort();                       // silent, and why not exactly when it stops
+    n.warnings.push_back(n.failure);
+    for (const std::string& note : n.warnings)
+        if (note.find('\n') != std::string::npos)
+            std::abort();                   // each note one line
+    if (!planned)
         return;
-    }
     p.title = "three (holes)";
     std::FILE* f = std::tmpfile();
     if (f == nullptr || !gcode::write_program(f, &r, o, &p))
@@ -191,7 +186,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     std::FILE* f = std::fopen("three.out", "wb");
     if (f == nullptr || std::fputs(REPORT_TEXT, f) < 0 || std::fclose(f) != 0)
         std::abort();
-    if (!report::read_report(gcode::PROGNAME, "three.out", &r))
+    if (report::read_report("three.out", &r).status != report::read::ok)
         std::abort();
     return 0;
 }

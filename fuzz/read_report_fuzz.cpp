@@ -1,6 +1,6 @@
 // The report reader on arbitrary bytes: whatever ZOLT.OUT holds, the reader
-// takes it or refuses it, says why in exactly one line under the program's
-// name when it refuses, and takes only a report it can vouch for: 1 to MAX_HOLES holes,
+// takes it or refuses it, prints nothing either way, gives a message of one
+// line when it refuses, and takes only a report it can vouch for: 1 to MAX_HOLES holes,
 // every figure finite, no diameter negative, and webs and overlaps that the
 // part-as-drilled routines compute without fault; written back, it reads
 // as the same layout.
@@ -16,8 +16,6 @@
 #include "report/report.h"
 
 namespace {
-
-constexpr const char* PROGNAME = "zolt-fuzz";
 
 void check_layout(const geometry::layout* r)
 {
@@ -52,7 +50,7 @@ void check_round_trip(const geometry::layout* r)
     if (f == nullptr || !report::write_report(f, r) || std::fclose(f) != 0)
         std::abort();
     static geometry::layout back;
-    if (!report::read_report(PROGNAME, AGAIN, &back))
+    if (report::read_report(AGAIN, &back).status != report::read::ok)
         std::abort();
     bool same = back.nholes == r->nholes && back.bcd == r->bcd && back.spacing == r->spacing
         && back.min_stock == r->min_stock && back.rec_stock == r->rec_stock;
@@ -79,16 +77,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         std::abort();
 
     static geometry::layout r;
-    const bool taken = report::read_report(PROGNAME, report::REPORT_DEFAULT, &r);
-    const std::string err = in_scratch.err();
-    const std::string head = std::string(PROGNAME) + ": ";
-    if (taken) {
-        if (!err.empty())
-            std::abort();
+    const report::read_result got = report::read_report(report::REPORT_DEFAULT, &r);
+    if (!in_scratch.err().empty())
+        std::abort();               // the reader leaves the saying to its caller
+    if (got.status == report::read::ok) {
         check_layout(&r);
         check_round_trip(&r);
-    } else if (err.compare(0, head.size(), head) != 0 || err.find('\n') != err.size() - 1) {
-        std::abort();               // a refusal says why in one whole line
+        return 0;
     }
+    const std::string why = report::read_message(report::REPORT_DEFAULT, &got);
+    if (why.empty() || why.find('\n') != std::string::npos)
+        std::abort();               // a refusal says why in one line
     return 0;
 }

@@ -16,15 +16,9 @@
 
 namespace {
 
-constexpr const char* OUT_NAME = "ZOLT.OUT";
 constexpr const char* BELL = "\a";
 constexpr const char* NO_MEMORY = "OUT OF MEMORY\n";
 constexpr double SPACING_DEFAULT = 0.1;         // length unit
-constexpr double SEARCH_LO = 0.01;              // smallest radius of the first scan
-constexpr double SEARCH_HI = 1000.0;            // largest radius of the first scan
-constexpr double SEARCH_TARGET_DEG = 0.0;       // the ring closes exactly
-constexpr double SEARCH_TOL_DEG = 0.0001;
-constexpr double DIAMETER_PER_RADIUS = 2.0;
 
 // Prints the line that says why the data file gave no table; returns false
 // when the reading went well.
@@ -95,8 +89,8 @@ int run(output::file* report)
     if (read_failed(data::read_data(data::DATA_NAME, &holes)))
         return EXIT_FAILURE;
     // ZOLT.OUT a link to ZOLT.DAT would replace the data with the report
-    if (output::same_file(OUT_NAME, data::DATA_NAME) || !output::open(OUT_NAME, report)) {
-        std::printf("FAILED TO OPEN OUTPUT FILE: %s\n", OUT_NAME);
+    if (output::same_file(report::REPORT_DEFAULT, data::DATA_NAME) || !output::open(report::REPORT_DEFAULT, report)) {
+        std::printf("FAILED TO OPEN OUTPUT FILE: %s\n", report::REPORT_DEFAULT);
         std::printf("%s", BELL);
         return EXIT_FAILURE;
     }
@@ -112,11 +106,11 @@ int run(output::file* report)
 
     double spacing = 0.0;
     conio::vin("Desired hole-to-hole spacing", &spacing, "lf", SPACING_DEFAULT, "");
-    const geometry::search_result found = geometry::solve_radius(&holes, spacing, SEARCH_LO, SEARCH_HI,
-                                                                 SEARCH_TARGET_DEG, SEARCH_TOL_DEG);
+    const geometry::search_result found = geometry::solve_radius(&holes, spacing, geometry::SEARCH_LO, geometry::SEARCH_HI,
+                                                                 geometry::SEARCH_TARGET_DEG, geometry::SEARCH_TOL_DEG);
     if (!found.converged)
         std::printf("%s", BELL);
-    const double minbcd = found.r * DIAMETER_PER_RADIUS;
+    const double minbcd = found.r * geometry::DIAMETER_PER_RADIUS;
     std::printf("Minimum bolt circle diameter = %.4lf\n", minbcd);
     const double bcd = choose_bcd(minbcd);
 
@@ -132,11 +126,11 @@ int run(output::file* report)
     overlap_warning(&laid);
     written = written && output::commit(report);    // the new report takes the old one's place here
     if (!written) {
-        std::printf("FAILED TO WRITE OUTPUT FILE: %s\n", OUT_NAME);
+        std::printf("FAILED TO WRITE OUTPUT FILE: %s\n", report::REPORT_DEFAULT);
         std::printf("%s", BELL);
         return EXIT_FAILURE;
     }
-    std::printf("\nYour data is on: %s\n", OUT_NAME);
+    std::printf("\nYour data is on: %s\n", report::REPORT_DEFAULT);
     return EXIT_SUCCESS;
 }
 

@@ -1,19 +1,25 @@
-// The command-line habits that zolt-draw and zolt-gcode share: one option
-// skeleton (-h, --help, --version, -o FILE, --, long options with =VALUE or
-// the next word, one operand), the reading of numbers and points given as
-// option values, and messages that begin with the program's name.
+// The command-line habits that the companions (zolt-fit, zolt-draw,
+// zolt-gcode) share: one skeleton of a run (run_tool), one option table
+// (-h, --help, --version, -o FILE, --, long options with =VALUE or the next
+// word, one operand), each option's default in its row and printed by
+// --help from there, a word among an option's choices, a format chosen by
+// an output's ending, and the reading of numbers and points given as
+// option values. Messages begin with the program's name (text/text.h).
 //
 // Nothing here keeps state: every routine that speaks is given the name of
 // the program it speaks for.
 #pragma once
 
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "data/data.h"
+#include "output/output.h"
 
 namespace cli {
 
-constexpr const char* STDOUT_NAME = "-";    // "-o -": standard output
 constexpr int EXIT_USAGE = 2;               // the command line was wrong; nothing was read
 constexpr int MAX_OPTIONS = 32;             // a tool's own options, at most
 
@@ -34,20 +40,24 @@ struct option {
                             // given more than once
     const char* takes;      // what its value may be, "a length from ...", when it is wrong
     bool required;
+    const char* dflt = nullptr;     // the value it has when not given, "118", as the tool
+                                    // reads it and --help prints it; null for none
 };
 
 // The options that zolt-draw and zolt-gcode both take, for their tables:
 // where the part's origin puts the bolt circle's centre, and how far the
 // ring is turned.
-constexpr option CENTRE_OPTION = {"--centre", "X,Y", "X,Y, two numbers", false};
-constexpr option START_ANGLE_OPTION = {"--start-angle", "an angle in degrees", "a number of degrees", false};
+constexpr option CENTRE_OPTION = {"--centre", "X,Y", "X,Y, two numbers", false, "0,0"};
+constexpr option START_ANGLE_OPTION = {"--start-angle", "an angle in degrees", "a number of degrees", false, "0"};
 
 // A tool's command line: its options besides the ones every tool has, and
 // its name, version and help.
 struct tool {
     const char* progname;       // the first word of every message
     const char* version;
-    const char* help;           // printed whole for -h and --help
+    const char* help;           // printed for -h and --help, each "{NAME}" in it as the
+                                // default of the option NAME, "{-o}" as output's and
+                                // "{operand}" as input's
     const option* options;
     int noptions;               // at most MAX_OPTIONS
     const char* input;          // the operand when none is given
@@ -64,17 +74,17 @@ struct command {
 };
 
 // Reads argv, left to right, as t's command line into *c. On the first of
-// -h, --help and --version prints the help or "PROGNAME VERSION" on standard
-// output and returns args::done; on the first word it cannot take (an
-// unknown option, an option given twice or without its value, a second
-// operand), and then on a required option missing, prints one line on
-// standard error and returns args::usage. After "--" every word is an
+// -h, --help and --version prints the help (with its defaults) or
+// "PROGNAME VERSION" on standard output and returns args::done; on the
+// first word it cannot take (an unknown option, an option given twice or
+// without its value, a second operand), and then on a required option
+// missing, prints one line on standard error and returns args::usage. After "--" every word is an
 // operand; "-" alone is one. Judges no value: that is the tool's part.
 args parse(const tool* t, int argc, char** argv, command* c);
 
-// Prints "PROGNAME: option 'NAME' takes TAKES, not 'TEXT'" for t's option k
+// Prints "PROGNAME: option 'NAME' takes TAKES, not 'WORD'" for t's option k
 // on standard error. Returns false.
-bool bad_value(const tool* t, int k, const char* text);
+bool bad_value(const tool* t, int k, const char* word);
 
 // Returns true when writing output leaves the input alone: output is
 // standard output or another file than input. Otherwise prints
@@ -86,18 +96,77 @@ bool output_apart(const tool* t, const char* output, const char* input);
 // error.
 bool flush_stdout(const char* progname);
 
-// Prints "PROGNAME: warning: " and the message, one line, on standard error.
-[[gnu::format(printf, 2, 3)]]
-void warn(const char* progname, const char* fmt, ...);
+// Ends a run that would end with status: flushes standard output and
+// standard error. Returns status, or 1 when anything written to them was
+// lost, after printing "PROGNAME: cannot write standard output: REASON"
+// where standard error still takes it and status told no failure yet.
+int finish(const char* progname, int status);
 
-// Prints "PROGNAME: " and the message, one line, on standard error. Returns
-// false, so that a routine that answers yes or no can return it.
-[[gnu::format(printf, 2, 3)]]
-bool fail(const char* progname, const char* fmt, ...);
+// One run of a companion tool, the same for each: keeps the standard
+// descriptors open (output::guard_std_fds), reads the command line into a
+// fresh Options with parse, and then ends: after a usage error with
+// EXIT_USAGE; after help or version with flush_stdout's status; otherwise
+// as finish ends 0 when body(const Options*) returns true, or 1 when it
+// returns false, having said why. Nothing of the run outlives the call.
+template <typename Options, typename Body>
+int run_tool(const char* progname, int argc, char** argv, args (*parse)(int, char**, Options*), Body body)
+{
+    if (!output::guard_std_fds())
+        return EXIT_FAILURE;        // no descriptor left to keep the output apart
+    Options o;
+    const args got = parse(argc, argv, &o);
+    if (got == args::usage)
+        return EXIT_USAGE;
+    if (got == args::done)
+        return flush_stdout(progname) ? EXIT_SUCCESS : EXIT_FAILURE;
+    return finish(progname, body(static_cast<const Options*>(&o)) ? EXIT_SUCCESS : EXIT_FAILURE);
+}
 
-// Returns word as a message shows it, on one line: a control character
-// written as \n, \t, \r or \xHH; all else, UTF-8 included, as it is.
-std::string shown(const char* word);
+// A word that names a value, in a table of the words an option takes or of
+// the endings that choose a format.
+template <typename T>
+struct named {
+    const char* name;
+    T value;
+};
+
+// Sets *v to the value that word names in table. Returns false, leaving *v
+// alone, when it names none.
+template <typename T, std::size_t N>
+bool choice(const char* word, const named<T> (&table)[N], T* v)
+{
+    for (const named<T>& e : table)
+        if (std::strcmp(word, e.name) == 0) {
+            *v = e.value;
+            return true;
+        }
+    return false;
+}
+
+// Where an output's ending must stand to choose its format.
+enum class ending_after {
+    file_name,  // after a character of the file's own name, past its last '/':
+                // "dir/.svg" has no ending (zolt-draw)
+    any,        // after any character of the name: "dir/.json" ends in .json (zolt-fit)
+};
+
+// Returns true when name ends with ending (".svg", lower case) in any case,
+// after at least one other character as after says: "a.SVG" ends in ".svg",
+// ".svg" alone does not.
+bool has_ending(const char* name, const char* ending, ending_after after);
+
+// Sets *v to the value of the first ending in table that name has
+// (has_ending). Returns false, leaving *v alone, when it has none.
+template <typename T, std::size_t N>
+bool format_of(const char* name, const named<T> (&table)[N], ending_after after, T* v)
+{
+    for (const named<T>& e : table)
+        if (has_ending(name, e.name, after)) {
+            *v = e.value;
+            return true;
+        }
+    return false;
+}
 
 // Reads text, all of it, as a finite decimal number: an optional sign,
 // digits with an optional point, an optional exponent. Returns false, and
@@ -119,11 +188,4 @@ bool data_apart(const tool* t, const char* output, const char* report);
 // data::read_title does; when that file is there but cannot be read,
 // prints "PROGNAME: warning: cannot read NAME: REASON" first.
 data::title read_title(const char* progname, const char* report);
-
-// Ends a run that would end with status: flushes standard output and
-// standard error. Returns status, or 1 when anything written to them was
-// lost, after printing "PROGNAME: cannot write standard output: REASON"
-// where standard error still takes it and status told no failure yet.
-int finish(const char* progname, int status);
-
 }  // namespace cli

@@ -4,6 +4,7 @@
 
 #include "cli/cli.h"
 #include "output/output.h"
+#include "text/text.h"
 
 namespace cli {
 
@@ -13,7 +14,7 @@ int finish(const char* progname, int status)
     if (output::end_streams(&on_stdout))
         return status;
     if (on_stdout && status == EXIT_SUCCESS)   // a failure already told is not told twice
-        fail(progname, "cannot write standard output: %s", std::strerror(errno));
+        text::fail(progname, "cannot write standard output: %s", std::strerror(errno));
     return EXIT_FAILURE;
 }
 

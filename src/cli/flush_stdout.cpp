@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "cli/cli.h"
+#include "text/text.h"
 
 namespace cli {
 
@@ -10,7 +11,7 @@ bool flush_stdout(const char* progname)
 {
     if (std::fflush(stdout) == 0)
         return true;
-    return fail(progname, "cannot write standard output: %s", std::strerror(errno));
+    return text::fail(progname, "cannot write standard output: %s", std::strerror(errno));
 }
 
 }  // namespace cli

@@ -1,8 +1,10 @@
 #include <cassert>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "cli/cli.h"
+#include "text/text.h"
 
 namespace cli {
 
@@ -16,6 +18,9 @@ constexpr const char* LONG_PREFIX = "--";       // only a long option takes "=VA
 constexpr std::size_t LONG_PREFIX_LEN = 2;
 constexpr char VALUE_SEP = '=';
 constexpr option OUTPUT = {"-o", "a file name", nullptr, false};
+constexpr char DEFAULT_OPEN = '{';              // "{--depth}" in the help: its default
+constexpr char DEFAULT_CLOSE = '}';
+constexpr const char* OPERAND_DEFAULT = "operand";
 
 bool is(const char* a, const char* b)
 {
@@ -50,14 +55,46 @@ bool take(const tool* t, const option* o, const char* attached, int argc, char**
         return true;
     }
     if (*value != nullptr)
-        return fail(t->progname, "option '%s' given twice", o->name);
+        return text::fail(t->progname, "option '%s' given twice", o->name);
     if (attached != nullptr)
         *value = attached;
     else if (*i + 1 < argc)
         *value = argv[++*i];
     else
-        return fail(t->progname, "option '%s' needs %s", o->name, o->needs);
+        return text::fail(t->progname, "option '%s' needs %s", o->name, o->needs);
     return true;
+}
+
+// Returns the default that "{NAME}" in t's help stands for, NAME being the n
+// characters at name.
+const char* default_named(const tool* t, const char* name, std::size_t n)
+{
+    const std::string want(name, n);
+    if (want == OUTPUT.name)
+        return t->output;
+    if (want == OPERAND_DEFAULT)
+        return t->input;
+    for (int k = 0; k < t->noptions; k++)
+        if (want == t->options[k].name) {
+            assert(t->options[k].dflt != nullptr);
+            return t->options[k].dflt;
+        }
+    assert(false && "the help names an option the tool does not have");
+    return "";
+}
+
+// Prints t's help on standard output, each "{NAME}" as its default.
+void print_help(const tool* t)
+{
+    for (const char* p = t->help; *p != '\0'; p++) {
+        const char* end = *p == DEFAULT_OPEN ? std::strchr(p, DEFAULT_CLOSE) : nullptr;
+        if (end == nullptr) {
+            std::putchar(*p);
+            continue;
+        }
+        std::fputs(default_named(t, p + 1, static_cast<std::size_t>(end - p - 1)), stdout);
+        p = end;
+    }
 }
 
 }  // namespace
@@ -75,7 +112,7 @@ args parse(const tool* t, int argc, char** argv, command* c)
         // an operand
         if (options_end || a[0] != '-' || a[1] == '\0') {
             if (c->operand != nullptr) {
-                fail(t->progname, "unexpected argument '%s'", shown(a).c_str());
+                text::fail(t->progname, "unexpected argument '%s'", text::shown(a).c_str());
                 return args::usage;
             }
             c->operand = a;
@@ -87,7 +124,7 @@ args parse(const tool* t, int argc, char** argv, command* c)
             continue;
         }
         if (is(a, HELP_SHORT) || is(a, HELP_LONG)) {
-            std::fputs(t->help, stdout);
+            print_help(t);
             return args::done;
         }
         if (is(a, VERSION)) {
@@ -105,7 +142,7 @@ args parse(const tool* t, int argc, char** argv, command* c)
         while (k < t->noptions && !names(a, &t->options[k], &attached))
             k++;
         if (k == t->noptions) {
-            fail(t->progname, "unknown option '%s'", shown(a).c_str());
+            text::fail(t->progname, "unknown option '%s'", text::shown(a).c_str());
             return args::usage;
         }
         if (!take(t, &t->options[k], attached, argc, argv, &i, &c->value[k]))
@@ -113,7 +150,7 @@ args parse(const tool* t, int argc, char** argv, command* c)
     }
     for (int k = 0; k < t->noptions; k++)
         if (t->options[k].required && c->value[k] == nullptr) {
-            fail(t->progname, "option '%s' is required", t->options[k].name);
+            text::fail(t->progname, "option '%s' is required", t->options[k].name);
             return args::usage;
         }
     if (c->operand == nullptr)

@@ -9,6 +9,7 @@
 
 #include "cli/cli.h"
 #include "output/output.h"
+#include "text/text.h"
 
 namespace cli {
 
@@ -31,8 +32,8 @@ bool write_output(const char* progname, const char* name, Write write)
     }
     if (!ok) {
         const int err = errno != 0 ? errno : EIO;
-        const std::string what = std::strcmp(name, STDOUT_NAME) == 0 ? "standard output" : shown(name);
-        fail(progname, "cannot write %s: %s", what.c_str(), output::reason(&o, err));
+        const std::string what = std::strcmp(name, output::STDOUT_NAME) == 0 ? "standard output" : text::shown(name);
+        text::fail(progname, "cannot write %s: %s", what.c_str(), output::reason(&o, err));
     }
     return ok;
 }

@@ -2,6 +2,7 @@
 // value and says how the reading ended; it prints nothing.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,9 @@ namespace data {
 
 constexpr int MAX_HOLES = 100;                  // capacity of the hole table
 constexpr const char* DATA_NAME = "ZOLT.DAT";   // read from the current folder
+constexpr std::size_t MAX_LINE = 1048576;       // characters of a line, its line end not counted
+constexpr long MAX_BYTES = 64L * 1024 * 1024;   // bytes read before the reading ends
+constexpr long BYTES_PER_MIB = 1024L * 1024;
 constexpr const char* START_MARK = "STARTOFDATA";   // a line holding it starts the data; free text before
 constexpr int CTRL_Z = 26;                      // end-of-file mark of text files
 

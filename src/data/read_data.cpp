@@ -13,8 +13,6 @@ namespace data {
 
 namespace {
 
-constexpr std::size_t MAX_LINE = 1048576;       // characters of a line, its line end not counted
-constexpr long MAX_BYTES = 64L * 1024 * 1024;   // bytes read before the reading ends
 constexpr std::size_t BLOCK = 65536;            // bytes fetched from the file at a time
 constexpr const char* END_MARK = "ENDOFDATA";
 constexpr const char* FIELD_SEPS = ",\t;";

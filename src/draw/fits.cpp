@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "draw/draw.h"
+#include "text/text.h"
 
 namespace draw {
 
@@ -22,7 +23,7 @@ bool fits(const char* name, const geometry::layout* r, const part::frame* f)
     const double reach = part_extent(r) * REACH_PER_EXTENT;
     if (reach < DBL_MAX && std::fabs(f->cx) + reach < DBL_MAX && std::fabs(f->cy) + reach < DBL_MAX)
         return true;
-    return cli::fail(PROGNAME, "%s: the part lies too far out to draw", name);
+    return text::fail(PROGNAME, "%s: the part lies too far out to draw", name);
 }
 
 }  // namespace draw

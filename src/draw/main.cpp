@@ -6,6 +6,7 @@
 
 #include "draw/sheet.h"
 #include "output/output.h"
+#include "text/text.h"
 
 int main(int argc, char** argv)
 {
@@ -19,25 +20,28 @@ int main(int argc, char** argv)
     if (args == cli::args::done)
         return cli::flush_stdout(draw::PROGNAME) ? EXIT_SUCCESS : EXIT_FAILURE;
     if (o.format == draw::file_format::pdf && !draw::PDF_BUILT) {
-        cli::fail(draw::PROGNAME, "cannot write PDF: this zolt-draw was built without cairo");
+        text::fail(draw::PROGNAME, "cannot write PDF: this zolt-draw was built without cairo");
         return EXIT_FAILURE;
     }
     static geometry::layout r;
-    if (!report::read_report(draw::PROGNAME, o.report, &r))
+    const report::read_result got = report::read_report(o.report, &r);
+    if (got.status != report::read::ok) {
+        text::fail(draw::PROGNAME, "%s", report::read_message(o.report, &got).c_str());
         return EXIT_FAILURE;
+    }
     if (!draw::fits(o.report, &r, &o.work))
         return EXIT_FAILURE;
     // a hand-edited report is drawn only where zolt could have put its holes
     const part::misplaced m = part::check_places(&r);
     if (m.what != part::placement::ok) {
-        cli::fail(draw::PROGNAME, "%s:%d: %s", cli::shown(o.report).c_str(), report::FIRST_HOLE_LINE + m.hole,
-                  part::misplaced_note(&r, &m).c_str());
+        text::fail(draw::PROGNAME, "%s:%d: %s", text::shown(o.report).c_str(), report::FIRST_HOLE_LINE + m.hole,
+                   part::misplaced_note(&r, &m).c_str());
         return EXIT_FAILURE;
     }
     // a true drawing of the report, overlaps and all: they are marked, not refused
     const std::vector<geometry::hole_pair> pairs = part::overlaps(&r);
     for (const geometry::hole_pair& q : pairs)
-        cli::warn(draw::PROGNAME, "%s", part::overlap_note(&q).c_str());
+        text::warn(draw::PROGNAME, "%s", part::overlap_note(&q).c_str());
     const draw::drawing d = draw::drawing_of(&r, &o, pairs);
     // the sheet is laid out before the output is touched: one that does not fit leaves it as it was
     draw::sheet s;

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "draw/draw.h"
+#include "text/text.h"
 #include "zolt_version.h"
 
 namespace draw {
@@ -138,14 +139,14 @@ bool take_scale(const cli::command* c, options* o)
     const char* scale = c->value[SCALE];
     if (o->as_template) {
         if (scale != nullptr && std::strcmp(scale, "1:1") != 0)
-            return cli::fail(PROGNAME, "--template draws at 1:1, not at --scale %s", scale);
+            return text::fail(PROGNAME, "--template draws at 1:1, not at --scale %s", scale);
         if (o->units == unit::none)
-            return cli::fail(PROGNAME, "--template needs --units in or mm: a template is full size");
+            return text::fail(PROGNAME, "--template needs --units in or mm: a template is full size");
         o->scale = {1.0, 1.0};
     }
     if (o->scale.up > 0.0 && o->units == unit::none)
-        return cli::fail(PROGNAME, "--scale %s needs --units in or mm: a true scale needs the report's unit",
-                         scale);
+        return text::fail(PROGNAME, "--scale %s needs --units in or mm: a true scale needs the report's unit",
+                          scale);
     return true;
 }
 
@@ -154,12 +155,12 @@ bool take_scale(const cli::command* c, options* o)
 // why not.
 bool take_output(const options* o, file_format* format)
 {
-    const bool to_stdout = std::strcmp(o->output, cli::STDOUT_NAME) == 0;
+    const bool to_stdout = std::strcmp(o->output, output::STDOUT_NAME) == 0;
     if (*format == file_format::none)
         *format = to_stdout ? file_format::svg : format_of(o->output);
     if (*format == file_format::none)
-        return cli::fail(PROGNAME, "output '%s' must end in .svg, .pdf, .dxf or .csv",
-                         cli::shown(o->output).c_str());
+        return text::fail(PROGNAME, "output '%s' must end in .svg, .pdf, .dxf or .csv",
+                          text::shown(o->output).c_str());
     return cli::output_apart(&TOOL, o->output, o->report) && cli::data_apart(&TOOL, o->output, o->report);
 }
 

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "draw/sheet.h"
+#include "text/text.h"
 
 namespace draw {
 
@@ -231,10 +232,10 @@ bool refuse(const options* o, paper_size p, ratio q, double w, double h, const a
 {
     const std::string at = o->as_template ? "a 1:1 template of the part" : "at " + ratio_text(q, o->units) + " the part";
     if (best == nullptr)
-        return cli::fail(PROGNAME, "%s needs %.1f by %.1f mm, and the hole table leaves it no room on %s",
-                         at.c_str(), w, h, p.shown);
-    return cli::fail(PROGNAME, "%s needs %.1f by %.1f mm; %s leaves it %.1f by %.1f beside the hole table",
-                     at.c_str(), w, h, p.shown, best->room.x1 - best->room.x0, best->room.y1 - best->room.y0);
+        return text::fail(PROGNAME, "%s needs %.1f by %.1f mm, and the hole table leaves it no room on %s",
+                          at.c_str(), w, h, p.shown);
+    return text::fail(PROGNAME, "%s needs %.1f by %.1f mm; %s leaves it %.1f by %.1f beside the hole table",
+                      at.c_str(), w, h, p.shown, best->room.x1 - best->room.x0, best->room.y1 - best->room.y0);
 }
 
 // The sheet's parts in both types, and the roomiest way to arrange them.
@@ -302,8 +303,8 @@ bool plan_sheet(const drawing* d, const options* o, sheet* out)
         return refuse(o, p, o->scale, last.bounds.x1 - last.bounds.x0, last.bounds.y1 - last.bounds.y0, w.roomiest);
     }
     if (w.roomiest == nullptr)
-        return cli::fail(PROGNAME, "the hole table does not fit on %s: its columns are %.1f mm wide",
-                         p.shown, w.tables[1].w);
+        return text::fail(PROGNAME, "the hole table does not fit on %s: its columns are %.1f mm wide",
+                          p.shown, w.tables[1].w);
     // the largest scale first; one at which the bare part overfills the
     // roomiest way is not even laid out
     const box& room = w.roomiest->room;
@@ -323,9 +324,9 @@ bool plan_sheet(const drawing* d, const options* o, sheet* out)
         was_w = now_w;
         was_h = now_h;
     }
-    return cli::fail(PROGNAME, "the part does not fit on %s at any scale: its numbers and notes alone need "
-                               "%.1f by %.1f mm",
-                     p.shown, last.bounds.x1 - last.bounds.x0, last.bounds.y1 - last.bounds.y0);
+    return text::fail(PROGNAME, "the part does not fit on %s at any scale: its numbers and notes alone need "
+                                "%.1f by %.1f mm",
+                      p.shown, last.bounds.x1 - last.bounds.x0, last.bounds.y1 - last.bounds.y0);
 }
 
 }  // namespace draw

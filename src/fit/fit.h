@@ -1,7 +1,7 @@
 // zolt-fit: the least bolt circle for a data file from the command line,
 // with the spacing measured as zolt measures it, along the circle, or as the
 // true web of metal between every two holes; the layout as a report, JSON
-// or CSV.
+// or CSV. The run (fit::run) reads, solves and writes; only it prints.
 #pragma once
 
 #include <cstdio>
@@ -13,8 +13,6 @@
 namespace fit {
 
 constexpr const char* PROGNAME = "zolt-fit";
-constexpr const char* DATA_DEFAULT = "ZOLT.DAT";
-constexpr const char* OUTPUT_DEFAULT = "ZOLT.OUT";
 
 enum class model {
     arc,
@@ -22,7 +20,6 @@ enum class model {
 };
 
 enum class file_format {
-    none,
     report,
     json,
     csv,
@@ -96,8 +93,8 @@ bool write_data(std::FILE* f, const data::file_text* text, int n, const int* ord
 // reads back as the same double. Returns false when a write failed.
 bool write_json(std::FILE* f, const result* r);
 
-// Writes the holes as CSV with the header n,diameter,x,y,angle_deg, every
-// number as in the JSON. Returns false when a write failed.
+// Writes the holes as CSV (report::write_csv), every number as in the JSON.
+// Returns false when a write failed.
 bool write_csv(std::FILE* f, const geometry::layout* p);
 
 // Sets text (room for NUMBER_ROOM bytes) to the shortest decimal form of the

@@ -2,6 +2,8 @@
 
 #include "fit/fit.h"
 #include "output/output.h"
+#include "report/report.h"
+#include "text/text.h"
 #include "zolt_version.h"
 
 namespace fit {
@@ -14,7 +16,7 @@ constexpr const char* HELP =
     "Finds the least bolt circle for the holes of a zolt data file and lays\n"
     "them out on it, or on the circle asked for.\n"
     "\n"
-    "  DATA               the data file to read (default ZOLT.DAT)\n"
+    "  DATA               the data file to read (default {operand})\n"
     "  --spacing S        the spacing between holes, in the data file's unit\n"
     "  --web              S is the true web of metal between every two holes,\n"
     "                     straight across; without it, S is zolt's spacing, an\n"
@@ -25,7 +27,7 @@ constexpr const char* HELP =
     "                     values in that order, to FILE\n"
     "  --bcd D            lay the holes out on this bolt circle diameter, at\n"
     "                     least the least one (default the least one)\n"
-    "  -o OUTPUT          the file to write (default ZOLT.OUT); an ending of\n"
+    "  -o OUTPUT          the file to write (default {-o}); an ending of\n"
     "                     .json or .csv chooses the format; - for standard\n"
     "                     output\n"
     "  --format F         report (zolt's ZOLT.OUT, the default), json (every\n"
@@ -54,44 +56,18 @@ constexpr cli::option OPTIONS[NOPTIONS] = {
     {"--write-data", "a file name", nullptr, false},
 };
 constexpr cli::tool TOOL = {PROGNAME, ZOLT_VERSION, HELP, OPTIONS, NOPTIONS,
-                            DATA_DEFAULT, "the data file", OUTPUT_DEFAULT};
+                            data::DATA_NAME, "the data file", report::REPORT_DEFAULT};
 
-struct format_name {
-    const char* name;
-    file_format format;
-};
-constexpr format_name FORMATS[] = {
+constexpr cli::named<file_format> FORMATS[] = {
     {"report", file_format::report},
     {"json", file_format::json},
     {"csv", file_format::csv},
 };
-constexpr format_name ENDINGS[] = {
+// an ending after any character of the name; none is a report
+constexpr cli::named<file_format> ENDINGS[] = {
     {".json", file_format::json},
     {".csv", file_format::csv},
 };
-
-char lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Returns the format that the ending of name asks for, in any case, or
-// file_format::report.
-file_format format_of(const char* name)
-{
-    const std::size_t n = std::strlen(name);
-    for (const format_name& e : ENDINGS) {
-        const std::size_t k = std::strlen(e.name);
-        if (n <= k)
-            continue;
-        bool same = true;
-        for (std::size_t i = 0; i < k; i++)
-            same = same && lower(name[n - k + i]) == e.name[i];
-        if (same)
-            return e.format;
-    }
-    return file_format::report;
-}
 
 // Returns false after saying so when a flag stands twice among the words of
 // argv: zolt-fit takes each of its options once. The words are walked as
@@ -109,7 +85,7 @@ bool flags_once(int argc, char** argv)
             if (std::strcmp(argv[i], OPTIONS[k].name) != 0)
                 continue;
             if (OPTIONS[k].needs == nullptr && ++seen[k] > 1)
-                return cli::fail(PROGNAME, "option '%s' given twice", OPTIONS[k].name);
+                return text::fail(PROGNAME, "option '%s' given twice", OPTIONS[k].name);
             i += OPTIONS[k].needs != nullptr ? 1 : 0;
             break;
         }
@@ -125,17 +101,17 @@ bool take_order(const cli::command* c, options* o)
     o->best_order = v[BEST_ORDER] != nullptr;
     o->write_data = v[WRITE_DATA];
     if (o->best_order && o->m != model::web)
-        return cli::fail(PROGNAME, "option '--best-order' needs '--web': along the circle the spacing does not "
-                                   "depend on the order");
+        return text::fail(PROGNAME, "option '--best-order' needs '--web': along the circle the spacing does not "
+                                    "depend on the order");
     if (o->write_data == nullptr)
         return true;
     if (!o->best_order)
-        return cli::fail(PROGNAME, "option '--write-data' needs '--best-order'");
-    const bool both_stdout = std::strcmp(o->write_data, cli::STDOUT_NAME) == 0
-        && std::strcmp(o->output, cli::STDOUT_NAME) == 0;
-    if (both_stdout || (std::strcmp(o->output, cli::STDOUT_NAME) != 0 && output::same_file(o->write_data, o->output)))
-        return cli::fail(PROGNAME, "options '-o' and '--write-data' name one file, '%s'",
-                         cli::shown(o->write_data).c_str());
+        return text::fail(PROGNAME, "option '--write-data' needs '--best-order'");
+    const bool both_stdout = std::strcmp(o->write_data, output::STDOUT_NAME) == 0
+        && std::strcmp(o->output, output::STDOUT_NAME) == 0;
+    if (both_stdout || (std::strcmp(o->output, output::STDOUT_NAME) != 0 && output::same_file(o->write_data, o->output)))
+        return text::fail(PROGNAME, "options '-o' and '--write-data' name one file, '%s'",
+                          text::shown(o->write_data).c_str());
     return cli::output_apart(&TOOL, o->write_data, o->data);
 }
 
@@ -147,20 +123,15 @@ bool take_values(const cli::command* c, options* o)
         return cli::bad_value(&TOOL, SPACING, v[SPACING]);
     o->m = v[WEB] != nullptr ? model::web : model::arc;
     if (o->m == model::web && o->spacing < 0.0)
-        return cli::fail(PROGNAME, "option '--spacing' takes a web of 0 or more with '--web', not '%s'",
-                         cli::shown(v[SPACING]).c_str());
+        return text::fail(PROGNAME, "option '--spacing' takes a web of 0 or more with '--web', not '%s'",
+                          text::shown(v[SPACING]).c_str());
     o->have_bcd = v[BCD] != nullptr;
     if (o->have_bcd && (!cli::option_number(v[BCD], &o->bcd) || o->bcd < 0.0))
         return cli::bad_value(&TOOL, BCD, v[BCD]);
-    if (v[FORMAT] != nullptr) {
-        for (const format_name& f : FORMATS)
-            if (std::strcmp(v[FORMAT], f.name) == 0)
-                o->format = f.format;
-        if (o->format == file_format::none)
-            return cli::bad_value(&TOOL, FORMAT, v[FORMAT]);
-    } else {
-        o->format = format_of(o->output);
-    }
+    if (v[FORMAT] != nullptr && !cli::choice(v[FORMAT], FORMATS, &o->format))
+        return cli::bad_value(&TOOL, FORMAT, v[FORMAT]);
+    if (v[FORMAT] == nullptr)
+        cli::format_of(o->output, ENDINGS, cli::ending_after::any, &o->format);
     return take_order(c, o) && cli::output_apart(&TOOL, o->output, o->data);
 }
 
@@ -174,7 +145,7 @@ cli::args parse_args(int argc, char** argv, options* o)
         return got;
     if (!flags_once(argc, argv))
         return cli::args::usage;
-    *o = options{c.operand, c.output, file_format::none, model::arc, 0.0, false, 0.0, false, nullptr};
+    *o = options{c.operand, c.output, file_format::report, model::arc, 0.0, false, 0.0, false, nullptr};
     return take_values(&c, o) ? cli::args::run : cli::args::usage;
 }
 

@@ -6,13 +6,6 @@ namespace fit {
 
 namespace {
 
-// The search zolt runs, with its arguments.
-constexpr double SEARCH_LO = 0.01;
-constexpr double SEARCH_HI = 1000.0;
-constexpr double SEARCH_TARGET_DEG = 0.0;
-constexpr double SEARCH_TOL_DEG = 0.0001;
-constexpr double DIAMETER_PER_RADIUS = 2.0;
-
 // Finds the web minimum of the ring, or of its best order; lays out the
 // ring in that order into *ordered.
 outcome web_solve(const data::ring* holes, double spacing, bool best, result* r, data::ring* ordered)
@@ -48,9 +41,9 @@ outcome solve(const data::ring* holes, model m, double spacing, const double* bc
     r->best_order = best && m == model::web;
     data::ring ordered = *holes;
     if (m == model::arc) {
-        const geometry::search_result found = geometry::solve_radius(holes, spacing, SEARCH_LO, SEARCH_HI,
-                                                                     SEARCH_TARGET_DEG, SEARCH_TOL_DEG);
-        r->min_bcd = found.r * DIAMETER_PER_RADIUS;
+        const geometry::search_result found = geometry::solve_radius(holes, spacing, geometry::SEARCH_LO, geometry::SEARCH_HI,
+                                                                     geometry::SEARCH_TARGET_DEG, geometry::SEARCH_TOL_DEG);
+        r->min_bcd = found.r * geometry::DIAMETER_PER_RADIUS;
         r->converged = found.converged;
     } else {
         const outcome got = web_solve(holes, spacing, r->best_order, r, &ordered);

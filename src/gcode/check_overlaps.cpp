@@ -2,17 +2,19 @@
 
 namespace gcode {
 
-bool check_overlaps(const geometry::layout* r, const std::vector<geometry::hole_pair>& pairs, const options* o)
+bool check_overlaps(const geometry::layout* r, const std::vector<geometry::hole_pair>& pairs, const options* o, notes* said)
 {
     int drilled = 0;
     for (const geometry::hole_pair& q : pairs) {
         if (r->d[q.i] == 0.0 || r->d[q.j] == 0.0)
             continue;                   // a hole that is not drilled meets nothing
-        cli::warn(PROGNAME, "%s", part::overlap_note(&q).c_str());
+        said->warnings.push_back(part::overlap_note(&q));
         drilled++;
     }
-    if (drilled > 0 && !o->allow_overlap)
-        return cli::fail(PROGNAME, "not written: holes overlap (--allow-overlap drills them anyway)");
+    if (drilled > 0 && !o->allow_overlap) {
+        said->failure = "not written: holes overlap (--allow-overlap drills them anyway)";
+        return false;
+    }
     return true;
 }
 

@@ -43,7 +43,7 @@ void hole_list(const writer* w, const std::string& head, const std::string& more
     const std::size_t marks = std::strlen("()");
     std::string line = head;
     for (int k = 0; k < n; k++) {
-        const std::string h = text_of(" %d", holes[k]);
+        const std::string h = text::format(" %d", holes[k]);
         if (line.size() + h.size() + marks > MAX_LINE) {
             comment(w, line);
             line = more;

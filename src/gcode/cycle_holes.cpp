@@ -2,13 +2,6 @@
 
 namespace gcode {
 
-namespace {
-
-constexpr const char* SPOT_DWELL_S = "0.5";     // linuxcnc's G82 P: seconds at the bottom of a spot
-constexpr const char* SPOT_DWELL_MS = "500";    // fanuc's: the same in milliseconds
-
-}  // namespace
-
 void cycle_holes(const writer* w, const tool* t)
 {
     const options* o = w->o;
@@ -24,10 +17,10 @@ void cycle_holes(const writer* w, const tool* t)
         std::string more;
         if (t->spot) {
             cycle = "G82";
-            more = text_of(" P%s", o->ctl == control::fanuc ? SPOT_DWELL_MS : SPOT_DWELL_S);
+            more = text::format(" P%s", o->ctl == control::fanuc ? SPOT_DWELL_MS : SPOT_DWELL_S);
         } else if (o->peck > 0.0) {
             cycle = "G83";
-            more = text_of(" Q%s", word(o->peck).c_str());
+            more = text::format(" Q%s", word(o->peck).c_str());
         }
         std::fprintf(w->f, "G98 %s Z%s R%s%s F%s\n", cycle.c_str(), word(-t->depth).c_str(),
                      word(o->retract).c_str(), more.c_str(), word(t->f).c_str());

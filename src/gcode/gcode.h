@@ -1,6 +1,9 @@
 // zolt-gcode: reads the report that zolt writes and writes the program that
 // drills its holes on a CNC mill or drill, one tool for each diameter, in
 // the dialect of the control that runs it: LinuxCNC's, Fanuc's or Grbl's.
+// The run (gcode::run) reads the report, plans the holes and writes the
+// program; the plan and the checks return what they found, and only the run
+// prints.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +25,9 @@ enum class unit {
     in,     // G20
     mm,     // G21
 };
+
+// What the command line and the program's comments call each unit.
+constexpr cli::named<unit> UNIT_NAMES[] = {{"in", unit::in}, {"mm", unit::mm}};
 
 // Returns what the command line and the program's comments call u: "in"
 // or "mm".
@@ -90,6 +96,11 @@ struct options {
 // args::usage after printing one line on standard error.
 cli::args parse_args(int argc, char** argv, options* o);
 
+// One run of zolt-gcode on its command line: reads the report, plans the
+// holes and writes the program. Returns the exit status: 0 written, 1
+// refused or failed (after one line on standard error), 2 usage error.
+int run(int argc, char** argv);
+
 // Writes v into text (room for NUMBER_CAP) as the program writes it: four
 // decimals, no plus sign, never "-0.0000". Returns false, leaving text
 // empty, when v is not finite or rounds beyond MAX_NUMBER either way.
@@ -118,20 +129,29 @@ struct plan {
     std::string title;              // the part's name, for a control that numbers programs
 };
 
+// What a step of the run found to say, for the run to print under the
+// program's name: warnings in the order found, then why it stopped.
+struct notes {
+    std::vector<std::string> warnings;
+    std::string failure;        // empty while it goes on
+};
+
 // Sorts the holes of r that have a diameter into *p, one tool for each
 // distinct diameter, numbered from o's first tool, gives each its depth,
-// speed and feed, and puts each hole at its work coordinates. Prints a
-// warning for each hole of diameter 0, which is not drilled, for a drill
-// that goes deeper than three times its diameter without pecking, and for a
-// speed cut down to o's max_rpm. Returns false after printing one line on
-// standard error: no hole to drill, a hole, tool number, depth, speed or
-// feed beyond what the program can hold.
-bool plan_holes(const geometry::layout* r, const options* o, plan* p);
+// speed and feed, and puts each hole at its work coordinates. Adds to
+// said's warnings one for each hole of diameter 0, which is not drilled, for
+// a drill that goes deeper than three times its diameter without pecking,
+// and for a speed cut down to o's max_rpm. Returns false, with said's
+// failure: no hole to drill, a hole, tool number, depth, speed or feed
+// beyond what the program can hold. Prints nothing.
+bool plan_holes(const geometry::layout* r, const options* o, plan* p, notes* said);
 
-// Prints a warning for each of the overlapping pairs of r (part::overlaps)
-// whose holes are both drilled. Returns true when there is none or o allows
-// them, or false after one more line that refuses to drill them.
-bool check_overlaps(const geometry::layout* r, const std::vector<geometry::hole_pair>& pairs, const options* o);
+// Adds to said's warnings one for each of the overlapping pairs of r
+// (part::overlaps) whose holes are both drilled. Returns true when there is
+// none or o allows them, or false with said's failure that refuses to drill
+// them. Prints nothing.
+bool check_overlaps(const geometry::layout* r, const std::vector<geometry::hole_pair>& pairs, const options* o,
+                    notes* said);
 
 // Returns the part's title for the program's name: the first line of text
 // before the data of the ZOLT.DAT in the report's folder (data::read_title),

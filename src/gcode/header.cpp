@@ -38,9 +38,9 @@ std::string comment_name(const char* name, std::size_t room)
 std::string tool_line(const tool* t)
 {
     const std::string what = t->spot ? "spot drill 90 deg" : "drill " + word(t->d);
-    const std::string s = t->s > 0 ? text_of("S%ld", t->s) : "S by hand";
-    return text_of("T%ld %s: %d hole%s, depth %s, %s F%s", t->number, what.c_str(), t->count, plural(t->count),
-                   word(t->depth).c_str(), s.c_str(), word(t->f).c_str());
+    const std::string s = t->s > 0 ? text::format("S%ld", t->s) : "S by hand";
+    return text::format("T%ld %s: %d hole%s, depth %s, %s F%s", t->number, what.c_str(), t->count, plural(t->count),
+                        word(t->depth).c_str(), s.c_str(), word(t->f).c_str());
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ void header(const writer* w, const geometry::layout* r)
     const plan* p = w->p;
     const std::size_t room = MAX_LINE - std::strlen(NAME_HEAD) - std::strlen("()");
     comment(w, NAME_HEAD + comment_name(o->report, room));
-    comment(w, text_of("bolt circle diameter %s %s, %d hole%s", word(r->bcd).c_str(), unit_name(o->units), r->nholes, plural(r->nholes)));
+    comment(w, text::format("bolt circle diameter %s %s, %d hole%s", word(r->bcd).c_str(), unit_name(o->units), r->nholes, plural(r->nholes)));
     const part::frame* f = &o->work;
     if (f->angle_deg != 0.0 || f->cx != 0.0 || f->cy != 0.0) {
         // the turn as an angle of the circle, 0 to 360
@@ -59,7 +59,7 @@ void header(const writer* w, const geometry::layout* r)
         std::string turn = word(q < 0.0 ? q + geometry::FULL_CIRCLE_DEG : q);
         if (turn == word(geometry::FULL_CIRCLE_DEG))
             turn = word(0.0);
-        comment(w, text_of("centre X%s Y%s, ring turned %s deg", word(f->cx).c_str(), word(f->cy).c_str(), turn.c_str()));
+        comment(w, text::format("centre X%s Y%s, ring turned %s deg", word(f->cx).c_str(), word(f->cy).c_str(), turn.c_str()));
     }
     for (int k = 0; k < p->ntools; k++)
         comment(w, tool_line(nth_tool(p, k)));
@@ -69,7 +69,7 @@ void header(const writer* w, const geometry::layout* r)
         if (r->d[i] == 0.0)
             undrilled[n++] = i;
     if (n > 0)
-        hole_list(w, text_of("diameter 0, not drilled: hole%s", plural(n)), "not drilled:", undrilled, n);
+        hole_list(w, text::format("diameter 0, not drilled: hole%s", plural(n)), "not drilled:", undrilled, n);
 }
 
 }  // namespace gcode

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "gcode/gcode.h"
+#include "text/text.h"
 #include "zolt_version.h"
 
 namespace gcode {
@@ -18,24 +19,24 @@ constexpr const char* HELP =
     "Writes the program that drills the holes of a zolt report, one tool for\n"
     "each diameter, smallest first.\n"
     "\n"
-    "  REPORT            the report to read (default ZOLT.OUT)\n"
-    "  -o OUTPUT         the program to write (default ZOLT.NGC); - for\n"
+    "  REPORT            the report to read (default {operand})\n"
+    "  -o OUTPUT         the program to write (default {-o}); - for\n"
     "                    standard output\n"
     "  --units in|mm     the report's unit: G20 inches or G21 millimetres\n"
     "  --depth D         drill to Z-D, D below the top of the part at Z0\n"
     "  --through T       the part is T thick: every drill goes through, its\n"
     "                    point and a breakthrough of 0.5 mm (0.02 in) further\n"
-    "  --point-angle A   the drills' point angle, for --through (default 118)\n"
+    "  --point-angle A   the drills' point angle, for --through (default {--point-angle})\n"
     "  --feed F          plunge feed, units per minute\n"
     "  --feed-per-rev f  plunge feed per revolution: each drill's F is f S\n"
     "  --spindle RPM     S and M3 at each tool\n"
     "  --surface-speed V cutting speed, m/min with mm, ft/min with in: each\n"
     "                    drill's S is V / (pi D)\n"
     "  --spindle-by-hand the program stops (M0) for you to start the spindle\n"
-    "  --max-rpm N       the fastest S any tool gets (default 99999)\n"
-    "  --control C       linuxcnc, fanuc or grbl (default linuxcnc)\n"
-    "  --wcs G54..G59    the work offset (default G54)\n"
-    "  --coolant C       flood (M8), mist (M7) or off (default off)\n"
+    "  --max-rpm N       the fastest S any tool gets (default {--max-rpm})\n"
+    "  --control C       linuxcnc, fanuc or grbl (default {--control})\n"
+    "  --wcs G54..G59    the work offset (default {--wcs})\n"
+    "  --coolant C       flood (M8), mist (M7) or off (default {--coolant})\n"
     "  --retract R       the R plane of the cycle (default 0.1 in, 2 mm)\n"
     "  --clearance C     safe Z for rapid moves, at least R (default 1 in,\n"
     "                    25 mm)\n"
@@ -43,12 +44,12 @@ constexpr const char* HELP =
     "  --spot-depth S    spot every hole S deep with a 90 degree spot drill\n"
     "                    first (G82)\n"
     "  --spot-tool N     the spot drill's number (default: after the drills)\n"
-    "  --first-tool N    number the drills from N (default 1)\n"
-    "  --program-number N  fanuc's O number, 1 to 9999 (default 1000)\n"
+    "  --first-tool N    number the drills from N (default {--first-tool})\n"
+    "  --program-number N  fanuc's O number, 1 to 9999 (default {--program-number})\n"
     "  --centre X,Y      the bolt circle's centre in the part's coordinates\n"
-    "                    (default 0,0)\n"
+    "                    (default {--centre})\n"
     "  --start-angle A   turn the ring A degrees counter-clockwise, so that\n"
-    "                    hole 0 stands at angle A (default 0)\n"
+    "                    hole 0 stands at angle A (default {--start-angle})\n"
     "  --allow-overlap   write the program even when holes overlap\n"
     "  -h, --help        print this help and exit\n"
     "  --version         print the version and exit\n"
@@ -63,18 +64,37 @@ constexpr const char* LENGTHS = "a length from 0.0001 to 9999.9999";
 constexpr const char* WHOLE_TOOL = "a whole number from 1 to 9999";
 constexpr const char* WCS_PREFIX = "G";
 
-// Defaults, by unit.
+// The R plane and the clearance when not given, by unit.
 constexpr double RETRACT_IN = 0.1;
 constexpr double RETRACT_MM = 2.0;
 constexpr double CLEARANCE_IN = 1.0;
 constexpr double CLEARANCE_MM = 25.0;
-constexpr long FIRST_TOOL_DEFAULT = 1;
-constexpr double POINT_DEG_DEFAULT = 118.0;         // the twist drill's common point
 constexpr double FLAT_POINT_DEG = 180.0;            // the widest point: a flat bottom
-constexpr long PROGRAM_NUMBER_DEFAULT = 1000;
 
-// The options of zolt-gcode's own, by their place in OPTIONS: the order the
-// help lists them in and their values are judged in.
+// What an option's value is, and so how it is read.
+enum class kind {
+    units,
+    length,     // a length, feed or speed with four decimals, into its number
+    whole,      // a whole number from 1 to its most, into its whole
+    angle,      // the point angle
+    control,
+    wcs,
+    coolant,
+    frame,      // --centre and --start-angle: the work frame
+    flag,
+};
+
+// One option of zolt-gcode's own: how the command line names it and what
+// its value goes into.
+struct row {
+    cli::option opt;
+    kind k;
+    double options::*number;    // kind::length
+    long options::*whole;       // kind::whole
+    long most;                  // kind::whole
+};
+
+// The options, by their place in ROWS: the order the help lists them in.
 enum : int {
     UNITS,
     DEPTH,
@@ -101,38 +121,62 @@ enum : int {
     ALLOW_OVERLAP,
     NOPTIONS,
 };
+constexpr const char* FEEDS = "a feed from 0.0001 to 9999.9999";
+constexpr const char* SPEEDS = "a whole number from 1 to 99999";
 // clang-format off
-constexpr cli::option OPTIONS[NOPTIONS] = {
-    {"--units", "in or mm", "in or mm", true},
-    {"--depth", "a length", LENGTHS, false},
-    {"--through", "a length", LENGTHS, false},
-    {"--point-angle", "an angle in degrees", "a number of degrees above 0, up to 180", false},
-    {"--feed", "a feed", "a feed from 0.0001 to 9999.9999", false},
-    {"--feed-per-rev", "a feed", "a feed from 0.0001 to 9999.9999", false},
-    {"--spindle", "a speed", "a whole number from 1 to 99999", false},
-    {"--surface-speed", "a speed", "a speed from 0.0001 to 9999.9999", false},
-    {"--spindle-by-hand", nullptr, nullptr, false},
-    {"--max-rpm", "a speed", "a whole number from 1 to 99999", false},
-    {"--control", "linuxcnc, fanuc or grbl", "linuxcnc, fanuc or grbl", false},
-    {"--wcs", "a work offset", "G54, G55, G56, G57, G58 or G59", false},
-    {"--coolant", "flood, mist or off", "flood, mist or off", false},
-    {"--retract", "a length", LENGTHS, false},
-    {"--clearance", "a length", LENGTHS, false},
-    {"--peck", "a length", LENGTHS, false},
-    {"--spot-depth", "a length", LENGTHS, false},
-    {"--spot-tool", "a tool number", WHOLE_TOOL, false},
-    {"--first-tool", "a tool number", WHOLE_TOOL, false},
-    {"--program-number", "a program number", WHOLE_TOOL, false},
-    cli::CENTRE_OPTION,
-    cli::START_ANGLE_OPTION,
-    {"--allow-overlap", nullptr, nullptr, false},
+constexpr row ROWS[NOPTIONS] = {
+    {{"--units", "in or mm", "in or mm", true}, kind::units, nullptr, nullptr, 0},
+    {{"--depth", "a length", LENGTHS, false}, kind::length, &options::depth, nullptr, 0},
+    {{"--through", "a length", LENGTHS, false}, kind::length, &options::through, nullptr, 0},
+    {{"--point-angle", "an angle in degrees", "a number of degrees above 0, up to 180", false, "118"},
+     kind::angle, nullptr, nullptr, 0},
+    {{"--feed", "a feed", FEEDS, false}, kind::length, &options::feed, nullptr, 0},
+    {{"--feed-per-rev", "a feed", FEEDS, false}, kind::length, &options::feed_per_rev, nullptr, 0},
+    {{"--spindle", "a speed", SPEEDS, false}, kind::whole, nullptr, &options::rpm, MAX_SPINDLE},
+    {{"--surface-speed", "a speed", "a speed from 0.0001 to 9999.9999", false}, kind::length,
+     &options::surface_speed, nullptr, 0},
+    {{"--spindle-by-hand", nullptr, nullptr, false}, kind::flag, nullptr, nullptr, 0},
+    {{"--max-rpm", "a speed", SPEEDS, false, "99999"}, kind::whole, nullptr, &options::max_rpm, MAX_SPINDLE},
+    {{"--control", "linuxcnc, fanuc or grbl", "linuxcnc, fanuc or grbl", false, "linuxcnc"}, kind::control,
+     nullptr, nullptr, 0},
+    {{"--wcs", "a work offset", "G54, G55, G56, G57, G58 or G59", false, "G54"}, kind::wcs, nullptr, nullptr, 0},
+    {{"--coolant", "flood, mist or off", "flood, mist or off", false, "off"}, kind::coolant, nullptr, nullptr, 0},
+    {{"--retract", "a length", LENGTHS, false}, kind::length, &options::retract, nullptr, 0},
+    {{"--clearance", "a length", LENGTHS, false}, kind::length, &options::clearance, nullptr, 0},
+    {{"--peck", "a length", LENGTHS, false}, kind::length, &options::peck, nullptr, 0},
+    {{"--spot-depth", "a length", LENGTHS, false}, kind::length, &options::spot_depth, nullptr, 0},
+    {{"--spot-tool", "a tool number", WHOLE_TOOL, false}, kind::whole, nullptr, &options::spot_tool, MAX_TOOL},
+    {{"--first-tool", "a tool number", WHOLE_TOOL, false, "1"}, kind::whole, nullptr, &options::first_tool,
+     MAX_TOOL},
+    {{"--program-number", "a program number", WHOLE_TOOL, false, "1000"}, kind::whole, nullptr,
+     &options::program_number, MAX_PROGRAM_NUMBER},
+    {cli::CENTRE_OPTION, kind::frame, nullptr, nullptr, 0},
+    {cli::START_ANGLE_OPTION, kind::frame, nullptr, nullptr, 0},
+    {{"--allow-overlap", nullptr, nullptr, false}, kind::flag, nullptr, nullptr, 0},
 };
 // clang-format on
-constexpr cli::tool TOOL = {PROGNAME, ZOLT_VERSION, HELP, OPTIONS, NOPTIONS,
+
+// The command line's options, as cli::parse reads them.
+struct option_table {
+    cli::option at[NOPTIONS];
+};
+constexpr option_table options_of(const row (&rows)[NOPTIONS])
+{
+    option_table t = {};
+    for (int k = 0; k < NOPTIONS; k++)
+        t.at[k] = rows[k].opt;
+    return t;
+}
+constexpr option_table OPTIONS = options_of(ROWS);
+constexpr cli::tool TOOL = {PROGNAME, ZOLT_VERSION, HELP, OPTIONS.at, NOPTIONS,
                             report::REPORT_DEFAULT, "the report", OUTPUT_DEFAULT};
 
-constexpr const char* CONTROL_NAMES[] = {"linuxcnc", "fanuc", "grbl"};     // by control
-constexpr const char* COOLANT_NAMES[] = {"off", "flood", "mist"};          // by coolant
+constexpr cli::named<control> CONTROLS[] = {
+    {"linuxcnc", control::linuxcnc},
+    {"fanuc", control::fanuc},
+    {"grbl", control::grbl},
+};
+constexpr cli::named<coolant> COOLANTS[] = {{"off", coolant::off}, {"flood", coolant::flood}, {"mist", coolant::mist}};
 
 // Reads text as a length or a feed into *v, rounded to what the program
 // writes: from LEAST_NUMBER to MAX_NUMBER.
@@ -156,15 +200,6 @@ bool whole_number(const char* text, long most, long* v)
     return true;
 }
 
-// Returns the place of text among the n names, or -1.
-int choice(const char* text, const char* const* names, int n)
-{
-    for (int k = 0; k < n; k++)
-        if (std::strcmp(text, names[k]) == 0)
-            return k;
-    return -1;
-}
-
 // Reads "G54" to "G59" into *wcs.
 bool work_offset(const char* text, int* wcs)
 {
@@ -183,7 +218,7 @@ bool apart(const char* const* texts, int a, int b)
 {
     if (texts[a] == nullptr || texts[b] == nullptr)
         return true;
-    return cli::fail(PROGNAME, "options '%s' and '%s' exclude each other", OPTIONS[a].name, OPTIONS[b].name);
+    return text::fail(PROGNAME, "options '%s' and '%s' exclude each other", OPTIONS.at[a].name, OPTIONS.at[b].name);
 }
 
 // Returns false after saying that option k needs option a or b, when k is
@@ -193,82 +228,71 @@ bool needs(const char* const* texts, int k, int a, int b)
     if (texts[k] == nullptr || texts[a] != nullptr || texts[b] != nullptr)
         return true;
     if (a == b)
-        return cli::fail(PROGNAME, "option '%s' needs '%s'", OPTIONS[k].name, OPTIONS[a].name);
-    return cli::fail(PROGNAME, "option '%s' needs '%s' or '%s'", OPTIONS[k].name, OPTIONS[a].name,
-                     OPTIONS[b].name);
+        return text::fail(PROGNAME, "option '%s' needs '%s'", OPTIONS.at[k].name, OPTIONS.at[a].name);
+    return text::fail(PROGNAME, "option '%s' needs '%s' or '%s'", OPTIONS.at[k].name, OPTIONS.at[a].name,
+                      OPTIONS.at[b].name);
 }
 
-// Reads the work frame and the flag of texts into *o. Returns false after
-// saying why not.
-bool take_frame(const char* const* texts, options* o)
+// Reads word, the value of option k or its default, into *o. Returns false
+// after saying why not.
+bool take(int k, const char* word, options* o)
 {
-    if (texts[CENTRE] != nullptr) {
-        char t[NUMBER_CAP];
-        if (!cli::option_point(texts[CENTRE], &o->work.cx, &o->work.cy))
-            return cli::bad_value(&TOOL, CENTRE, texts[CENTRE]);
-        if (!number_text(o->work.cx, t) || !number_text(o->work.cy, t))
-            return cli::fail(PROGNAME, "option '%s' takes X and Y from -9999.9999 to 9999.9999, not '%s'",
-                             OPTIONS[CENTRE].name, cli::shown(texts[CENTRE]).c_str());
+    const row* r = &ROWS[k];
+    char t[NUMBER_CAP];
+    bool good = true;
+    switch (r->k) {
+    case kind::units:
+        good = cli::choice(word, UNIT_NAMES, &o->units);
+        break;
+    case kind::length:
+        good = positive_number(word, &(o->*r->number));
+        break;
+    case kind::whole:
+        good = whole_number(word, r->most, &(o->*r->whole));
+        break;
+    case kind::angle:
+        good = cli::option_number(word, &o->point_deg) && o->point_deg > 0.0 && o->point_deg <= FLAT_POINT_DEG;
+        break;
+    case kind::control:
+        good = cli::choice(word, CONTROLS, &o->ctl);
+        break;
+    case kind::wcs:
+        good = work_offset(word, &o->wcs);
+        break;
+    case kind::coolant:
+        good = cli::choice(word, COOLANTS, &o->cool);
+        break;
+    case kind::frame:
+        if (k == START_ANGLE) {
+            good = cli::option_number(word, &o->work.angle_deg);
+            break;
+        }
+        good = cli::option_point(word, &o->work.cx, &o->work.cy);
+        if (good && (!number_text(o->work.cx, t) || !number_text(o->work.cy, t)))
+            return text::fail(PROGNAME, "option '%s' takes X and Y from -9999.9999 to 9999.9999, not '%s'",
+                              r->opt.name, text::shown(word).c_str());
+        break;
+    case kind::flag:
+        break;
     }
-    if (texts[START_ANGLE] != nullptr && !cli::option_number(texts[START_ANGLE], &o->work.angle_deg))
-        return cli::bad_value(&TOOL, START_ANGLE, texts[START_ANGLE]);
-    o->allow_overlap = texts[ALLOW_OVERLAP] != nullptr;
-    return true;
+    return good || cli::bad_value(&TOOL, k, word);
 }
 
-// Turns the values of c, each by itself, into *o. Returns false after
-// saying why not.
+// Turns the values of c, each by itself, into *o: each option as given, or
+// else as its default. Returns false after saying why not.
 bool take_each(const cli::command* c, options* o)
 {
-    const char* const* texts = c->value;
-    if (std::strcmp(texts[UNITS], unit_name(unit::in)) == 0)
-        o->units = unit::in;
-    else if (std::strcmp(texts[UNITS], unit_name(unit::mm)) == 0)
-        o->units = unit::mm;
-    else
-        return cli::bad_value(&TOOL, UNITS, texts[UNITS]);
-    o->retract = o->units == unit::in ? RETRACT_IN : RETRACT_MM;
-    o->clearance = o->units == unit::in ? CLEARANCE_IN : CLEARANCE_MM;
-    // the lengths, speeds and feeds with four decimals, the whole numbers
-    double* numbers[NOPTIONS] = {};
-    numbers[DEPTH] = &o->depth, numbers[THROUGH] = &o->through;
-    numbers[FEED] = &o->feed, numbers[FEED_PER_REV] = &o->feed_per_rev;
-    numbers[SURFACE_SPEED] = &o->surface_speed;
-    numbers[RETRACT] = &o->retract, numbers[CLEARANCE] = &o->clearance, numbers[PECK] = &o->peck;
-    numbers[SPOT_DEPTH] = &o->spot_depth;
-    long* wholes[NOPTIONS] = {};
-    wholes[SPINDLE] = &o->rpm, wholes[MAX_RPM] = &o->max_rpm;
-    wholes[SPOT_TOOL] = &o->spot_tool, wholes[FIRST_TOOL] = &o->first_tool;
-    wholes[PROGRAM_NUMBER] = &o->program_number;
-    for (int k = DEPTH; k < CENTRE; k++) {
-        const char* t = texts[k];
-        if (t == nullptr)
-            continue;
-        const long most = k == SPINDLE || k == MAX_RPM ? MAX_SPINDLE
-            : k == PROGRAM_NUMBER                      ? MAX_PROGRAM_NUMBER
-                                                       : MAX_TOOL;
-        bool good = true;
-        if (numbers[k] != nullptr) {
-            good = positive_number(t, numbers[k]);
-        } else if (wholes[k] != nullptr) {
-            good = whole_number(t, most, wholes[k]);
-        } else if (k == POINT_ANGLE) {
-            good = cli::option_number(t, &o->point_deg) && o->point_deg > 0.0 && o->point_deg <= FLAT_POINT_DEG;
-        } else if (k == CONTROL) {
-            const int v = choice(t, CONTROL_NAMES, static_cast<int>(std::size(CONTROL_NAMES)));
-            good = v >= 0;
-            o->ctl = good ? static_cast<control>(v) : control::linuxcnc;
-        } else if (k == WCS) {
-            good = work_offset(t, &o->wcs);
-        } else if (k == COOLANT) {
-            const int v = choice(t, COOLANT_NAMES, static_cast<int>(std::size(COOLANT_NAMES)));
-            good = v >= 0;
-            o->cool = good ? static_cast<coolant>(v) : coolant::off;
-        }
-        if (!good)
-            return cli::bad_value(&TOOL, k, t);
+    for (int k = 0; k < NOPTIONS; k++) {
+        const char* t = c->value[k] != nullptr ? c->value[k] : ROWS[k].opt.dflt;
+        if (t != nullptr && !take(k, t, o))
+            return false;
     }
-    return take_frame(texts, o);
+    if (c->value[RETRACT] == nullptr)
+        o->retract = o->units == unit::in ? RETRACT_IN : RETRACT_MM;
+    if (c->value[CLEARANCE] == nullptr)
+        o->clearance = o->units == unit::in ? CLEARANCE_IN : CLEARANCE_MM;
+    o->allow_overlap = c->value[ALLOW_OVERLAP] != nullptr;
+    return true;
 }
 
 // Judges the options of c together, as *o holds them. Returns false after
@@ -278,12 +302,12 @@ bool take_together(const cli::command* c, options* o)
     const char* const* t = c->value;
     // the depth, the feed and the spindle: one way each
     if (t[DEPTH] == nullptr && t[THROUGH] == nullptr)
-        return cli::fail(PROGNAME, "option '--depth' or '--through' is required");
+        return text::fail(PROGNAME, "option '--depth' or '--through' is required");
     if (t[FEED] == nullptr && t[FEED_PER_REV] == nullptr)
-        return cli::fail(PROGNAME, "option '--feed' or '--feed-per-rev' is required");
+        return text::fail(PROGNAME, "option '--feed' or '--feed-per-rev' is required");
     if (t[SPINDLE] == nullptr && t[SURFACE_SPEED] == nullptr && t[SPINDLE_BY_HAND] == nullptr)
-        return cli::fail(PROGNAME, "the spindle is required: --spindle RPM, --surface-speed V or "
-                                   "--spindle-by-hand (a drill never feeds with the spindle stopped)");
+        return text::fail(PROGNAME, "the spindle is required: --spindle RPM, --surface-speed V or "
+                                    "--spindle-by-hand (a drill never feeds with the spindle stopped)");
     if (!apart(t, DEPTH, THROUGH) || !apart(t, FEED, FEED_PER_REV) || !apart(t, SPINDLE, SURFACE_SPEED)
         || !apart(t, SPINDLE, SPINDLE_BY_HAND) || !apart(t, SURFACE_SPEED, SPINDLE_BY_HAND))
         return false;
@@ -294,13 +318,13 @@ bool take_together(const cli::command* c, options* o)
         || !needs(t, MAX_RPM, SPINDLE, SURFACE_SPEED) || !needs(t, SPOT_TOOL, SPOT_DEPTH, SPOT_DEPTH))
         return false;
     if (o->spindle == speed::rpm && o->rpm > o->max_rpm)
-        return cli::fail(PROGNAME, "spindle %ld is above --max-rpm %ld", o->rpm, o->max_rpm);
+        return text::fail(PROGNAME, "spindle %ld is above --max-rpm %ld", o->rpm, o->max_rpm);
     if (t[PROGRAM_NUMBER] != nullptr && o->ctl != control::fanuc)
-        return cli::fail(PROGNAME, "option '--program-number' is for --control fanuc only");
+        return text::fail(PROGNAME, "option '--program-number' is for --control fanuc only");
     if (o->ctl == control::grbl && o->cool == coolant::mist)
-        return cli::fail(PROGNAME, "--coolant mist is not for --control grbl, which takes M8 and M9 only");
+        return text::fail(PROGNAME, "--coolant mist is not for --control grbl, which takes M8 and M9 only");
     if (o->clearance < o->retract)
-        return cli::fail(PROGNAME, "clearance %.4f is below the retract plane %.4f", o->clearance, o->retract);
+        return text::fail(PROGNAME, "clearance %.4f is below the retract plane %.4f", o->clearance, o->retract);
     return cli::output_apart(&TOOL, o->output, o->report) && cli::data_apart(&TOOL, o->output, o->report);
 }
 
@@ -315,15 +339,6 @@ cli::args parse_args(int argc, char** argv, options* o)
     *o = options{};
     o->report = c.operand;
     o->output = c.output;
-    o->units = unit::mm;
-    o->ctl = control::linuxcnc;
-    o->point_deg = POINT_DEG_DEFAULT;
-    o->spindle = speed::rpm;
-    o->max_rpm = MAX_SPINDLE;
-    o->wcs = FIRST_WCS;
-    o->cool = coolant::off;
-    o->first_tool = FIRST_TOOL_DEFAULT;
-    o->program_number = PROGRAM_NUMBER_DEFAULT;
     o->work = part::REPORT_FRAME;
     return take_each(&c, o) && take_together(&c, o) ? cli::args::run : cli::args::usage;
 }

@@ -31,8 +31,8 @@ bool write_program(std::FILE* f, const geometry::layout* r, const options* o, co
     for (int k = 0; k < p->ntools; k++) {
         const tool* t = nth_tool(p, k);
         const std::string what = t->spot ? SPOT_HEAD : "drill " + word(t->d);
-        hole_list(&w, text_of("T%ld %s: hole%s", t->number, what.c_str(), t->count == 1 ? "" : "s"),
-                  text_of("T%ld holes", t->number), p->hole + t->first, t->count);
+        hole_list(&w, text::format("T%ld %s: hole%s", t->number, what.c_str(), t->count == 1 ? "" : "s"),
+                  text::format("T%ld holes", t->number), p->hole + t->first, t->count);
         change_tool(&w, t, k == 0);
         if (grbl)
             move_holes(&w, t);

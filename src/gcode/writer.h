@@ -5,10 +5,13 @@
 #include <string>
 
 #include "gcode/gcode.h"
+#include "text/text.h"
 
 namespace gcode {
 
 constexpr std::size_t MAX_LINE = 79;    // characters before the line end
+constexpr const char* SPOT_DWELL_S = "0.5";     // G82 P, G4 P: seconds at the bottom of a spot
+constexpr const char* SPOT_DWELL_MS = "500";    // fanuc's G82 P: the same in milliseconds
 
 // The program being written.
 struct writer {
@@ -29,10 +32,6 @@ inline const tool* nth_tool(const plan* p, int k)
 // Returns v as the program writes it; v is one that the options or the
 // plan have checked.
 std::string word(double v);
-
-// Returns the text that fmt makes of the values: measured, then printed.
-[[gnu::format(printf, 1, 2)]]
-std::string text_of(const char* fmt, ...);
 
 // Writes text as a comment line, "(text)", in the characters w's control
 // takes in a comment: upper case for fanuc.

@@ -21,7 +21,6 @@ namespace geometry {
 
 namespace {
 
-constexpr double TWO_PI = 2.0 * std::numbers::pi;
 constexpr double PI = std::numbers::pi;
 constexpr double BOUND_MARGIN = 1e-12;  // the lower bound given up for rounding, relative
 constexpr int MAX_ROUNDS = 8;           // local searches, each on the circle of the one before

@@ -3,6 +3,8 @@
 // overlap arithmetic. Pure functions over values; nothing here prints.
 #pragma once
 
+#include <numbers>
+
 #include "data/data.h"
 
 namespace geometry {
@@ -14,8 +16,20 @@ constexpr double DEG2_PER_RAD = 114.59155902616439; // 360/pi: asin of a half-an
 constexpr double DEG_PER_RAD = 57.295779513082195;  // 180/pi: radians to degrees
 constexpr double RAD_PER_DEG = 0.017453292519943334;// pi/180: degrees to radians
 constexpr double FULL_CIRCLE_DEG = 360.0;
+constexpr double HALF_TURN_DEG = 180.0;
+// The true pi's, for the arithmetic of the true web and the work frame,
+// which has no layout of old to match.
+constexpr double TWO_PI = 2.0 * std::numbers::pi;
+constexpr double TRUE_RAD_PER_DEG = std::numbers::pi / HALF_TURN_DEG;
 
 constexpr double OVERLAP_PER_BCD = 1e-9;            // an overlap below this part of the bcd is rounding: holes that touch
+// The search for the least bolt circle as zolt runs it: solve_radius's
+// arguments, wherever the least circle is sought.
+constexpr double SEARCH_LO = 0.01;                  // smallest radius of the first scan
+constexpr double SEARCH_HI = 1000.0;                // largest radius of the first scan
+constexpr double SEARCH_TARGET_DEG = 0.0;           // the ring closes exactly
+constexpr double SEARCH_TOL_DEG = 0.0001;
+constexpr double DIAMETER_PER_RADIUS = 2.0;
 constexpr int MAX_PASSES = 200;                     // the search gives up after pass 201
 constexpr int MAX_PAIRS = data::MAX_HOLES * (data::MAX_HOLES - 1) / 2;  // pairs of holes in a full table
 

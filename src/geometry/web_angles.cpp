@@ -1,14 +1,11 @@
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "geometry/web.h"
 
 namespace geometry {
 
 namespace {
-
-constexpr double TWO_PI = 2.0 * std::numbers::pi;
 
 // A sum kept with the rounding error of each addition beside it
 // (Neumaier's), so that a hundred gaps add up to their sum rounded once

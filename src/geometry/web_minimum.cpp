@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "geometry/web.h"
 
@@ -8,7 +7,6 @@ namespace geometry {
 
 namespace {
 
-constexpr double TWO_PI = 2.0 * std::numbers::pi;
 constexpr int MAX_HALVINGS = 4200;      // more than the doubles between any two
 constexpr int MAX_DOUBLINGS = 64;       // for a ring whose holes cut in at every circle tried
 

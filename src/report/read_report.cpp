@@ -1,11 +1,11 @@
 #include <cerrno>
-#include <cstdarg>
 #include <cstddef>
 #include <cstring>
 #include <string>
 
 #include "report/labels.h"
 #include "report/report.h"
+#include "text/text.h"
 
 namespace report {
 
@@ -20,32 +20,30 @@ constexpr std::size_t INDEX_CAP = 3;            // "%2d" of 0 to 99, and its NUL
 
 // Where the reading stands in the report.
 struct source {
-    const char* progname;   // the program reading it, for messages
     std::FILE* f;
-    const char* name;
     long line;              // number of the line in buf, from 1
     char buf[LINE_CAP];     // the line without its line end; not terminated
     std::size_t len;
+    read_result* got;       // what is wrong, once something is
 };
 
-[[gnu::format(printf, 2, 3)]]
-void complain(const source* src, const char* fmt, ...)
+// Notes that the text is not a report at the current line: note says why.
+// Returns false.
+bool complain(const source* src, const std::string& note)
 {
-    std::fprintf(stderr, "%s: %s:%ld: ", src->progname, src->name, src->line);
-    va_list ap;
-    va_start(ap, fmt);
-    std::vfprintf(stderr, fmt, ap);
-    va_end(ap);
-    std::fputc('\n', stderr);
+    *src->got = {read::bad_text, 0, src->line, note};
+    return false;
 }
 
-void cannot_read(const source* src, int err)
+// Notes that reading failed with err. Returns false.
+bool cannot_read(const source* src, int err)
 {
-    std::fprintf(stderr, "%s: cannot read %s: %s\n", src->progname, src->name, std::strerror(err));
+    *src->got = {read::cannot_read, err, src->line, ""};
+    return false;
 }
 
 // Reads the next line into src->buf, without its "\n" or "\r\n". Returns
-// false after saying why not: the file has ended, the line has no line end,
+// false after noting why not: the file has ended, the line has no line end,
 // is too long, or cannot be read.
 bool next_line(source* src)
 {
@@ -53,20 +51,14 @@ bool next_line(source* src)
     src->len = 0;
     int c;
     while ((c = std::getc(src->f)) != EOF && c != '\n') {
-        if (src->len == sizeof src->buf) {
-            complain(src, "line too long");
-            return false;
-        }
+        if (src->len == sizeof src->buf)
+            return complain(src, "line too long");
         src->buf[src->len++] = static_cast<char>(c);
     }
-    if (std::ferror(src->f)) {
-        cannot_read(src, errno);
-        return false;
-    }
-    if (c == EOF) {
-        complain(src, "%s", src->len == 0 ? "unexpected end of file" : "missing line end");
-        return false;
-    }
+    if (std::ferror(src->f))
+        return cannot_read(src, errno);
+    if (c == EOF)
+        return complain(src, src->len == 0 ? "unexpected end of file" : "missing line end");
     if (src->len > 0 && src->buf[src->len - 1] == '\r')
         src->len--;
     return true;
@@ -79,35 +71,25 @@ bool number_field(const source* src, const char* p, const char* end,
 {
     const char* stop;
     const scan got = scan_number(p, end, &stop, v);
-    if (got == scan::infinite) {
-        complain(src, "expected a finite number for %s", what);
-        return false;
-    }
-    if (got != scan::ok) {
-        complain(src, "expected a number with 4 decimals for %s", what);
-        return false;
-    }
-    if (stop != end) {
-        complain(src, "unexpected text after %s", what);
-        return false;
-    }
-    if (diameter && *v < 0.0) {
-        complain(src, "%s is negative", what);
-        return false;
-    }
+    if (got == scan::infinite)
+        return complain(src, text::format("expected a finite number for %s", what));
+    if (got != scan::ok)
+        return complain(src, text::format("expected a number with 4 decimals for %s", what));
+    if (stop != end)
+        return complain(src, text::format("unexpected text after %s", what));
+    if (diameter && *v < 0.0)
+        return complain(src, text::format("%s is negative", what));
     return true;
 }
 
-// Reads a line that holds exactly text; expected says what it should be.
-bool fixed_line(source* src, const char* text, const char* expected)
+// Reads a line that holds exactly want; expected says what it should be.
+bool fixed_line(source* src, const char* want, const char* expected)
 {
     if (!next_line(src))
         return false;
-    const std::size_t n = std::strlen(text);
-    if (src->len != n || std::memcmp(src->buf, text, n) != 0) {
-        complain(src, "expected %s", expected);
-        return false;
-    }
+    const std::size_t n = std::strlen(want);
+    if (src->len != n || std::memcmp(src->buf, want, n) != 0)
+        return complain(src, text::format("expected %s", expected));
     return true;
 }
 
@@ -117,10 +99,8 @@ bool labelled_line(source* src, const char* label, const char* what, bool diamet
     if (!next_line(src))
         return false;
     const std::size_t n = std::strlen(label);
-    if (src->len < n || std::memcmp(src->buf, label, n) != 0) {
-        complain(src, "expected \"%s\"", label);
-        return false;
-    }
+    if (src->len < n || std::memcmp(src->buf, label, n) != 0)
+        return complain(src, text::format("expected \"%s\"", label));
     return number_field(src, src->buf + n, src->buf + src->len, what, diameter, v);
 }
 
@@ -151,18 +131,14 @@ bool hole_line(const source* src, int i, geometry::layout* r)
             break;
         p = sep + std::strlen(FIELD_SEP);
     }
-    if (n + 1 != HOLE_FIELDS) {
-        complain(src, "expected %d numbers", HOLE_FIELDS);
-        return false;
-    }
+    if (n + 1 != HOLE_FIELDS)
+        return complain(src, text::format("expected %d numbers", HOLE_FIELDS));
     // the index exactly as "%2d" writes it
     char index[INDEX_CAP];
     std::snprintf(index, sizeof index, "%2d", i);
     const std::size_t len = std::strlen(index);
-    if (static_cast<std::size_t>(to[0] - from[0]) != len || std::memcmp(from[0], index, len) != 0) {
-        complain(src, "expected hole index \"%s\"", index);
-        return false;
-    }
+    if (static_cast<std::size_t>(to[0] - from[0]) != len || std::memcmp(from[0], index, len) != 0)
+        return complain(src, text::format("expected hole index \"%s\"", index));
     return number_field(src, from[1], to[1], "the hole diameter", true, &r->d[i])
         && number_field(src, from[2], to[2], "x", false, &r->x[i])
         && number_field(src, from[3], to[3], "y", false, &r->y[i])
@@ -178,18 +154,14 @@ bool hole_lines(source* src, geometry::layout* r)
             return false;
         if (src->len == 0)
             break;
-        if (r->nholes == MAX_HOLES) {
-            complain(src, "more than %d holes", MAX_HOLES);
-            return false;
-        }
+        if (r->nholes == MAX_HOLES)
+            return complain(src, text::format("more than %d holes", MAX_HOLES));
         if (!hole_line(src, r->nholes, r))
             return false;
         r->nholes++;
     }
-    if (r->nholes == 0) {
-        complain(src, "expected at least one hole");
-        return false;
-    }
+    if (r->nholes == 0)
+        return complain(src, "expected at least one hole");
     return true;
 }
 
@@ -197,35 +169,29 @@ bool hole_lines(source* src, geometry::layout* r)
 bool at_end(source* src)
 {
     const int c = std::getc(src->f);
-    if (std::ferror(src->f)) {
-        cannot_read(src, errno);
-        return false;
-    }
+    if (std::ferror(src->f))
+        return cannot_read(src, errno);
     if (c != EOF) {
         src->line++;
-        complain(src, "unexpected text after the report");
-        return false;
+        return complain(src, "unexpected text after the report");
     }
     return true;
 }
 
 }  // namespace
 
-bool read_report(const char* progname, const char* name, geometry::layout* r)
+read_result read_report(const char* name, geometry::layout* r)
 {
     std::FILE* f = std::fopen(name, "r");
-    if (f == nullptr) {
-        std::fprintf(stderr, "%s: cannot open %s: %s\n", progname, name, std::strerror(errno));
-        return false;
-    }
+    if (f == nullptr)
+        return {read::cannot_open, errno, 0, ""};
+    read_result got = {read::ok, 0, 0, ""};
     source src;
-    src.progname = progname;
     src.f = f;
-    src.name = name;
     src.line = 0;
     src.len = 0;
-    const bool ok =
-        labelled_line(&src, BCD_LABEL, "the bolt circle diameter", true, &r->bcd)
+    src.got = &got;
+    labelled_line(&src, BCD_LABEL, "the bolt circle diameter", true, &r->bcd)
         && labelled_line(&src, SPACING_LABEL, "the spacing", false, &r->spacing)
         && fixed_line(&src, EMPTY, "an empty line")
         && fixed_line(&src, HEADER, ("\"" + std::string(HEADER) + "\"").c_str())
@@ -235,7 +201,22 @@ bool read_report(const char* progname, const char* name, geometry::layout* r)
         && labelled_line(&src, REC_STOCK_LABEL, "the recommended stock diameter", true, &r->rec_stock)
         && at_end(&src);
     std::fclose(f);
-    return ok;
+    return got;
+}
+
+std::string read_message(const char* name, const read_result* got)
+{
+    switch (got->status) {
+    case read::ok:
+        break;
+    case read::cannot_open:
+        return text::format("cannot open %s: %s", text::shown(name).c_str(), std::strerror(got->err));
+    case read::cannot_read:
+        return text::format("cannot read %s: %s", text::shown(name).c_str(), std::strerror(got->err));
+    case read::bad_text:
+        return text::format("%s: %s", text::at(name, got->line).c_str(), got->note.c_str());
+    }
+    return "";
 }
 
 }  // namespace report

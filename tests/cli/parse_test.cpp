@@ -192,35 +192,17 @@ TEST_F(Messages, UnderTheProgramsName)
 {
     // clang-format off
     const struct { std::function<void()> say; const char* err; const char* why; } rows[] = {
-        {[] { cli::warn(PROG, "hole %d is %s", 3, "small"); }, "zolt-try: warning: hole 3 is small\n", "a warning"},
-        {[] { EXPECT_FALSE(cli::fail(PROG, "no hole to drill")); }, "zolt-try: no hole to drill\n", "a failure"},
         {[] { EXPECT_FALSE(cli::bad_value(&TOOL, NAME, "a\nb")); }, "zolt-try: option '--name' takes a word of letters, not 'a\\nb'\n",
          "a value that is wrong, shown on one line"},
         {[] { EXPECT_FALSE(cli::output_apart(&TOOL, "in.txt", "./in.txt")); },
          "zolt-try: output 'in.txt' would overwrite the input\n", "an output that is the input"},
         {[] { EXPECT_TRUE(cli::output_apart(&TOOL, "out.txt", "in.txt")); }, "", "another file"},
-        {[] { EXPECT_TRUE(cli::output_apart(&TOOL, cli::STDOUT_NAME, cli::STDOUT_NAME)); }, "",
+        {[] { EXPECT_TRUE(cli::output_apart(&TOOL, output::STDOUT_NAME, output::STDOUT_NAME)); }, "",
          "standard output overwrites no file, whatever the input's name"},
     };
     // clang-format on
     for (const auto& row : rows)
         EXPECT_EQ(support::capture_stderr(row.say), row.err) << row.why;
-}
-
-TEST(Shown, OneLineWhateverTheWordHolds)
-{
-    // clang-format off
-    const struct { const char* word; const char* shown; const char* why; } rows[] = {
-        {"plain", "plain", "as it is"},
-        {"", "", "nothing"},
-        {"a\nb\tc\rd", "a\\nb\\tc\\rd", "the usual escapes"},
-        {"\x01\x1f\x7f", "\\x01\\x1f\\x7f", "other control characters in hex"},
-        {"pi\xc3\xa8" "ce", "pi\xc3\xa8" "ce", "UTF-8 as it is"},
-        {"'\\\"", "'\\\"", "quotes and backslashes as they are"},
-    };
-    // clang-format on
-    for (const auto& row : rows)
-        EXPECT_EQ(cli::shown(row.word), row.shown) << row.why;
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ inline void make(const char* name, std::vector<const char*> args, made* m, bool 
     args.push_back(name);
     options_of(args, &m->o);
     m->r = {};
-    ASSERT_TRUE(report::read_report("zolt-test", name, &m->r));
+    ASSERT_EQ(report::read_report(name, &m->r).status, report::read::ok);
     m->d = draw::drawing_of(&m->r, &m->o, part::overlaps(&m->r));
     m->planned = plan && draw::plan_sheet(&m->d, &m->o, &m->s);
 }

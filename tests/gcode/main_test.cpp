@@ -428,6 +428,30 @@ TEST_F(ZoltGcode, Refusals)
     }
 }
 
+TEST_F(ZoltGcode, NamesTheReportOnOneLine)
+{
+    // a line end and an escape sequence in the name stay inert in the message
+    const std::string name = "a\nb\x1b[2J";
+    const std::string shown = "a\\nb\\x1b[2J";
+    // clang-format off
+    const struct { std::string report; std::string err; const char* why; } rows[] = {
+        {with_line(EXAMPLE, 8, " 2, 10.0000, -25.9886, -52.9678, 243.8652"),
+         "zolt-gcode: " + shown + ":8: hole 2 lies 9.0000 off the bolt circle\n", "a hole off its circle"},
+        {with_line(EXAMPLE, 7, nullptr), "zolt-gcode: " + shown + ":7: expected hole index \" 1\"\n",
+         "not a report"},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+        write_file(name, row.report);
+        std::vector<std::string> args = needed({"-o", "-"});
+        args.push_back(name);
+        const support::run_result r = run_gcode(args);
+        EXPECT_EQ(r.status, 1) << row.why;
+        EXPECT_EQ(r.err, row.err) << row.why;
+        EXPECT_EQ(r.out, "") << row.why;
+    }
+}
+
 TEST_F(ZoltGcode, LeavesAnOldProgramAloneOnFailure)
 {
     write_file("ZOLT.NGC", "old program");

@@ -161,7 +161,7 @@ TEST(WebMinimum, LargerThanTheArcModelWhereThatOverlaps)
     // a large hole among three small ones, web 1: the arc model's circle
     // lets them overlap; the true web's keeps exactly 1 everywhere it must
     const trial t = ring_of({20.0, 5.0, 5.0, 5.0}, 1.0);
-    const double arc_bcd = 2.0 * geometry::solve_radius(&t.holes, 1.0, 0.01, 1000.0, 0.0, 0.0001).r;
+    const double arc_bcd = 2.0 * geometry::solve_radius(&t.holes, 1.0, geometry::SEARCH_LO, geometry::SEARCH_HI, geometry::SEARCH_TARGET_DEG, geometry::SEARCH_TOL_DEG).r;
     const geometry::web_fit fit = geometry::web_minimum(&t.holes, 1.0);
     EXPECT_GT(fit.bcd, arc_bcd);
     const geometry::layout p = geometry::place_web(&t.holes, fit.bcd, 1.0);

@@ -92,7 +92,7 @@ TEST_F(Part, LeastWebsAndOverlaps)
     for (const PartCase& c : PART_CASES) {
         write_file("ZOLT.OUT", c.text);
         static geometry::layout r;
-        ASSERT_TRUE(report::read_report("zolt-test", "ZOLT.OUT", &r)) << c.why;
+        ASSERT_EQ(report::read_report("ZOLT.OUT", &r).status, report::read::ok) << c.why;
         const int least = part::least_web(&r);
         EXPECT_EQ(least, c.least) << c.why;
         EXPECT_NEAR(part::web_after(&r, least), c.least_web, FIGURE) << c.why;
@@ -111,7 +111,7 @@ TEST_F(Part, OneHoleHasNoWeb)
 {
     write_file("ZOLT.OUT", report_with("2.0000", {" 0, 5.0000, +1.0000, +0.0000, 0.0000"}));
     static geometry::layout r;
-    ASSERT_TRUE(report::read_report("zolt-test", "ZOLT.OUT", &r));
+    ASSERT_EQ(report::read_report("ZOLT.OUT", &r).status, report::read::ok);
     EXPECT_EQ(part::least_web(&r), -1);
     EXPECT_EQ(part::next_hole(&r, 0), 0) << "a single hole is its own neighbour";
     EXPECT_TRUE(part::overlaps(&r).empty());
@@ -128,7 +128,7 @@ TEST_F(Part, TouchingHolesDoNotOverlapThroughRounding)
         " 4, 1.0000, -0.5000, -0.8660, 240.0000", " 5, 1.0000, +0.5000, -0.8660, 300.0000"}));
     // clang-format on
     static geometry::layout r;
-    ASSERT_TRUE(report::read_report("zolt-test", "ZOLT.OUT", &r));
+    ASSERT_EQ(report::read_report("ZOLT.OUT", &r).status, report::read::ok);
     EXPECT_LT(part::web_after(&r, 0), 0.0);
     EXPECT_TRUE(part::overlaps(&r).empty());
 }

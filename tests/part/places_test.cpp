@@ -27,7 +27,7 @@ protected:
     {
         write_file("ZOLT.OUT", text);
         static geometry::layout r;
-        EXPECT_TRUE(report::read_report("zolt-test", "ZOLT.OUT", &r)) << why;
+        EXPECT_EQ(report::read_report("ZOLT.OUT", &r).status, report::read::ok) << why;
         last = r;
         return part::check_places(&r);
     }
@@ -42,7 +42,7 @@ TEST_F(Places, EveryGoldenReportPasses)
         if (!std::filesystem::exists(out))
             continue;
         static geometry::layout r;
-        if (!report::read_report("zolt-test", out.c_str(), &r))
+        if (report::read_report(out.c_str(), &r).status != report::read::ok)
             continue;           // not a report the programs take
         const part::misplaced m = part::check_places(&r);
         EXPECT_EQ(m.what, part::placement::ok)

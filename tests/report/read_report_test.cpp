@@ -1,4 +1,6 @@
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -38,7 +40,7 @@ TEST_F(ReadReport, TakesTheExampleAsWritten)
         write_file("ZOLT.OUT", row.text);
         static geometry::layout r;
         r = {};
-        ASSERT_TRUE(report::read_report("zolt-test", "ZOLT.OUT", &r)) << row.why;
+        ASSERT_EQ(report::read_report("ZOLT.OUT", &r).status, report::read::ok) << row.why;
         EXPECT_EQ(r.bcd, 100.0) << row.why;
         EXPECT_EQ(r.spacing, 91.33) << row.why;
         ASSERT_EQ(r.nholes, 3) << row.why;
@@ -65,7 +67,7 @@ TEST_F(ReadReport, TakesAHundredHoles)
     write_file("ZOLT.OUT", reporttest::report_of(100));
     static geometry::layout r;
     r = {};
-    ASSERT_TRUE(report::read_report("zolt-test", "ZOLT.OUT", &r));
+    ASSERT_EQ(report::read_report("ZOLT.OUT", &r).status, report::read::ok);
     ASSERT_EQ(r.nholes, 100);
     // hole 99: diameter 1 + 99 % 5 = 5, x = 99 - 50 = 49, y = 693 % 23 - 11 = 3 - 11 = -8
     EXPECT_EQ(r.d[99], 5.0);
@@ -83,7 +85,7 @@ TEST_F(ReadReport, NegativeZeroAndNegativeSpacing)
     write_file("ZOLT.OUT", text);
     static geometry::layout r;
     r = {};
-    ASSERT_TRUE(report::read_report("zolt-test", "ZOLT.OUT", &r));
+    ASSERT_EQ(report::read_report("ZOLT.OUT", &r).status, report::read::ok);
     EXPECT_EQ(r.spacing, -3.25);
     EXPECT_TRUE(std::signbit(r.y[0]));
 }
@@ -94,8 +96,47 @@ TEST_F(ReadReport, ZeroDiametersAreTaken)
     write_file("ZOLT.OUT", reporttest::with_line(EXAMPLE, 7, " 1, 0.0000, -26.4461, +42.4335, 121.9326"));
     static geometry::layout r;
     r = {};
-    ASSERT_TRUE(report::read_report("zolt-test", "ZOLT.OUT", &r));
+    ASSERT_EQ(report::read_report("ZOLT.OUT", &r).status, report::read::ok);
     EXPECT_EQ(r.d[1], 0.0);
+}
+
+TEST_F(ReadReport, RefusalSaysWhereAndWhyAndPrintsNothing)
+{
+    // clang-format off
+    const struct { std::string text; long line; const char* note; const char* why; } rows[] = {
+        {"", 1, "unexpected end of file", "an empty file"},
+        {reporttest::with_line(EXAMPLE, 7, " 1, 20.0000, -26.4461, +42.4335"), 7, "expected 5 numbers",
+         "a hole line short of a number"},
+        {reporttest::with_line(EXAMPLE, 1, "Bolt circle diameter = 100.0000x"), 1,
+         "unexpected text after the bolt circle diameter", "a figure with more after it"},
+        {EXAMPLE + "more\n", 12, "unexpected text after the report", "a line after the last"},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+        write_file("ZOLT.OUT", row.text);
+        static geometry::layout r;
+        report::read_result got;
+        EXPECT_EQ(support::capture_stderr([&] { got = report::read_report("ZOLT.OUT", &r); }), "") << row.why;
+        EXPECT_EQ(got.status, report::read::bad_text) << row.why;
+        EXPECT_EQ(got.line, row.line) << row.why;
+        EXPECT_EQ(got.note, row.note) << row.why;
+        EXPECT_EQ(report::read_message("ZOLT.OUT", &got), "ZOLT.OUT:" + std::to_string(row.line) + ": " + row.note)
+            << row.why;
+    }
+}
+
+TEST_F(ReadReport, MessageShowsTheNameOnOneLine)
+{
+    const char* hostile = "a\n\x1b[2Jb";       // a line end and an escape sequence
+    const std::string shown = "a\\n\\x1b[2Jb";
+    static geometry::layout r;
+    const report::read_result missing = report::read_report(hostile, &r);
+    ASSERT_EQ(missing.status, report::read::cannot_open);
+    EXPECT_EQ(report::read_message(hostile, &missing), "cannot open " + shown + ": " + std::strerror(ENOENT));
+    write_file(hostile, "");
+    const report::read_result empty = report::read_report(hostile, &r);
+    ASSERT_EQ(empty.status, report::read::bad_text);
+    EXPECT_EQ(report::read_message(hostile, &empty), shown + ":1: unexpected end of file");
 }
 
 }  // namespace

@@ -62,10 +62,10 @@ TEST_F(WriteReport, EveryGoldenReportReadsAndWritesBackAsItWas)
             continue;
         static geometry::layout r;
         if (c.path().filename() == REFUSED_CASE) {
-            EXPECT_FALSE(report::read_report("zolt-test", out.c_str(), &r)) << out;
+            EXPECT_NE(report::read_report(out.c_str(), &r).status, report::read::ok) << out;
             continue;
         }
-        ASSERT_TRUE(report::read_report("zolt-test", out.c_str(), &r)) << out;
+        ASSERT_EQ(report::read_report(out.c_str(), &r).status, report::read::ok) << out;
         const std::string back = written(&r);
         std::FILE* f = std::fopen(out.c_str(), "rb");
         ASSERT_NE(f, nullptr);
@@ -85,7 +85,7 @@ TEST_F(WriteReport, ALayoutWrittenAndReadIsItsFiguresRounded)
     const geometry::layout p = geometry::place(&holes, 2.5);
     written(&p);
     static geometry::layout r;
-    ASSERT_TRUE(report::read_report("zolt-test", "written.out", &r));
+    ASSERT_EQ(report::read_report("written.out", &r).status, report::read::ok);
     // each figure comes back as its four decimals read by strtod
     const auto rounded = [](double v) {
         char t[64];

@@ -1,9 +1,9 @@
 #include <cstdarg>
 
-#include "cli/cli.h"
-#include "cli/say.h"
+#include "text/say.h"
+#include "text/text.h"
 
-namespace cli {
+namespace text {
 
 bool fail(const char* progname, const char* fmt, ...)
 {
@@ -14,4 +14,4 @@ bool fail(const char* progname, const char* fmt, ...)
     return false;
 }
 
-}  // namespace cli
+}  // namespace text

@@ -1,9 +1,9 @@
 #include <cstdarg>
 
-#include "cli/cli.h"
-#include "cli/say.h"
+#include "text/say.h"
+#include "text/text.h"
 
-namespace cli {
+namespace text {
 
 void warn(const char* progname, const char* fmt, ...)
 {
@@ -13,4 +13,4 @@ void warn(const char* progname, const char* fmt, ...)
     va_end(ap);
 }
 
-}  // namespace cli
+}  // namespace text

@@ -1,8 +1,8 @@
 #include <cstdio>
 
-#include "cli/say.h"
+#include "text/say.h"
 
-namespace cli {
+namespace text {
 
 void say(const char* progname, const char* head, const char* fmt, va_list ap)
 {
@@ -11,4 +11,4 @@ void say(const char* progname, const char* head, const char* fmt, va_list ap)
     std::fputc('\n', stderr);
 }
 
-}  // namespace cli
+}  // namespace text

@@ -1,9 +1,9 @@
 #include <cstdio>
 #include <string>
 
-#include "cli/cli.h"
+#include "text/text.h"
 
-namespace cli {
+namespace text {
 
 namespace {
 
@@ -12,10 +12,10 @@ constexpr unsigned char DEL = 0x7f;
 
 }  // namespace
 
-std::string shown(const char* word)
+std::string shown(const char* name)
 {
     std::string s;
-    for (const char* p = word; *p != '\0'; p++) {
+    for (const char* p = name; *p != '\0'; p++) {
         const unsigned char c = static_cast<unsigned char>(*p);
         if (c == '\n') {
             s += "\\n";
@@ -34,4 +34,4 @@ std::string shown(const char* word)
     return s;
 }
 
-}  // namespace cli
+}  // namespace text
