@@ -167,7 +167,7 @@ bool take_output(const options* o, file_format* format)
                           text::shown(o->output).c_str());
     if (o->cut && *format != file_format::dxf && *format != file_format::svg)
         return text::fail(PROGNAME, "--cut writes DXF or SVG");
-    return cli::output_apart(&TOOL, o->output, o->report);
+    return cli::output_apart(&TOOL, o->output, o->report) && cli::data_apart(&TOOL, o->output, o->report);
 }
 
 }  // namespace

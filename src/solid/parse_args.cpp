@@ -126,7 +126,7 @@ bool take_output(options* o)
     if (o->format == file_format::none
         && !cli::format_of(o->output, ENDINGS, cli::ending_after::file_name, &o->format))
         return text::fail(PROGNAME, "output '%s' must end in .step, .stp or .stl", text::shown(o->output).c_str());
-    return cli::output_apart(&TOOL, o->output, o->report);
+    return cli::output_apart(&TOOL, o->output, o->report) && cli::data_apart(&TOOL, o->output, o->report);
 }
 
 }  // namespace

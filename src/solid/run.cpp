@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "cli/write_output.h"
-#include "data/data.h"
 #include "solid/solid.h"
 #include "text/text.h"
 
@@ -67,7 +66,7 @@ bool make_it(const options* o)
         return text::fail(PROGNAME, "OpenCASCADE did not make a valid solid of the part");
     if (got.solids != 1)
         return text::fail(PROGNAME, "the holes cut the part into %d pieces", got.solids);
-    const std::string title = o->title != nullptr ? o->title : data::read_title(o->report).text;
+    const std::string title = o->title != nullptr ? o->title : cli::read_title(PROGNAME, o->report).text;
     return cli::write_output(PROGNAME, o->output, [&](std::FILE* f) {
         if (o->format == file_format::stl)
             return write_stl(f, s.get(), o->units);

@@ -47,6 +47,8 @@ const RefusalCase REFUSALS[] = {
      "zolt-solid: output 'p.iges' must end in .step, .stp or .stl\n", "a format it does not write"},
     {{"-o", "ZOLT.OUT", "--format", "step", "--units", "in", "--thickness", "1"}, 2,
      "zolt-solid: output 'ZOLT.OUT' would overwrite the report\n", "the report kept"},
+    {{"-o", "ZOLT.DAT", "--format", "stl", "--units", "in", "--thickness", "1"}, 2,
+     "zolt-solid: output 'ZOLT.DAT' would overwrite the data file\n", "and the data file beside it"},
 };
 // clang-format on
 
