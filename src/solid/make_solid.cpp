@@ -77,6 +77,10 @@ constexpr const char* STEP_NAME = "part.step";
 constexpr const char* STL_NAME = "part.stl";
 constexpr const char* SCRATCH_TEMPLATE = "zolt-solid-XXXXXX";
 constexpr std::size_t COPY_BUF = 65536;
+constexpr double TOOL_ENDS = 2.0;           // a tool reaches out of the disc at both faces
+constexpr unsigned char ASCII_END = 0x80;   // from here on, a byte of a UTF-8 character
+constexpr unsigned char LEAD_FIRST = 0xc0;  // below it, one that goes on a character already begun
+constexpr unsigned char DEL = 0x7f;
 
 // The library's messages go nowhere: the run says what went wrong.
 void quiet()
@@ -102,10 +106,12 @@ std::string step_name(const std::string& title)
         const unsigned char b = static_cast<unsigned char>(c);
         if (out.size() == NAME_CAP)
             break;
-        if (b >= 0x80 && b < 0xc0)
+        if (b >= ASCII_END && b < LEAD_FIRST)
             continue;                   // the rest of a character already shown as '?'
-        out += b >= 0x80 ? '?' : b < ' ' || b == 0x7f ? ' '
-                                                      : c;
+        if (b >= ASCII_END)
+            out += '?';
+        else
+            out += b < ' ' || b == DEL ? ' ' : c;
     }
     return out;
 }
@@ -145,10 +151,10 @@ made make_solid(const solid_part* p, shape_ptr* out)
     // the tools, each through the disc and beyond both faces
     TopTools_ListOfShape tools;
     if (p->bore > 0.0)
-        tools.Append(cylinder(p->cx, p->cy, p->bore, -TOOL_MARGIN * t, (1.0 + 2.0 * TOOL_MARGIN) * t));
+        tools.Append(cylinder(p->cx, p->cy, p->bore, -TOOL_MARGIN * t, (1.0 + TOOL_ENDS * TOOL_MARGIN) * t));
     for (int i = 0; i < p->nholes; i++)
         if (p->d[i] > 0.0)
-            tools.Append(cylinder(p->x[i], p->y[i], p->d[i], -TOOL_MARGIN * t, (1.0 + 2.0 * TOOL_MARGIN) * t));
+            tools.Append(cylinder(p->x[i], p->y[i], p->d[i], -TOOL_MARGIN * t, (1.0 + TOOL_ENDS * TOOL_MARGIN) * t));
     BRepAlgoAPI_Cut cut;
     cut.SetArguments(disc);
     cut.SetTools(tools);

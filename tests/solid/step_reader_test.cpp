@@ -176,6 +176,26 @@ TEST_F(StepReader, OneValidSolidOfTheReportsVolumeAndCylinders)
     }
 }
 
+TEST_F(StepReader, TheProductIsNamedAfterThePart)
+{
+    Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
+    support::write_file("ZOLT.OUT", reporttest::SAMPLE);
+    // clang-format off
+    const struct { std::vector<std::string> args; const char* name; const char* why; } rows[] = {
+        {{"--title", "Flansch \xc3\x98" "80\tB"}, "Flansch ?80 B", "beyond ASCII a '?', a tab a blank"},
+        {{"--title", "it's 'quoted'"}, "it's 'quoted'", "quotes kept, as STEP doubles them"},
+        {{}, "BOLT CIRCLE LAYOUT", "no title and no data file"},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+        std::vector<std::string> args = {"-o", "part.step", "--units", "in", "--thickness", "0.5"};
+        args.insert(args.end(), row.args.begin(), row.args.end());
+        const support::run_result ran = solidtest::run_solid(args);
+        ASSERT_EQ(ran.status, 0) << row.why << ": " << ran.err;
+        EXPECT_EQ(read_step("part.step", MM_PER_IN).product, row.name) << row.why;
+    }
+}
+
 // The signed volume of a closed mesh, and whether every edge is shared by
 // exactly two triangles, one each way.
 struct mesh_check {
