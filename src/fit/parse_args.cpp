@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "fit/fit.h"
+#include "output/output.h"
 #include "report/report.h"
 #include "text/text.h"
 #include "zolt_version.h"
