@@ -198,8 +198,12 @@ bool check_overlaps(const geometry::layout* r, const std::vector<geometry::hole_
 // or the report's file name when there is none. Prints nothing.
 std::string part_title(const char* report);
 
-// Returns how many programs the job is written as: one for each tool on
-// grbl, unless o asks for one program; otherwise one.
+// Returns true when o's job is written as one program for each tool: on
+// grbl, unless o asks for one program.
+bool per_tool(const options* o);
+
+// Returns how many programs the job is written as: one for each tool, or
+// one.
 int program_count(const options* o, const plan* p);
 
 // Writes program k, of program_count, for the plan to f: the whole job, or
@@ -207,10 +211,10 @@ int program_count(const options* o, const plan* p);
 // write failed; prints nothing.
 bool write_program(std::FILE* f, const geometry::layout* r, const options* o, const plan* p, int k);
 
-// Returns the name of program k of a set of n written to output: output
-// itself for a set of one, else with "-T" and the k-th tool's number before
-// its ending ("part.nc" gives "part-T7.nc").
-std::string program_name(const char* output, const plan* p, int k, int n);
+// Returns the name of program k written to o's output: the output itself
+// for one program, else with "-T" and the k-th tool's number before its
+// ending ("part.nc" gives "part-T7.nc").
+std::string program_name(const options* o, const plan* p, int k);
 
 // Writes the programs to o's output as the output module writes every
 // file: each through a scratch file that replaces it only when all of it

@@ -24,10 +24,10 @@ bool apart_from_inputs(const char* name, const options* o)
 
 }  // namespace
 
-std::string program_name(const char* output, const plan* p, int k, int n)
+std::string program_name(const options* o, const plan* p, int k)
 {
-    const std::string s = output;
-    if (n == 1)
+    const std::string s = o->output;
+    if (!per_tool(o))
         return s;
     // the ending: from the last '.' of the file's own name, not its first character
     const std::size_t slash = s.rfind('/');
@@ -41,7 +41,7 @@ std::string program_name(const char* output, const plan* p, int k, int n)
 bool save_program(const geometry::layout* r, const options* o, const plan* p)
 {
     const int n = program_count(o, p);
-    if (n == 1 || std::strcmp(o->output, output::STDOUT_NAME) == 0) {
+    if (!per_tool(o) || std::strcmp(o->output, output::STDOUT_NAME) == 0) {
         // one file, or every program one after another on standard output
         return cli::write_output(PROGNAME, o->output, [&](std::FILE* out) {
             bool ok = true;
@@ -51,11 +51,11 @@ bool save_program(const geometry::layout* r, const options* o, const plan* p)
         });
     }
     for (int k = 0; k < n; k++)
-        if (!apart_from_inputs(program_name(o->output, p, k, n).c_str(), o))
+        if (!apart_from_inputs(program_name(o, p, k).c_str(), o))
             return false;
     // each program whole before the next: a failure leaves the rest as they were
     for (int k = 0; k < n; k++) {
-        const std::string name = program_name(o->output, p, k, n);
+        const std::string name = program_name(o, p, k);
         if (!cli::write_output(PROGNAME, name.c_str(), [&](std::FILE* out) { return write_program(out, r, o, p, k); }))
             return false;
         std::printf("%s\n", name.c_str());

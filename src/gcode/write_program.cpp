@@ -58,16 +58,22 @@ void numbered(const char* text, std::FILE* f)
 
 }  // namespace
 
+bool per_tool(const options* o)
+{
+    return o->ctl == control::grbl && !o->one_program;
+}
+
 int program_count(const options* o, const plan* p)
 {
-    return o->ctl == control::grbl && !o->one_program ? p->ntools : 1;
+    return per_tool(o) ? p->ntools : 1;
 }
 
 bool write_program(std::FILE* f, const geometry::layout* r, const options* o, const plan* p, int k)
 {
     const int n = program_count(o, p);
     const int decimals = o->ctl == control::fanuc && o->units == unit::mm ? FANUC_MM_DECIMALS : NUMBER_DECIMALS;
-    writer w = {f, o, p, decimals, n == 1 ? 0 : k, n == 1 ? p->ntools : k + 1, k, n};
+    const bool one = !per_tool(o);
+    writer w = {f, o, p, decimals, one ? 0 : k, one ? p->ntools : k + 1, k, n};
     const bool grbl = o->ctl == control::grbl;
     if (!grbl)
         std::fputs(PERCENT, f);
@@ -75,7 +81,7 @@ bool write_program(std::FILE* f, const geometry::layout* r, const options* o, co
         std::fprintf(f, "O%04ld ", o->program_number);
         comment(&w, p->title.substr(0, MAX_LINE - std::string("O0000 ()").size()));
     }
-    if (n > 1) {
+    if (!one) {
         const tool* t = nth_tool(p, k);
         const std::string what = t->spot ? SPOT_HEAD : "drill " + word(&w, t->d);
         comment(&w, text::format("program %d of %d: T%ld %s", k + 1, n, t->number, what.c_str()));

@@ -6,6 +6,7 @@
 #include <map>
 #include <numbers>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -339,8 +340,28 @@ std::vector<job> jobs(control c)
 
 void check_text(const job& j, const std::string& program)
 {
-    const std::vector<std::string> lines = support::lines_of(program);
+    std::vector<std::string> lines = support::lines_of(program);
     ASSERT_GE(lines.size(), 3u) << j.why;
+    // fanuc numbers its blocks N10, N20, ...: every line but a comment, the O line and %
+    long block = 10;
+    for (std::string& line : lines) {
+        if (j.ctl != control::fanuc || line == "%" || line[0] == 'O' || line[0] == '(')
+            continue;
+        const std::string n = "N" + std::to_string(block) + " ";
+        EXPECT_EQ(line.substr(0, n.size()), n) << j.why << ": " << line;
+        line.erase(0, line.find(' ') + 1);
+        block += 10;
+    }
+    // fanuc writes millimetres with three decimals, every other length four
+    const std::size_t decimals = j.ctl == control::fanuc && j.mm ? 3 : 4;
+    for (const std::string& line : lines) {
+        std::istringstream in(line.substr(0, line.find('(')));
+        for (std::string w; in >> w;) {
+            if (std::string("XYZRQF").find(w[0]) != std::string::npos && w.size() > 2) {
+                EXPECT_EQ(w.size() - w.find('.') - 1, decimals) << j.why << ": " << line;
+            }
+        }
+    }
     if (j.ctl == control::grbl) {
         EXPECT_EQ(program.find('%'), std::string::npos) << j.why << ": grbl takes no %";
         EXPECT_EQ(lines.back(), "M30") << j.why;
@@ -351,7 +372,7 @@ void check_text(const job& j, const std::string& program)
     }
     for (const std::string& line : lines) {
         EXPECT_LE(line.size(), MAX_LINE) << j.why << ": " << line;
-        EXPECT_EQ(line.find("-0.0000"), std::string::npos) << j.why << ": " << line;
+        EXPECT_EQ(line.find(decimals == 3 ? "-0.000" : "-0.0000"), std::string::npos) << j.why << ": " << line;
         EXPECT_EQ(line.find('+'), std::string::npos) << j.why << ": " << line;
         const std::size_t open = line.find('(');
         if (j.ctl != control::fanuc || open == std::string::npos)

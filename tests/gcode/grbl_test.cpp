@@ -78,7 +78,7 @@ std::vector<step> walk(const std::string& said, std::vector<std::string>* words)
                                                                           : step::kind::stop;
             s.tool = fitted(s.note);
         } else if (what == "DWELL") {
-            in >> s.seconds;
+            in >> s.seconds >> spindle >> coolant;
             s.what = step::kind::dwell;
         } else {
             ADD_FAILURE() << "the reader says: " << line;
@@ -216,7 +216,10 @@ TEST_F(Grbl, OneProgramChangesAtTheMachinePosition)
         {{"--one-program", "--tool-change-z", "-12.5"}, "G53 G0 Z-12.5000", "a change position below the top"},
     };
     // clang-format on
-    job j = drilling::jobs(drilling::control::grbl)[6];     // spot drilled first
+    job j;
+    for (const job& k : drilling::jobs(drilling::control::grbl))
+        if (k.spot_depth > 0.0 && k.first_tool == 5 && k.spot_tool == 0)
+            j = k;                  // three drills from T5, spotted first
     for (const auto& row : rows) {
         const gcodetest::run_result r = run_job(j, row.more);
         ASSERT_EQ(r.status, 0) << row.why << ": " << r.err;
@@ -292,11 +295,14 @@ TEST_F(Grbl, PecksMoveAsLinuxcncExpandsItsCycle)
         std::vector<std::string> lc = common, gr = common;
         for (const char* w : {"-o", "prog.ngc"})
             lc.push_back(w);
-        for (const char* w : {"--control", "grbl", "--one-program", "-o", "prog.nc"})
+        // the reader knows no machine coordinates: a change it takes to lie
+        // above R keeps out of the cycles' moves
+        for (const char* w : {"--control", "grbl", "--one-program", "--tool-change-z", "100", "-o", "prog.nc"})
             gr.push_back(w);
         ASSERT_EQ(gcodetest::run_gcode(lc).status, 0) << row.why;
         ASSERT_EQ(gcodetest::run_gcode(gr).status, 0) << row.why;
-        const std::string cmd = "LD_LIBRARY_PATH='"
+        // rs274 keeps its tool data in $HOME: this folder's own
+        const std::string cmd = "HOME='" + std::filesystem::current_path().string() + "' LD_LIBRARY_PATH='"
             + std::filesystem::path(ZOLT_RS274).parent_path().parent_path().string() + "/lib' '" ZOLT_RS274
             "' -g -t tools.tbl -v machine.var prog.ngc >canon.txt 2>&1 </dev/null";
         const int w = std::system(cmd.c_str());
