@@ -249,10 +249,10 @@ TEST_F(ZoltGcode, ValuesAtTheEdgesOfTheirRanges)
         {needed({"--control", "fanuc", "--program-number", "1"}), "O0001 (ZOLT.OUT)",
          "the least program number, the report's name without a data file"},
         {needed({"--control", "fanuc", "--program-number", "9999"}), "O9999 (ZOLT.OUT)", "the greatest"},
-        {needed({"--control", "fanuc", "--spot-depth", "1"}), "G98 G82 Z-1.0000 R2.0000 P500 F100.0000",
-         "fanuc dwells in milliseconds"},
+        {needed({"--control", "fanuc", "--spot-depth", "1", "--no-block-numbers"}),
+         "G98 G82 Z-1.000 R2.000 P500 F100.000", "fanuc dwells in milliseconds, mm with three decimals"},
         {needed({"--spot-depth", "1"}), "G98 G82 Z-1.0000 R2.0000 P0.5 F100.0000", "linuxcnc in seconds"},
-        {needed({"--control", "grbl", "--spot-depth", "1"}), "G4 P0.5", "grbl too"},
+        {needed({"--control", "grbl", "--spot-depth", "1", "--one-program"}), "G4 P0.5", "grbl too"},
     };
     // clang-format on
     for (const auto& row : rows) {
@@ -400,11 +400,14 @@ const RefusalCase REFUSAL_CASES[] = {
      "zolt-gcode: T2's depth 10002.5086 is beyond the program's range, up to 9999.9999\n", false,
      "the 10 mm drill's point of 3.0043 and 0.5 beyond fit; the 20 mm drill's 6.0086 does not"},
     // from R at 2 down to 5 below: 7 / 0.007 = 1000 pecks, written out; 7 / 0.0069 = 1015 are too many
-    {EXAMPLE, needed({"--control", "grbl", "--peck", "0.007"}), 0, "", true, "1000 pecks a hole written out"},
-    {EXAMPLE, needed({"--control", "grbl", "--peck", "0.0069"}), 1,
+    {EXAMPLE, needed({"--control", "grbl", "--one-program", "--peck", "0.007", "--peck-all"}), 0, "", true,
+     "1000 pecks a hole written out"},
+    {EXAMPLE, needed({"--control", "grbl", "--one-program", "--peck", "0.0069", "--peck-all"}), 1,
      "zolt-gcode: T1 would take 1015 pecks a hole, more than the 1000 written out for grbl\n", false,
      "a program of pecks beyond reason"},
-    {EXAMPLE, needed({"--peck", "0.0069"}), 0, "", true, "a control that pecks by itself takes them"},
+    {EXAMPLE, needed({"--peck", "0.0069", "--peck-all"}), 0, "", true, "a control that pecks by itself takes them"},
+    {EXAMPLE, needed({"--control", "grbl", "--one-program", "--peck", "0.0069"}), 0, "", true,
+     "nor does grbl when no drill goes deeper than 3 diameters"},
     {EXAMPLE, needed({"--spot-depth", "1", "--spot-tool", "2"}), 1,
      "zolt-gcode: the spot drill, T2, has the number of a drill, T1 to T2\n", false, "two tools of one number"},
     {EXAMPLE, needed({"--spot-depth", "1", "--first-tool", "9998"}), 1,
@@ -494,24 +497,33 @@ TEST_F(ZoltGcode, GoldenProgramsOfTheThreeHoles)
 {
     // a program a shop runs: the spindle, flood coolant, one per control
     // clang-format off
-    const struct { const char* golden; std::vector<std::string> more; } rows[] = {
-        {"three_holes_linuxcnc.ngc", {}},
-        {"three_holes_fanuc.nc", {"--control", "fanuc"}},
-        {"three_holes_grbl.nc", {"--control", "grbl"}},
+    // each golden file: the name the run writes, then the golden's
+    const struct { std::vector<std::string> more; std::vector<std::pair<const char*, const char*>> files; } rows[] = {
+        {{}, {{"prog.nc", "three_holes_linuxcnc.ngc"}}},
+        {{"--control", "fanuc"}, {{"prog.nc", "three_holes_fanuc.nc"}}},
+        {{"--control", "grbl"}, {{"prog-T1.nc", "three_holes_grbl-T1.nc"}, {"prog-T2.nc", "three_holes_grbl-T2.nc"}}},
+        {{"--control", "grbl", "--one-program"}, {{"prog.nc", "three_holes_grbl_one_program.nc"}}},
     };
     // clang-format on
     write_file("ZOLT.OUT", EXAMPLE);
     for (const auto& row : rows) {
-        const std::string golden = std::string(ZOLT_GCODE_GOLDEN "/") + row.golden;
+        const char* first = row.files.front().second;
         std::vector<std::string> args = needed({"--coolant", "flood", "-o", "prog.nc"});
         args.insert(args.end(), row.more.begin(), row.more.end());
         const gcodetest::run_result r = run_gcode(args);
-        ASSERT_EQ(r.status, 0) << row.golden << ": " << r.err;
-        EXPECT_EQ(r.err, "") << row.golden;
-        if (std::getenv("ZOLT_UPDATE_GOLDEN") != nullptr)
-            std::filesystem::copy_file("prog.nc", golden, std::filesystem::copy_options::overwrite_existing);
-        else
-            EXPECT_EQ(read_file("prog.nc"), gcodetest::slurp(golden)) << row.golden;
+        ASSERT_EQ(r.status, 0) << first << ": " << r.err;
+        EXPECT_EQ(r.err, "") << first;
+        std::string names;
+        for (const auto& [written, name] : row.files) {
+            const std::string golden = std::string(ZOLT_GCODE_GOLDEN "/") + name;
+            names += std::string(written) + "\n";
+            if (std::getenv("ZOLT_UPDATE_GOLDEN") != nullptr)
+                std::filesystem::copy_file(written, golden, std::filesystem::copy_options::overwrite_existing);
+            else
+                EXPECT_EQ(read_file(written), gcodetest::slurp(golden)) << name;
+            std::filesystem::remove(written);
+        }
+        EXPECT_EQ(r.out, row.files.size() > 1 ? names : "") << first << ": the names of a set, one a line";
     }
 }
 
