@@ -18,6 +18,7 @@ namespace {
 
 using gcodetest::EXAMPLE;
 using gcodetest::BIG_HOLE;
+using gcodetest::THREE_SIZES;
 using gcodetest::run_gcode;
 using reporttest::with_line;
 
@@ -193,6 +194,33 @@ const UsageCase USAGE_CASES[] = {
     {no_spindle({"--spindle-by-hand=yes"}), "unknown option '--spindle-by-hand=yes'", "nor this one"},
     {needed({"-o", "ZOLT.OUT", "--peck", "0"}), "option '--peck' takes " + LENGTHS + ", not '0'",
      "values are judged before the output"},
+    // pecks, stops, the shop's tools and the end
+    {needed({"--peck-all"}), "option '--peck-all' needs '--peck' or '--tools'", "every drill pecks by how much?"},
+    {needed({"--chip-break"}), "option '--chip-break' needs '--peck' or '--tools'", "a chip broken without pecks"},
+    {needed({"--match-tolerance", "0.1"}), "option '--match-tolerance' needs '--tools'", "a match without tools"},
+    {needed({"--tool-change-z", "-5"}), "option '--tool-change-z' needs '--one-program'",
+     "a change position for programs of one tool each"},
+    {needed({"--one-program"}), "option '--one-program' is for --control grbl only", "linuxcnc changes by M6"},
+    {needed({"--no-block-numbers"}), "option '--no-block-numbers' is for --control fanuc only",
+     "linuxcnc has none to leave out"},
+    {needed({"--control", "grbl", "--optional-stop"}),
+     "--optional-stop is not for --control grbl, which ignores M1", "an M1 that stops nothing"},
+    {needed({"--optional-stop", "--no-optional-stop"}),
+     "options '--optional-stop' and '--no-optional-stop' exclude each other", "both ways"},
+    {needed({"--spin-up", "-1"}), "option '--spin-up' takes a number of seconds from 0 to 999, not '-1'",
+     "a wait before the start"},
+    {needed({"--spin-up", "1000"}), "option '--spin-up' takes a number of seconds from 0 to 999, not '1000'",
+     "a wait beyond reason"},
+    {needed({"--park", "1"}), "option '--park' takes X,Y, two numbers from -9999.9999 to 9999.9999, not '1'",
+     "one coordinate"},
+    {needed({"--park", "10000,0"}),
+     "option '--park' takes X,Y, two numbers from -9999.9999 to 9999.9999, not '10000,0'", "beyond eight digits"},
+    {needed({"--control", "grbl", "--one-program", "--tool-change-z", "nan"}),
+     "option '--tool-change-z' takes a Z from -9999.9999 to 9999.9999, not 'nan'", "no Z"},
+    {needed({"--tools"}), "option '--tools' needs a file name", "--tools last"},
+    {{"--units", "mm", "--depth", "5", "--tools", "t.csv", "--feed-per-rev", "0.1", "--spindle-by-hand"},
+     "option '--feed-per-rev' needs '--spindle' or '--surface-speed'",
+     "a feed per revolution by hand, even with the shop's tools"},
 };
 // clang-format on
 
@@ -261,6 +289,100 @@ TEST_F(ZoltGcode, ValuesAtTheEdgesOfTheirRanges)
         const std::vector<std::string> lines = support::lines_of(read_file("ZOLT.NGC"));
         EXPECT_NE(std::find(lines.begin(), lines.end(), row.line), lines.end()) << row.why;
         std::filesystem::remove("ZOLT.NGC");
+    }
+}
+
+// What a careful post writes for a drilling job, line by line: each row a
+// line that must stand in the program (or must not).
+TEST_F(ZoltGcode, HabitsOfAGoodPost)
+{
+    const std::vector<std::string> deep = {"--units", "mm", "--depth", "35", "--feed", "100", "--spindle", "1200"};
+    auto plus = [](std::vector<std::string> a, const std::vector<std::string>& more) {
+        a.insert(a.end(), more.begin(), more.end());
+        return a;
+    };
+    // clang-format off
+    const struct {
+        std::string report; std::vector<std::string> args; std::string line; bool there; const char* why;
+    } rows[] = {
+        // THREE_SIZES at 35 deep: 6 and 10 mm are deeper than 3 D (18, 30), 14 mm is not (42)
+        {THREE_SIZES, plus(deep, {"--peck", "3"}), "G98 G83 Z-35.0000 R2.0000 Q3.0000 F100.0000", true,
+         "the 6 and 10 mm drills peck"},
+        {THREE_SIZES, plus(deep, {"--peck", "3"}), "G98 G81 Z-35.0000 R2.0000 F100.0000", true,
+         "the 14 mm drill, deep only 2.5 D, goes down in one feed"},
+        {THREE_SIZES, plus(deep, {"--peck", "3", "--peck-all"}), "G98 G81 Z-35.0000 R2.0000 F100.0000", false,
+         "--peck-all: every drill pecks"},
+        {THREE_SIZES, plus(deep, {"--peck", "3", "--chip-break"}), "G98 G73 Z-35.0000 R2.0000 Q3.0000 F100.0000",
+         true, "chip breaking"},
+        // stops the operator reads
+        {EXAMPLE, no_spindle({"--spindle-by-hand"}), "M0 (MSG, START THE SPINDLE, THEN RESUME)", true,
+         "linuxcnc shows a stop's message on the screen"},
+        {EXAMPLE, no_spindle({"--spindle-by-hand", "--control", "fanuc"}),
+         "N90 M0 (START THE SPINDLE, THEN RESUME)", true, "fanuc's on the stop's own numbered block"},
+        {EXAMPLE, no_spindle({"--spindle-by-hand", "--control", "grbl", "--one-program"}),
+         "M0 (STOP THE SPINDLE, FIT T2: DRILL 20.0000, THEN RESUME)", true, "grbl's change by hand"},
+        // the optional stop between tools, where the control honours it
+        {EXAMPLE, needed(), "M1", true, "linuxcnc: M1 before the second tool"},
+        {EXAMPLE, needed({"--no-optional-stop"}), "M1", false, "unless left out"},
+        {EXAMPLE, needed({"--control", "fanuc", "--no-block-numbers"}), "M1", true, "fanuc too"},
+        {EXAMPLE, needed({"--control", "grbl", "--one-program"}), "M1", false, "grbl ignores M1"},
+        // the wait for the spindle: grbl 2 s by default, fanuc's G4 P in milliseconds
+        {EXAMPLE, needed(), "G4 P2.0000", false, "linuxcnc waits at its spindle-at-speed input"},
+        {EXAMPLE, needed({"--spin-up", "1.5"}), "G4 P1.5000", true, "unless asked"},
+        {EXAMPLE, needed({"--control", "fanuc", "--spin-up", "2.25"}), "N100 G4 P2250", true,
+         "fanuc's P in milliseconds"},
+        {EXAMPLE, needed({"--control", "grbl", "--one-program"}), "G4 P2.0000", true, "grbl's default"},
+        {EXAMPLE, needed({"--control", "grbl", "--one-program", "--spin-up", "0"}), "G4 P2.0000", false,
+         "grbl told not to wait"},
+        // the table brought out at the end
+        {EXAMPLE, needed({"--park", "-300,0.5"}), "G53 G0 X-300.0000 Y0.5000", true, "in machine coordinates"},
+        {EXAMPLE, needed({"--control", "fanuc", "--park", "-300,0.5"}), "N320 G53 G0 X-300.000 Y0.500", true,
+         "fanuc's in three decimals, after the return"},
+        // the through note: 10 through, the 20 mm drill's point 6.0086 and 0.5 beyond
+        {EXAMPLE, {"--units", "mm", "--through", "10", "--feed", "100", "--spindle", "1200"},
+         "(through 10.0000 mm: T2 drill 20.0000 goes 6.5086 below the part)", true, "the deepest drill's point"},
+        {EXAMPLE, {"--units", "mm", "--through", "10", "--feed", "100", "--spindle", "1200"},
+         "(put a spoil board or parallels under the holes)", true, "and what the operator does about it"},
+        {EXAMPLE, needed(), "(put a spoil board or parallels under the holes)", false, "not for a depth"},
+        // fanuc's blocks: numbered from N10 by 10, or left out
+        {EXAMPLE, needed({"--control", "fanuc"}), "N10 G17 G90 G94 G40 G49 G80", true, "the first block"},
+        {EXAMPLE, needed({"--control", "fanuc", "--no-block-numbers"}), "G17 G90 G94 G40 G49 G80", true,
+         "without numbers"},
+        {EXAMPLE, inches({"--control", "fanuc", "--no-block-numbers"}), "G0 X-26.4461 Y42.4335", true,
+         "fanuc's inches keep four decimals"},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+        write_file("ZOLT.OUT", row.report);
+        const gcodetest::run_result r = run_gcode(row.args);
+        EXPECT_EQ(r.status, 0) << row.why << ": " << r.err;
+        const std::vector<std::string> lines = support::lines_of(read_file("ZOLT.NGC"));
+        EXPECT_EQ(std::find(lines.begin(), lines.end(), row.line) != lines.end(), row.there)
+            << row.why << ": " << row.line;
+        std::filesystem::remove("ZOLT.NGC");
+    }
+}
+
+TEST_F(ZoltGcode, TheParkIsTheLastMove)
+{
+    // clang-format off
+    const struct { std::vector<std::string> more; const char* last; const char* why; } rows[] = {
+        {{}, "G53 G0 X-300.0000 Y0.5000", "linuxcnc, after G53 G0 Z0 and G49"},
+        {{"--control", "fanuc"}, "G53 G0 X-300.000 Y0.500", "fanuc, after the return and G49"},
+        {{"--control", "grbl", "--one-program"}, "G53 G0 X-300.0000 Y0.5000", "grbl, at the clearance"},
+    };
+    // clang-format on
+    write_file("ZOLT.OUT", EXAMPLE);
+    for (const auto& row : rows) {
+        std::vector<std::string> args = needed({"--park", "-300,0.5", "-o", "-"});
+        args.insert(args.end(), row.more.begin(), row.more.end());
+        const gcodetest::run_result r = run_gcode(args);
+        ASSERT_EQ(r.status, 0) << row.why << ": " << r.err;
+        std::vector<std::string> lines = support::lines_of(r.out);
+        while (!lines.empty() && (lines.back() == "%" || lines.back().ends_with("M30")))
+            lines.pop_back();
+        ASSERT_FALSE(lines.empty()) << row.why;
+        EXPECT_TRUE(lines.back().ends_with(row.last)) << row.why << ": " << lines.back();
     }
 }
 
