@@ -386,6 +386,117 @@ TEST_F(ZoltGcode, TheParkIsTheLastMove)
     }
 }
 
+// The shop's tools: a CSV of its drills, matched by the report's four
+// decimals; each row's values win over the command line's.
+TEST_F(ZoltGcode, TheShopsTools)
+{
+    const std::string tools = "diameter,tool,h,rpm,feed\n10,7,17,3000,\n20.0000,12,,,80\n";
+    // clang-format off
+    const struct {
+        std::string csv; std::vector<std::string> args; int status; std::string err; std::vector<std::string> lines;
+        const char* why;
+    } rows[] = {
+        {tools, needed(), 0, "",
+         {"(T7 drill 10.0000: 2 holes, depth 5.0000, S3000 F100.0000)", "(T7 from tools.csv, line 2)",
+          "(T12 drill 20.0000: 1 hole, depth 5.0000, S1200 F80.0000)", "(T12 from tools.csv, line 3)",
+          "T7 M6", "G0 G43 H17 Z25.0000", "S3000 M3", "T12 M6", "G0 G43 H12 Z25.0000",
+          "G98 G81 Z-5.0000 R2.0000 F80.0000"},
+         "the rows' numbers, register and speed; each one's feed from the row or the command line"},
+        {tools, {"--units", "mm", "--depth", "5", "--feed", "100", "--spindle", "1200", "--spot-depth", "1"}, 0, "",
+         {"(T13 spot drill 90 deg: 3 holes, depth 1.0000, S1200 F100.0000)", "(T13 from the command line)"},
+         "the spot drill after the file's last number, from the command line"},
+        {"diameter,rpm,feed\n10,2000,90\n", needed(), 1,
+         "zolt-gcode: no tool in tools.csv for diameter 20.0000\n", {}, "a diameter with no row"},
+        {"diameter\n6\n", needed(), 1, "zolt-gcode: no tool in tools.csv for diameter 10.0000, 20.0000\n", {},
+         "the list of them"},
+        {"diameter,rpm\n10.0001,2000\n20,1000\n", needed(), 1,
+         "zolt-gcode: no tool in tools.csv for diameter 10.0000\n", {}, "four decimals, exactly"},
+        {"diameter,rpm\n10.0001,2000\n20,1000\n", needed({"--match-tolerance", "0.001"}), 0, "",
+         {"S2000 M3"}, "unless a tolerance is given"},
+        {"diameter,rpm\n10,2000\n20,1000\n", {"--units", "mm", "--depth", "5", "--tools", "tools.csv"}, 1,
+         "zolt-gcode: T1, drill 10.0000, has no feed: neither its row nor the command line gives one\n", {},
+         "the file gives no feed and the command line none"},
+        {"diameter,feed\n10,90\n20,50\n", {"--units", "mm", "--depth", "5", "--tools", "tools.csv"}, 1,
+         "zolt-gcode: T1, drill 10.0000, has no speed: neither its row nor the command line gives one\n", {},
+         "nor a speed"},
+        {"diameter,tool\n10,4\n20,4\n", needed(), 1,
+         "zolt-gcode: T4 is the number of two drills, 10.0000 and 20.0000\n", {}, "one number twice"},
+        {"diameter,size\n10,4\n", needed(), 1, "zolt-gcode: tools.csv:1: unknown column 'size'\n", {},
+         "a column it does not know"},
+        {"tool\n4\n", needed(), 1, "zolt-gcode: tools.csv:1: the header row names no 'diameter' column\n", {},
+         "no diameter"},
+        {"diameter,rpm\n10,fast\n", needed(), 1,
+         "zolt-gcode: tools.csv:2: rpm takes a speed from 1 to 99999, not 'fast'\n", {}, "a word for a number"},
+        {"diameter,rpm,surface_speed\n10,1000,60\n", needed(), 1,
+         "zolt-gcode: tools.csv:2: rpm and surface_speed exclude each other\n", {}, "two speeds"},
+        {"# drills\n\ndiameter\n10\n10.00001\n", needed(), 1,
+         "zolt-gcode: tools.csv:5: diameter 10.0000 again, after line 4\n", {}, "one drill twice"},
+        {"diameter,rpm\n10\n", needed(), 1, "zolt-gcode: tools.csv:2: 1 fields, the header row names 2\n", {},
+         "a short row"},
+        {"diameter\n", needed(), 1, "zolt-gcode: tools.csv:1: no tool in the file\n", {}, "a header alone"},
+    };
+    // clang-format on
+    write_file("ZOLT.OUT", EXAMPLE);
+    for (const auto& row : rows) {
+        write_file("tools.csv", row.csv);
+        std::vector<std::string> args = row.args;
+        if (std::find(args.begin(), args.end(), "--tools") == args.end())
+            args.insert(args.end(), {"--tools", "tools.csv"});
+        const gcodetest::run_result r = run_gcode(args);
+        EXPECT_EQ(r.status, row.status) << row.why << ": " << r.err;
+        EXPECT_EQ(r.err, row.err) << row.why;
+        EXPECT_EQ(std::filesystem::exists("ZOLT.NGC"), row.status == 0) << row.why;
+        const std::vector<std::string> lines = support::lines_of(row.status == 0 ? read_file("ZOLT.NGC") : "");
+        for (const std::string& line : row.lines)
+            EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << row.why << ": " << line;
+        std::filesystem::remove("ZOLT.NGC");
+    }
+    const gcodetest::run_result r = run_gcode(needed({"--tools", "missing.csv"}));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "zolt-gcode: cannot open missing.csv: No such file or directory\n");
+}
+
+// Grbl's programs, one per tool: OUTPUT-Tn, their names on standard
+// output; none of them may be a file the run reads.
+TEST_F(ZoltGcode, GrblWritesOneProgramPerTool)
+{
+    write_file("ZOLT.OUT", EXAMPLE);
+    write_file("tools.csv", "diameter,tool\n10,3\n20,9\n");
+    // clang-format off
+    const struct { std::vector<std::string> more; int status; std::string out, err; const char* why; } rows[] = {
+        {{"-o", "part.nc"}, 0, "part-T1.nc\npart-T2.nc\n", "", "before the ending"},
+        {{"-o", "job/part"}, 0, "job/part-T1\njob/part-T2\n", "", "a name without an ending"},
+        {{"-o", "job.d/part"}, 0, "job.d/part-T1\njob.d/part-T2\n", "", "a point in the folder is no ending"},
+        {{"-o", ".nc"}, 0, ".nc-T1\n.nc-T2\n", "", "a hidden name has no ending"},
+        {{}, 0, "ZOLT-T1.NGC\nZOLT-T2.NGC\n", "", "the default output"},
+        {{"--tools", "tools.csv", "-o", "p.nc"}, 0, "p-T3.nc\np-T9.nc\n", "", "the shop's numbers"},
+        {{"-o", "ZOLT"}, 1, "", "zolt-gcode: output 'ZOLT-T1' would overwrite the report\n",
+         "a program's name that is the report's"},
+        {{"--tools", "tools-T3", "-o", "tools"}, 1, "", "zolt-gcode: output 'tools-T3' would overwrite the tools file\n",
+         "or the tools file's"},
+    };
+    // clang-format on
+    std::filesystem::create_directories("job");
+    std::filesystem::create_directories("job.d");
+    for (const auto& row : rows) {
+        std::filesystem::copy_file("ZOLT.OUT", "ZOLT-T1", std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file("tools.csv", "tools-T3", std::filesystem::copy_options::overwrite_existing);
+        std::vector<std::string> args = needed({"--control", "grbl"});
+        args.insert(args.end(), row.more.begin(), row.more.end());
+        // the report named as the program's own name would be
+        if (row.status == 1 && row.more[row.more.size() - 1] == "ZOLT")
+            args.push_back("ZOLT-T1");
+        const gcodetest::run_result r = run_gcode(args);
+        EXPECT_EQ(r.status, row.status) << row.why << ": " << r.err;
+        EXPECT_EQ(r.out, row.out) << row.why;
+        EXPECT_EQ(r.err, row.err) << row.why;
+        for (const std::string& name : support::lines_of(r.out))
+            EXPECT_TRUE(read_file(name).starts_with("(program ")) << row.why << ": " << name;
+    }
+    EXPECT_EQ(read_file("tools-T3"), read_file("tools.csv")) << "an input is never written over";
+    EXPECT_EQ(read_file("ZOLT-T1"), EXAMPLE);
+}
+
 TEST_F(ZoltGcode, HelpListsItsOptions)
 {
     // the help and the version of both tools: tests/cli
@@ -397,7 +508,11 @@ TEST_F(ZoltGcode, HelpListsItsOptions)
                                "\n  --surface-speed V ", "\n  --spindle-by-hand", "\n  --max-rpm N ",
                                "\n  --control C ", "\n  --wcs G54..G59 ", "\n  --coolant C ", "\n  --retract R ",
                                "\n  --clearance C ", "\n  --peck Q ", "\n  --spot-depth S ", "\n  --spot-tool N ",
-                               "\n  --first-tool N ", "\n  --program-number N ", "\n  --allow-overlap "})
+                               "\n  --first-tool N ", "\n  --program-number N ", "\n  --allow-overlap ",
+                               "\n  --peck-all ", "\n  --chip-break ", "\n  --tools FILE ", "\n  --match-tolerance T ",
+                               "\n  --spin-up SECONDS ", "\n  --optional-stop ", "\n  --no-optional-stop ",
+                               "\n  --no-block-numbers ", "\n  --one-program ", "\n  --tool-change-z Z ",
+                               "\n  --park X,Y "})
         EXPECT_NE(help.find(option), std::string::npos) << "the help lists \"" << option + 3 << '"';
 }
 
