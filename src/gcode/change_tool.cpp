@@ -31,8 +31,7 @@ void fit_on_grbl(const writer* w, const tool* t, bool first)
     const std::string clearance = word(w, o->clearance);
     if (first) {
         std::fprintf(w->f, "G0 Z%s\n", clearance.c_str());
-        stop(w, text::format("FIT T%ld: %s AND SET Z0 BEFORE THIS RUN, THEN RESUME", t->number,
-                             drill_named(w, t).c_str()));
+        stop(w, text::format("FIT T%ld: %s AND SET Z0 BEFORE THIS RUN, THEN RESUME", t->number, drill_named(w, t).c_str()));
         return;
     }
     // fixed-length tooling or a tool setter: no Z0 to set at the change

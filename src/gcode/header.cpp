@@ -68,9 +68,7 @@ void through_note(const writer* w)
     }
     if (o->through == 0.0 || deepest == nullptr)
         return;
-    comment(w, text::format("through %s %s: T%ld drill %s goes %s below the part", word(w, o->through).c_str(),
-                            unit_name(o->units), deepest->number, word(w, deepest->d).c_str(),
-                            word(w, deepest->depth - o->through).c_str()));
+    comment(w, text::format("through %s %s: T%ld drill %s goes %s below the part", word(w, o->through).c_str(), unit_name(o->units), deepest->number, word(w, deepest->d).c_str(), word(w, deepest->depth - o->through).c_str()));
     comment(w, "put a spoil board or parallels under the holes");
 }
 

@@ -387,8 +387,8 @@ bool take_together(const cli::command* c, options* o)
     if (!apart(t, DEPTH, THROUGH) || !apart(t, FEED, FEED_PER_REV) || !apart(t, SPINDLE, SURFACE_SPEED)
         || !apart(t, SPINDLE, SPINDLE_BY_HAND) || !apart(t, SURFACE_SPEED, SPINDLE_BY_HAND))
         return false;
-    o->spindle = t[SPINDLE] != nullptr ? speed::rpm
-        : t[SURFACE_SPEED] != nullptr  ? speed::surface
+    o->spindle = t[SPINDLE] != nullptr  ? speed::rpm
+        : t[SURFACE_SPEED] != nullptr   ? speed::surface
         : t[SPINDLE_BY_HAND] != nullptr ? speed::by_hand
                                         : speed::rows;
     // what an option needs beside it

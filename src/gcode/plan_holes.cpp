@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <numbers>
 #include <string>
 
@@ -81,10 +81,11 @@ bool cutting_data(const options* o, const tool_row* row, tool* t, notes* said)
     if (!(t->depth <= MAX_NUMBER))
         return refuse(said, text::format("T%ld's depth %.4f is beyond the program's range, up to %.4f", t->number, depth, MAX_NUMBER));
     // the speed: the row's, given, by hand, or the surface speed at the drill's edge
-    const double surface = w->surface_speed > 0.0 ? w->surface_speed
+    const double surface = w->surface_speed > 0.0    ? w->surface_speed
         : w->rpm > 0 || o->spindle != speed::surface ? 0.0
                                                      : o->surface_speed;
-    t->s = w->rpm > 0 ? w->rpm : o->spindle == speed::rpm && surface == 0.0 ? o->rpm : 0;
+    t->s = w->rpm > 0 ? w->rpm : o->spindle == speed::rpm && surface == 0.0 ? o->rpm
+                                                                            : 0;
     if ((w->rpm > 0 || w->surface_speed > 0.0) && o->spindle == speed::by_hand)
         return refuse(said, text::format("T%ld's row sets a speed, but the spindle is set by hand", t->number));
     if (surface > 0.0) {
@@ -104,8 +105,10 @@ bool cutting_data(const options* o, const tool_row* row, tool* t, notes* said)
         t->s = o->max_rpm;
     }
     // the feed: given per minute, or per revolution at the tool's speed
-    const double per_rev = w->feed > 0.0 ? 0.0 : w->feed_per_rev > 0.0 ? w->feed_per_rev : o->feed_per_rev;
-    const double f = w->feed > 0.0 ? w->feed : per_rev > 0.0 ? per_rev * static_cast<double>(t->s) : o->feed;
+    const double per_rev = w->feed > 0.0 ? 0.0 : w->feed_per_rev > 0.0 ? w->feed_per_rev
+                                                                       : o->feed_per_rev;
+    const double f = w->feed > 0.0 ? w->feed : per_rev > 0.0 ? per_rev * static_cast<double>(t->s)
+                                                             : o->feed;
     if (per_rev > 0.0 && t->s == 0)
         return refuse(said, text::format("T%ld's feed is per revolution, but the spindle is set by hand", t->number));
     if (f == 0.0)
@@ -185,10 +188,7 @@ bool add_spot(const options* o, plan* p, int n, notes* said)
         return refuse(said, text::format("the spot drill, T%ld, goes beyond T%ld", number, MAX_TOOL));
     for (int k = 0; k < p->ntools; k++)
         if (p->tools[k].number == number)
-            return refuse(said, o->tools_file != nullptr
-                              ? text::format("the spot drill, T%ld, has the number of a drill", number)
-                              : text::format("the spot drill, T%ld, has the number of a drill, T%ld to T%ld", number,
-                                             o->first_tool, after - 1));
+            return refuse(said, o->tools_file != nullptr ? text::format("the spot drill, T%ld, has the number of a drill", number) : text::format("the spot drill, T%ld, has the number of a drill, T%ld to T%ld", number, o->first_tool, after - 1));
     tool* t = &p->tools[p->ntools++];
     *t = {number, number, o->spot_depth * SPOT_WIDTH_PER_DEPTH, true, 0.0, 0, 0.0, 0.0, 0, n, n};
     // its holes in report order, after the drills'

@@ -118,7 +118,8 @@ std::vector<tool> tools_of(const job& j, const std::vector<std::vector<double>>&
         if (row != nullptr) {
             t.number = row->number > 0 ? row->number : t.number;
             t.s = row->rpm > 0 ? static_cast<double>(row->rpm) : t.s;
-            t.f = row->feed > 0.0 ? row->feed : j.feed > 0.0 ? j.feed : rounded(j.feed_per_rev * t.s);
+            t.f = row->feed > 0.0 ? row->feed : j.feed > 0.0 ? j.feed
+                                                             : rounded(j.feed_per_rev * t.s);
             q = row->peck > 0.0 ? row->peck : q;
         }
         t.h = row != nullptr && row->h > 0 ? row->h : t.number;
@@ -192,7 +193,8 @@ std::string tools_csv(const job& j)
 
 double spin_up_of(const job& j)
 {
-    return j.spin_up >= 0.0 ? j.spin_up : j.ctl == control::grbl ? 2.0 : 0.0;
+    return j.spin_up >= 0.0 ? j.spin_up : j.ctl == control::grbl ? 2.0
+                                                                 : 0.0;
 }
 
 double tool_length(const job& j, long n)

@@ -101,7 +101,8 @@ std::vector<step> read_program(const std::string& program, std::vector<std::stri
     std::ofstream("read.nc", std::ios::binary) << program;
     const std::string cmd = "'" ZOLT_NODE "' '" + std::string(GRBL_READER) + "' read.nc >said.txt 2>&1";
     const int w = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(w) && WEXITSTATUS(w) == 0) << "the reader failed:\n" << gcodetest::slurp("said.txt");
+    EXPECT_TRUE(WIFEXITED(w) && WEXITSTATUS(w) == 0) << "the reader failed:\n"
+                                                     << gcodetest::slurp("said.txt");
     return walk(gcodetest::slurp("said.txt"), words);
 }
 
@@ -172,7 +173,8 @@ TEST_F(Grbl, DrillsEveryHoleOnceWithMovesOnly)
         }
         drilling::check_steps(j, steps, false);
         if (::testing::Test::HasFailure()) {
-            ADD_FAILURE() << "stopped after " << j.why << ":\n" << all;
+            ADD_FAILURE() << "stopped after " << j.why << ":\n"
+                          << all;
             return;
         }
     }
@@ -303,8 +305,7 @@ TEST_F(Grbl, PecksMoveAsLinuxcncExpandsItsCycle)
         ASSERT_EQ(gcodetest::run_gcode(gr).status, 0) << row.why;
         // rs274 keeps its tool data in $HOME: this folder's own
         const std::string cmd = "HOME='" + std::filesystem::current_path().string() + "' LD_LIBRARY_PATH='"
-            + std::filesystem::path(ZOLT_RS274).parent_path().parent_path().string() + "/lib' '" ZOLT_RS274
-            "' -g -t tools.tbl -v machine.var prog.ngc >canon.txt 2>&1 </dev/null";
+            + std::filesystem::path(ZOLT_RS274).parent_path().parent_path().string() + "/lib' '" ZOLT_RS274 "' -g -t tools.tbl -v machine.var prog.ngc >canon.txt 2>&1 </dev/null";
         const int w = std::system(cmd.c_str());
         ASSERT_TRUE(WIFEXITED(w) && WEXITSTATUS(w) == 0) << row.why << ": " << gcodetest::slurp("canon.txt");
         const std::vector<move> want = rs274_moves(gcodetest::slurp("canon.txt"), r);
@@ -313,7 +314,8 @@ TEST_F(Grbl, PecksMoveAsLinuxcncExpandsItsCycle)
         for (const step& s : read_program(gcodetest::slurp("prog.nc"), &words))
             if ((s.what == step::kind::feed || s.what == step::kind::traverse) && s.z <= r + 1e-4)
                 got.push_back({s.what == step::kind::feed, s.x, s.y, s.z});
-        ASSERT_EQ(got.size(), want.size()) << row.why << ":\n" << gcodetest::slurp("prog.nc");
+        ASSERT_EQ(got.size(), want.size()) << row.why << ":\n"
+                                           << gcodetest::slurp("prog.nc");
         ASSERT_FALSE(want.empty()) << row.why;
         for (std::size_t k = 0; k < want.size(); k++) {
             EXPECT_EQ(got[k].feed, want[k].feed) << row.why << ": move " << k;
