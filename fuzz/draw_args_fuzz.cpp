@@ -101,9 +101,9 @@ void check_run(const draw::options* o, const std::vector<char*>& argv)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    capture_std_streams();
+    fuzz_setup(argc, argv);
     return 0;
 }
 
@@ -125,12 +125,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const std::vector<char*> kept = argv;
     argv.push_back(nullptr);        // as main gets it
 
-    std::rewind(stdout);
-    std::rewind(stderr);
+    const scratch_run in_scratch;
     draw::options o;
     const cli::args got = draw::parse_args(static_cast<int>(kept.size()), argv.data(), &o);
-    const std::string out = said(stdout);
-    const std::string err = said(stderr);
+    const std::string out = in_scratch.out();
+    const std::string err = in_scratch.err();
     for (std::size_t i = 0; i < kept.size(); i++)
         if (argv[i] != kept[i])
             std::abort();           // the command line is read, never changed

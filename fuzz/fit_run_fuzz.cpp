@@ -1,9 +1,10 @@
 // zolt-fit's whole run on arbitrary words and an arbitrary data file: the
 // input up to its first NUL NUL is the command line (words cut at each
-// NUL), the rest is ZOLT.DAT. A run ends 0, 1 or 2; a refusal is one whole
-// line on standard error that begins with the program's name; a run that
-// ends 0 leaves only warnings there, and with --web its layout keeps the
-// web asked for between every two holes.
+// NUL), the rest is ZOLT.DAT. A run ends 0, 1 or 2. Standard error holds
+// whole lines that begin with the program's name: warnings, as the run
+// finds what it warns of, and on a refusal (1 or 2) one last line that says
+// why, and is no warning. A run that ends 0 leaves only warnings there, and
+// with --web its layout keeps the web asked for between every two holes.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -21,19 +22,25 @@ namespace {
 constexpr std::size_t MAX_WORDS = 16;
 constexpr double WEB_TOL_PER_BCD = 1e-9;    // what the search leaves of a web, at most
 
-// Returns true when every line of err is a warning of the program's.
-bool only_warnings(const std::string& err)
+// Returns true when err is whole lines of the program's, every one a
+// warning but, when refused, the last, which is not.
+bool well_said(const std::string& err, bool refused)
 {
-    const std::string head = std::string(fit::PROGNAME) + ": warning: ";
+    const std::string head = std::string(fit::PROGNAME) + ": ";
+    const std::string warning = head + "warning: ";
+    int refusals = 0;
     for (std::size_t at = 0; at < err.size();) {
-        if (err.compare(at, head.size(), head) != 0)
-            return false;
         const std::size_t end = err.find('\n', at);
-        if (end == std::string::npos)
+        if (end == std::string::npos || err.compare(at, head.size(), head) != 0)
             return false;
+        if (err.compare(at, warning.size(), warning) != 0) {
+            if (!refused || end + 1 != err.size())
+                return false;
+            refusals++;
+        }
         at = end + 1;
     }
-    return true;
+    return refusals == (refused ? 1 : 0);
 }
 
 // The web property, worked out again from the parsed command line.
@@ -58,9 +65,9 @@ void check_web(int argc, char** argv)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    capture_std_streams();
+    fuzz_setup(argc, argv);
     return 0;
 }
 
@@ -84,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     for (const std::string& w : words)
         if (w.find('/') != std::string::npos)
             return -1;              // every file stays in the scratch folder
+    const scratch_run in_scratch;
     std::FILE* f = std::fopen(data::DATA_NAME, "wb");
     if (f == nullptr || std::fwrite(bytes + i, 1, size - i, f) != size - i || std::fclose(f) != 0)
         std::abort();
@@ -93,21 +101,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const int argc = static_cast<int>(argv.size());
     argv.push_back(nullptr);
 
-    std::rewind(stdout);
-    std::rewind(stderr);
     const int status = fit::run(argc, argv.data());
-    const std::string err = said(stderr);
-    said(stdout);
-    if (status == 0) {
-        if (!only_warnings(err))
-            std::abort();
-        check_web(argc, argv.data());
-    } else if (status == 1 || status == 2) {
-        const std::string head = std::string(fit::PROGNAME) + ": ";
-        if (err.compare(0, head.size(), head) != 0 || err.find('\n') != err.size() - 1)
-            std::abort();
-    } else {
+    const std::string err = in_scratch.err();
+    if (status != 0 && status != 1 && status != 2)
         std::abort();
-    }
+    if (!well_said(err, status != 0))
+        std::abort();
+    if (status == 0)
+        check_web(argc, argv.data());
     return 0;
 }

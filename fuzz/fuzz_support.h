@@ -1,13 +1,27 @@
 // What the fuzz targets share: libFuzzer's entry points, a scratch folder
-// of their own, reading a stream to its end, and what a captured stream took.
+// of their own, the program's standard streams captured run by run, and
+// reading a stream to its end.
+//
+// libFuzzer keeps its own standard error: its progress lines, its final
+// statistics and the report of a finding reach the terminal as they would
+// for any target. Only while one input runs (inside a scratch_run) do
+// descriptors 1 and 2 lead to the scratch folder's capture files, and the
+// process works in that folder; between runs the process is back where it
+// started, so that a corpus folder given relative is read from there.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // libFuzzer calls LLVMFuzzerInitialize once, before the first input, where
 // a fuzzer defines it (its one-time set-up: a scratch folder, standard
@@ -42,15 +56,134 @@ inline std::string scratch_dir()
     return scratch_path;
 }
 
-// Works in the scratch folder, with standard output and standard error on
-// files there ("w+"), so that said() can tell what each run printed. For
-// LLVMFuzzerInitialize.
-inline void capture_std_streams()
+// The descriptors a scratch_run swaps: where the process started, the
+// standard streams as libFuzzer left them, and the two capture files.
+struct capture_fds {
+    int home = -1;
+    int out = -1;
+    int err = -1;
+    int cap_out = -1;
+    int cap_err = -1;
+};
+inline capture_fds captures;
+
+// The command line libFuzzer reads after LLVMFuzzerInitialize; it must
+// outlive the process's flags, so it is kept for good.
+inline std::vector<std::string> fuzz_words;
+inline std::vector<char*> fuzz_argv;
+
+inline bool starts_with(const char* word, const char* head)
 {
-    std::filesystem::current_path(scratch_dir());
-    if (std::freopen("stdout.txt", "w+", stdout) == nullptr || std::freopen("stderr.txt", "w+", stderr) == nullptr)
-        std::abort();
+    return std::strncmp(word, head, std::strlen(head)) == 0;
 }
+
+// Rewrites libFuzzer's command line for targets that step into their scratch
+// folder: an artifact written while an input runs (a crash, a timeout) goes
+// where the command line meant, relative to the folder the fuzzer started
+// in, and the artifacts go there by default as libFuzzer's do. Unless the
+// command line says otherwise, libFuzzer is told to keep its own copy of
+// standard error (-close_fd_mask=3), so that what it prints during a run
+// (the report of a finding) does not land in a capture file.
+inline void rewrite_flags(int* argc, char*** argv)
+{
+    const std::string here = std::filesystem::current_path().string() + "/";
+    bool prefix = false, mask = false;
+    fuzz_words.assign(*argv, *argv + *argc);
+    for (std::size_t i = 1; i < fuzz_words.size(); i++) {
+        std::string& w = fuzz_words[i];
+        for (const char* flag : {"-artifact_prefix=", "-exact_artifact_path="}) {
+            const std::size_t n = std::strlen(flag);
+            if (w.compare(0, n, flag) != 0)
+                continue;
+            prefix = true;
+            if (w.size() > n && w[n] != '/')
+                w.insert(n, here);
+        }
+        mask = mask || starts_with(w.c_str(), "-close_fd_mask=");
+    }
+    if (!prefix)
+        fuzz_words.push_back("-artifact_prefix=" + here);
+    if (!mask)
+        fuzz_words.push_back("-close_fd_mask=3");
+    fuzz_argv.clear();
+    fuzz_argv.push_back((*argv)[0]);            // libFuzzer wants its own argv[0] back
+    for (std::size_t i = 1; i < fuzz_words.size(); i++)
+        fuzz_argv.push_back(fuzz_words[i].data());
+    fuzz_argv.push_back(nullptr);
+    *argc = static_cast<int>(fuzz_argv.size() - 1);
+    *argv = fuzz_argv.data();
+}
+
+// Sets up the scratch folder and its capture files, and rewrites the command
+// line (rewrite_flags). For LLVMFuzzerInitialize of a target that runs its
+// inputs in a scratch_run.
+inline void fuzz_setup(int* argc, char*** argv)
+{
+    const std::string dir = scratch_dir();
+    captures.home = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    captures.out = dup(STDOUT_FILENO);
+    captures.err = dup(STDERR_FILENO);
+    const int flags = O_RDWR | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC;
+    captures.cap_out = open((dir + "/stdout.txt").c_str(), flags, 0600);
+    captures.cap_err = open((dir + "/stderr.txt").c_str(), flags, 0600);
+    if (captures.home < 0 || captures.out < 0 || captures.err < 0 || captures.cap_out < 0 || captures.cap_err < 0)
+        std::abort();
+    rewrite_flags(argc, argv);
+}
+
+// Returns the whole of a capture file.
+inline std::string captured(int fd)
+{
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        std::abort();
+    std::string text(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = pread(fd, text.data() + got, text.size() - got, static_cast<off_t>(got));
+        if (n <= 0)
+            std::abort();
+        got += static_cast<std::size_t>(n);
+    }
+    return text;
+}
+
+// One input's run: in the scratch folder, with standard output and standard
+// error on fresh capture files; out() and err() tell what each took so far.
+// On leaving, the streams and the folder are what they were.
+class scratch_run {
+public:
+    scratch_run()
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        if (ftruncate(captures.cap_out, 0) != 0 || ftruncate(captures.cap_err, 0) != 0
+            || dup2(captures.cap_out, STDOUT_FILENO) < 0 || dup2(captures.cap_err, STDERR_FILENO) < 0
+            || chdir(scratch_path) != 0)
+            std::abort();
+    }
+    ~scratch_run()
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        if (dup2(captures.out, STDOUT_FILENO) < 0 || dup2(captures.err, STDERR_FILENO) < 0
+            || fchdir(captures.home) != 0)
+            std::abort();
+    }
+    scratch_run(const scratch_run&) = delete;
+    scratch_run& operator=(const scratch_run&) = delete;
+
+    std::string out() const
+    {
+        std::fflush(stdout);
+        return captured(captures.cap_out);
+    }
+    std::string err() const
+    {
+        std::fflush(stderr);
+        return captured(captures.cap_err);
+    }
+};
 
 // Returns what is left to read in f.
 inline std::string rest_of(std::FILE* f)
@@ -59,18 +192,5 @@ inline std::string rest_of(std::FILE* f)
     char buf[4096];
     for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
         text.append(buf, n);
-    return text;
-}
-
-// Returns what f took since it was last rewound, and rewinds it again; for
-// a standard stream reopened "w+" on a scratch file.
-inline std::string said(std::FILE* f)
-{
-    std::fflush(f);
-    const long n = std::ftell(f);
-    std::rewind(f);
-    std::string text = rest_of(f);
-    std::rewind(f);
-    text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
     return text;
 }

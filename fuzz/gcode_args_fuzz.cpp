@@ -195,12 +195,12 @@ void check_text(const gcode::options* o, const std::string& text, int ntools)
 }
 
 // Writes the programs for the parsed options and checks the shape of each.
-void check_program(const gcode::options* o)
+void check_program(const gcode::options* o, const scratch_run& in_scratch)
 {
     static gcode::plan p;
     gcode::notes n;
     const bool planned = gcode::plan_holes(&r, o, &p, &n);
-    if (!said(stderr).empty() || planned != n.failure.empty())
+    if (!in_scratch.err().empty() || planned != n.failure.empty())
         std::abort();                       // silent, and why not exactly when it stops
     n.warnings.push_back(n.failure);
     for (const std::string& note : n.warnings)
@@ -227,9 +227,10 @@ void check_program(const gcode::options* o)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    capture_std_streams();
+    fuzz_setup(argc, argv);
+    const scratch_run in_scratch;
     std::FILE* f = std::fopen("three.out", "wb");
     if (f == nullptr || std::fputs(REPORT_TEXT, f) < 0 || std::fclose(f) != 0)
         std::abort();
@@ -259,12 +260,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         argv.push_back(s.data());
     argv.push_back(nullptr);
 
-    std::rewind(stdout);
-    std::rewind(stderr);
+    const scratch_run in_scratch;
     gcode::options o;
     const cli::args got = gcode::parse_args(static_cast<int>(words.size()), argv.data(), &o);
-    const std::string out = said(stdout);
-    const std::string err = said(stderr);
+    const std::string out = in_scratch.out();
+    const std::string err = in_scratch.err();
     if (got == cli::args::usage) {
         if (!out.empty() || !one_line(err))
             std::abort();
@@ -275,7 +275,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         if (!out.empty() || !err.empty())
             std::abort();
         check_options(&o);
-        check_program(&o);
+        check_program(&o, in_scratch);
     } else {
         std::abort();
     }

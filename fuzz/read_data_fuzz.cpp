@@ -12,14 +12,15 @@
 #include "fuzz_support.h"
 
 // Works in a folder of its own.
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    std::filesystem::current_path(scratch_dir());
+    fuzz_setup(argc, argv);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
 {
+    const scratch_run in_scratch;
     std::FILE* f = std::fopen(data::DATA_NAME, "wb");
     if (f == nullptr || std::fwrite(bytes, 1, size, f) != size || std::fclose(f) != 0)
         std::abort();

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr const char* ERR_NAME = "stderr.txt";
-
 void check_layout(const geometry::layout* r)
 {
     if (r->nholes < 1 || r->nholes > report::MAX_HOLES)
@@ -65,24 +63,22 @@ void check_round_trip(const geometry::layout* r)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    std::filesystem::current_path(scratch_dir());
-    if (std::freopen(ERR_NAME, "w+", stderr) == nullptr)
-        std::abort();
+    fuzz_setup(argc, argv);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
 {
+    const scratch_run in_scratch;
     std::FILE* f = std::fopen(report::REPORT_DEFAULT, "wb");
     if (f == nullptr || std::fwrite(bytes, 1, size, f) != size || std::fclose(f) != 0)
         std::abort();
 
-    std::rewind(stderr);
     static geometry::layout r;
     const report::read_result got = report::read_report(report::REPORT_DEFAULT, &r);
-    if (!said(stderr).empty())
+    if (!in_scratch.err().empty())
         std::abort();               // the reader leaves the saying to its caller
     if (got.status == report::read::ok) {
         check_layout(&r);

@@ -3,13 +3,21 @@
 # carries all.
 #   cmake -DOUT=zolt.html -DWEB=<web folder> -DSAMPLE=<ZOLT.DAT>
 #         -DPROGRAMS="zolt;zolt-draw;zolt-gcode" -DSCRIPTS="<zolt.js>;..."
-#         -DPAGE_SCRIPTS="runner.js;options.js;..."
+#         -DPAGE_SCRIPTS="console.js;dom.js;..."
 #         -P assemble.cmake
 #
 # index.html names the page's own script as <script src="page.js"></script>:
-# the files of PAGE_SCRIPTS, from the web folder, joined in that order inside
-# one function, so that they share their names with each other and with
-# nothing else on the page.
+# the ES modules of PAGE_SCRIPTS, from the web folder, joined into one
+# classic script, since a page opened from disk may load no module beside
+# itself. Each module becomes a function of its own, called once, in the
+# order of their imports: what it imports comes in as its parameters, what
+# it exports goes out as the object it returns, and every other name stays
+# its own, as in a module. A module's imports are read from its
+# `import { a, b } from './file.js';` statements, its exports from `export`
+# before a function, a class or a const; any other import or export, a name
+# that its file does not export, a circle of imports, or a module that
+# nothing imports but the one that starts the page, stops the assembly
+# (the linter, tests/web/lint, says the same of the sources).
 #
 # index.html names each program's script as <script src="NAME.js"></script>;
 # every program of PROGRAMS must have its tag, and no tag may be left over,
@@ -100,6 +108,136 @@ function(take_wasm name js base64 rest)
   set(${rest} "${before}\"\"${tail}" PARENT_SCOPE)
 endfunction()
 
+# A JavaScript name, as the page's modules import and export them.
+set(JS_NAME "[A-Za-z_$][A-Za-z0-9_$]*")
+set(IMPORT_STATEMENT "\nimport {([^}]*)} from '\\./([a-z_]+\\.js)'")
+
+# Reads the module `name` of the web folder: sets <name>_IMPORTS to the
+# files it imports, <name>_NAMES_FROM_<file> to the names it takes from
+# each, <name>_EXPORTS to the names it exports, and <name>_BODY to its text
+# with its imports taken out and `export ` gone; all in the caller's scope.
+function(read_module name)
+  file(READ ${WEB}/${name} js)
+  check_raw(${name} "${js}")
+  set(text "\n${js}")
+  set(files "")
+  # the matches leave out each statement's ';', which would cut the list
+  string(REGEX MATCHALL "${IMPORT_STATEMENT}" statements "${text}")
+  foreach(statement IN LISTS statements)
+    string(REGEX REPLACE "^${IMPORT_STATEMENT}$" "\\1" names "${statement}")
+    string(REGEX REPLACE "^${IMPORT_STATEMENT}$" "\\2" from "${statement}")
+    string(REPLACE "," ";" words "${names}")
+    set(names "")
+    foreach(n IN LISTS words)
+      string(STRIP "${n}" n)
+      if(NOT n MATCHES "^${JS_NAME}$")
+        message(FATAL_ERROR "${name}: cannot import \"${n}\" from ${from}: import plain names")
+      endif()
+      list(APPEND names ${n})
+    endforeach()
+    if(from IN_LIST files)
+      message(FATAL_ERROR "${name} imports from ${from} twice")
+    endif()
+    list(APPEND files ${from})
+    set(${name}_NAMES_FROM_${from} "${names}" PARENT_SCOPE)
+    string(REPLACE "${statement};" "\n" text "${text}")
+  endforeach()
+  if(text MATCHES "\nimport[ {*'\"]")
+    message(FATAL_ERROR "${name}: an import the page's assembly cannot join")
+  endif()
+  string(REGEX MATCHALL "\nexport" all "${text}")
+  string(REGEX MATCHALL "\nexport (async function|function|class|const) ${JS_NAME}" forms "${text}")
+  list(LENGTH all n_all)
+  list(LENGTH forms n_forms)
+  if(NOT n_all EQUAL n_forms)
+    message(FATAL_ERROR "${name}: an export the page's assembly cannot join")
+  endif()
+  set(exports "")
+  foreach(form IN LISTS forms)
+    string(REGEX REPLACE ".* (${JS_NAME})$" "\\1" n "${form}")
+    list(APPEND exports ${n})
+  endforeach()
+  string(REPLACE "\nexport " "\n" text "${text}")
+  set(${name}_IMPORTS "${files}" PARENT_SCOPE)
+  set(${name}_EXPORTS "${exports}" PARENT_SCOPE)
+  set(${name}_BODY "${text}" PARENT_SCOPE)
+endfunction()
+
+# Sets `out` to the modules of `names` joined into one script (see above):
+# each after every module it imports, the one that nothing imports last.
+function(join_modules names out)
+  foreach(name IN LISTS names)
+    read_module(${name})
+  endforeach()
+  # every import names a module of the list, and a name it exports
+  set(imported "")
+  foreach(name IN LISTS names)
+    foreach(from IN LISTS ${name}_IMPORTS)
+      if(NOT from IN_LIST names)
+        message(FATAL_ERROR "${name} imports ${from}, which is not a script of the page")
+      endif()
+      foreach(n IN LISTS ${name}_NAMES_FROM_${from})
+        if(NOT n IN_LIST ${from}_EXPORTS)
+          message(FATAL_ERROR "${name} imports ${n} from ${from}, which does not export it")
+        endif()
+      endforeach()
+      list(APPEND imported ${from})
+    endforeach()
+  endforeach()
+  set(entry "")
+  foreach(name IN LISTS names)
+    if(NOT name IN_LIST imported)
+      list(APPEND entry ${name})
+    endif()
+  endforeach()
+  list(LENGTH entry n)
+  if(NOT n EQUAL 1)
+    message(FATAL_ERROR "the page must have one script that nothing imports, which starts it: ${entry}")
+  endif()
+  # each module once all it imports is placed; none placed in a pass is a circle
+  set(placed "")
+  set(app "\n(function () {\n'use strict';\nconst modules = {};\n")
+  list(LENGTH names left)
+  while(left GREATER 0)
+    set(progress FALSE)
+    foreach(name IN LISTS names)
+      if(name IN_LIST placed)
+        continue()
+      endif()
+      set(ready TRUE)
+      set(params "")
+      set(args "")
+      foreach(from IN LISTS ${name}_IMPORTS)
+        if(NOT from IN_LIST placed)
+          set(ready FALSE)
+        endif()
+        string(REPLACE ";" ", " list "${${name}_NAMES_FROM_${from}}")
+        list(APPEND params "{ ${list} }")
+        list(APPEND args "modules['${from}']")
+      endforeach()
+      if(NOT ready)
+        continue()
+      endif()
+      list(JOIN params ", " params)
+      list(JOIN args ", " args)
+      string(REPLACE ";" ", " exports "${${name}_EXPORTS}")
+      if(NOT exports STREQUAL "")
+        set(exports " ${exports} ")
+      endif()
+      string(APPEND app "\n// ---- ${name} ----\nmodules['${name}'] = (function (${params}) {"
+                        "${${name}_BODY}\nreturn {${exports}};\n})(${args});\n")
+      list(APPEND placed ${name})
+      math(EXPR left "${left} - 1")
+      set(progress TRUE)
+    endforeach()
+    if(NOT progress)
+      message(FATAL_ERROR "the page's scripts import each other in a circle")
+    endif()
+  endwhile()
+  string(APPEND app "})();\n")
+  set(${out} "${app}" PARENT_SCOPE)
+endfunction()
+
 file(READ ${WEB}/index.html page)
 file(READ ${WEB}/style.css style)
 file(READ ${SAMPLE} sample)
@@ -108,13 +246,7 @@ put("<link rel=\"stylesheet\" href=\"style.css\">" "<style>\n${style}</style>")
 
 set(hashes "")
 
-set(app "\n(function () {\n'use strict';\n")
-foreach(name IN LISTS PAGE_SCRIPTS)
-  file(READ ${WEB}/${name} js)
-  check_raw(${name} "${js}")
-  string(APPEND app "\n// ---- ${name} ----\n${js}")
-endforeach()
-string(APPEND app "})();\n")
+join_modules("${PAGE_SCRIPTS}" app)
 script_hash("${app}" h)
 list(APPEND hashes "${h}")
 put("<script src=\"page.js\"></script>" "<script>${app}</script>")

@@ -1,6 +1,15 @@
 // Reading the fields and files: the editor, a data file opened or dropped
 // anywhere on the page, the two answers and the options, each wired to the
-// run it starts. The last file of the page's script: it starts the page.
+// run it starts. Nothing imports this module: it starts the page.
+
+import { $, say, show_if } from './dom.js';
+import { lend_downloads } from './downloads.js';
+import { build_fields, show_defaults } from './options.js';
+import { take_print } from './print.js';
+import { show_scroll_cues_soon } from './scroll.js';
+import { watch_sheet } from './sheet.js';
+import { changed, data_from_editor, refresh, run_now, state } from './state.js';
+import { MAX_DATA_BYTES, copy_link, recall, use_saved } from './store.js';
 
 const NUL_WINDOW = 4096;            // a data file with a NUL byte in its first 4 KB is no text
 const BYTES = new Intl.NumberFormat('en');
@@ -96,7 +105,7 @@ function start()
     build_fields();
     const saved = recall();
     if (saved)
-        use_saved(saved);
+        use_saved(saved, state);
     else
         data_from_editor();
     show_source();
@@ -119,13 +128,10 @@ function start()
         form.addEventListener('input', changed);
         enter_runs(form);
     }
-    $('print').addEventListener('click', () => window.print());
-    $('copy-link').addEventListener('click', copy_link);
+    take_print();
+    $('copy-link').addEventListener('click', () => copy_link(state));
     lend_downloads();
-    new ResizeObserver((entries) => {
-        sheetWidth = entries[entries.length - 1].contentRect.width;
-        fit_sheet_text();
-    }).observe($('sheet'));
+    watch_sheet();
     const panels = new ResizeObserver(show_scroll_cues_soon);
     for (const id of ['transcript', 'report'])
         panels.observe($(id));

@@ -29,15 +29,17 @@
 //   follows   an empty field takes what the same option's field of that
 //             program gives, so the drilling follows the drawing
 
+import { $, element } from './dom.js';
+
 // The choice of each group of alternatives: what it chooses, in a
 // machinist's words.
-const GROUPS = {
+export const GROUPS = {
     hole: 'How deep each hole goes',
     feed: 'Plunge feed',
     spindle: 'Spindle',
 };
 
-const OPTIONS = [
+export const OPTIONS = [
     { program: 'draw', option: '--title', kind: 'text', value: 'TEXT',
       label: 'Name of the part, in the title block', default: 'the data file\'s first line' },
     { program: 'draw', option: '--units', kind: 'choice',
@@ -112,14 +114,13 @@ const OPTIONS = [
       label: 'Write the program even when holes overlap' },
 ];
 
-const PROGRAM_NAME = { zolt: 'zolt', fit: 'zolt-fit', draw: 'zolt-draw', gcode: 'zolt-gcode' };
+export const PROGRAM_NAME = { zolt: 'zolt', fit: 'zolt-fit', draw: 'zolt-draw', gcode: 'zolt-gcode' };
 const OPTION_NAME = /--[a-z][a-z-]*/g;          // an option named in a program's message
-const PLAIN_WORD = /^[A-Za-z0-9_.,:/=+-]+$/;    // a word a shell takes unquoted
 const COORDINATES = ['x', 'y'];
 
 // The id of a row's field (of each text field of a point, with -x or -y):
 // gcode-depth, draw-centre.
-function field_id(row)
+export function field_id(row)
 {
     return row.program + '-' + row.option.slice(2);
 }
@@ -131,7 +132,7 @@ function row_of(program, option)
 
 // The rows of a row's group of alternatives, in the table's order: more
 // than one when the page offers a choice among them.
-function group_rows(row)
+export function group_rows(row)
 {
     return row.required ? OPTIONS.filter((r) => r.program === row.program && r.required === row.required) : [row];
 }
@@ -171,7 +172,7 @@ function row_stands(row)
 
 // Every element of the page that holds a value of the options, with what
 // it may hold: {id, kind: 'text' | 'choice' | 'flag', values (choice)}.
-function option_inputs()
+export function option_inputs()
 {
     const inputs = [];
     for (const row of OPTIONS) {
@@ -189,20 +190,6 @@ function option_inputs()
             inputs.push({ id, kind: row.kind === 'flag' ? 'flag' : 'text' });
     }
     return inputs;
-}
-
-function element(tag, props, children)
-{
-    const e = document.createElement(tag);
-    for (const [k, v] of Object.entries(props || {})) {
-        if (k === 'text')
-            e.textContent = v;
-        else
-            e.setAttribute(k, v);
-    }
-    for (const c of children || [])
-        e.appendChild(c);
-    return e;
 }
 
 function text_input(id, describedBy, words)
@@ -280,7 +267,7 @@ function choice_of(row)
 
 // Puts every field of OPTIONS in its program's form, in the table's order,
 // each group's choice before its first row.
-function build_fields()
+export function build_fields()
 {
     for (const row of OPTIONS) {
         if (is_alternative(row) && group_rows(row)[0] === row)
@@ -324,7 +311,7 @@ function coordinates(row)
 // The options the fields give a program, in the table's order, and the
 // rows it still needs, the one chosen of each group that gives nothing
 // ({args, missing}).
-function program_options(program)
+export function program_options(program)
 {
     const args = [];
     const missing = [];
@@ -346,7 +333,7 @@ function program_options(program)
 // the value of the field it follows; and which fields stand: the one
 // chosen of each group shown, the others hidden, and a field disabled
 // while the option it needs is not given.
-function show_defaults()
+export function show_defaults()
 {
     for (const row of OPTIONS) {
         const id = field_id(row);
@@ -374,7 +361,7 @@ function show_defaults()
 
 // The rows of a program whose options a line of its message names, of
 // those shown: a line about an alternative not chosen stands under its section.
-function rows_named(program, line)
+export function rows_named(program, line)
 {
     const rows = [];
     for (const m of line.matchAll(OPTION_NAME)) {
@@ -383,28 +370,4 @@ function rows_named(program, line)
             rows.push(row);
     }
     return rows;
-}
-
-// How a field is named in the page's own notes: “Depth below …” (--depth).
-function field_name(row)
-{
-    return '\u201c' + row.label + '\u201d (' + row.option + ')';
-}
-
-// What a program still needs of a group, in the page's notes: the field
-// chosen, and the other choices of its group.
-function needed_name(row)
-{
-    const others = group_rows(row).filter((r) => r !== row);
-    if (others.length === 0)
-        return field_name(row);
-    return field_name(row) + ', or as \u201c' + GROUPS[row.required] + '\u201d ' +
-           others.map((r) => r.choose + ' (' + r.option + ')').join(' or ');
-}
-
-// A command line as a shell takes it, each word quoted when it must be.
-function command_text(program, args)
-{
-    const word = (w) => (PLAIN_WORD.test(w) ? w : "'" + w.replace(/'/g, "'\\''") + "'");
-    return [PROGRAM_NAME[program], ...args].map(word).join(' ');
 }

@@ -9,18 +9,19 @@
 // and takes from there the files it wrote. Nothing keeps the instance after
 // its run, so its memory goes back.
 
-const $ = (id) => document.getElementById(id);
+import { $ } from './dom.js';
+import { bytes_of_base64 } from './text.js';
 
 const WORK_DIR = '/work';           // the programs' current folder
 const IO_MAJOR = 64;                // device numbers Emscripten's own devices leave free
 const UMASK = 0o022;                // what a shell gives a user; Emscripten starts at 0777
 const NEWLINE = 10;
 
-const DATA_NAME = 'ZOLT.DAT';
-const REPORT_NAME = 'ZOLT.OUT';
-const SVG_NAME = 'ZOLT.SVG';
+export const DATA_NAME = 'ZOLT.DAT';
+export const REPORT_NAME = 'ZOLT.OUT';
+export const SVG_NAME = 'ZOLT.SVG';
 const DXF_NAME = 'ZOLT.DXF';
-const GCODE_NAME = 'ZOLT.NGC';
+export const GCODE_NAME = 'ZOLT.NGC';
 
 // The factory of each program, as its script names it, and the data block
 // that holds its WebAssembly in base64 (web/assemble.cmake).
@@ -28,21 +29,6 @@ const FACTORY = { zolt: 'createZolt', fit: 'createZoltFit', draw: 'createZoltDra
 const WASM_BLOCK = { zolt: 'zolt.wasm', fit: 'zolt-fit.wasm', draw: 'zolt-draw.wasm', gcode: 'zolt-gcode.wasm' };
 
 const compiled = {};        // program -> the promise of its WebAssembly.Module
-
-// The bytes of a base64 text, or null when it is not base64.
-function bytes_of_base64(text)
-{
-    let s;
-    try {
-        s = atob(text);
-    } catch (e) {
-        return null;
-    }
-    const bytes = new Uint8Array(s.length);
-    for (let i = 0; i < s.length; i++)
-        bytes[i] = s.charCodeAt(i);
-    return bytes;
-}
 
 // The compiled program, compiled at its first run. Its base64 is read once,
 // and its block emptied then: the module holds all that is needed.
@@ -167,7 +153,7 @@ function answer_reader(answers, out)
 //   stdout, stderr   the bytes it wrote there
 //   reads, waitAt    where it took its answers (see answer_reader)
 //   files    {name: bytes} of each name in `outputs` that it left behind
-async function run_program(program, args, inputs, answers, outputs)
+export async function run_program(program, args, inputs, answers, outputs)
 {
     const out = sink();
     const err = sink();
@@ -212,7 +198,7 @@ async function run_program(program, args, inputs, answers, outputs)
 }
 
 // One answer line as the program reads it.
-function answer_line(text)
+export function answer_line(text)
 {
     const bytes = new TextEncoder().encode(text);
     const line = new Uint8Array(bytes.length + 1);
@@ -223,19 +209,19 @@ function answer_line(text)
 
 // The files zolt-draw makes of a report, one run each, its format chosen by
 // the ending of the name; and where the page offers each.
-const DRAWINGS = [
+export const DRAWINGS = [
     { name: SVG_NAME, link: 'get-svg', type: 'image/svg+xml' },
     { name: DXF_NAME, link: 'get-dxf', type: 'application/dxf' },
 ];
 
 // A program's command line after its name: the report it reads, the file
 // it writes and the options of its fields (program_options).
-function draw_args(name, options)
+export function draw_args(name, options)
 {
     return [REPORT_NAME, '-o', name, ...options];
 }
 
-function gcode_args(options)
+export function gcode_args(options)
 {
     return [REPORT_NAME, '-o', GCODE_NAME, ...options];
 }
@@ -244,7 +230,7 @@ function gcode_args(options)
 // data file, the spacing and the diameter as the fields hold them, each
 // left out when its field is empty (zolt-fit then says it needs the
 // spacing, and takes the least diameter), and the report it writes.
-function fit_args(spacing, diameter)
+export function fit_args(spacing, diameter)
 {
     const s = spacing.trim();
     const d = diameter.trim();
@@ -256,7 +242,7 @@ function fit_args(spacing, diameter)
 // beside the report the data file it was made of, as in the folder where
 // zolt ran: zolt-draw takes the sheet's title from its free text.
 // {name: the result of its run_program}, one for each of DRAWINGS.
-async function draw_part(report, data, options)
+export async function draw_part(report, data, options)
 {
     const inputs = { [REPORT_NAME]: report, [DATA_NAME]: data };
     const runs = {};
@@ -268,7 +254,7 @@ async function draw_part(report, data, options)
 // zolt-gcode's program for a report, with `options` on its command line,
 // and beside the report the data file it was made of, as in the folder
 // where zolt ran: zolt-gcode takes the part's title from its first line.
-async function make_gcode(report, data, options)
+export async function make_gcode(report, data, options)
 {
     const inputs = { [REPORT_NAME]: report, [DATA_NAME]: data };
     return run_program('gcode', gcode_args(options), inputs, [], [GCODE_NAME]);

@@ -3,10 +3,23 @@
 // with the data file and the two answers as they stand (or, for a spacing
 // measured straight across, zolt-fit with them on its command line), and
 // gives its report to zolt-draw and zolt-gcode with the options of their
-// fields. A change of
-// any field starts a run once typing rests; Enter starts it at once. From
-// the change on, until that run is shown, the downloads are withheld, and a
-// run already going shows nothing: nothing shown disagrees with the fields.
+// fields. A change of any field starts a run once typing rests; Enter
+// starts it at once. From the change on, until that run is shown, the
+// downloads are withheld, and a run already going shows nothing: nothing
+// shown disagrees with the fields.
+
+import { show_commands } from './commands.js';
+import { show_fit, show_measure, show_zolt } from './console.js';
+import { $, say } from './dom.js';
+import { withhold_downloads } from './downloads.js';
+import { show_gcode } from './messages.js';
+import { program_options, show_defaults } from './options.js';
+import { show_report, show_result } from './report.js';
+import { DATA_NAME, REPORT_NAME, answer_line, draw_part, fit_args, make_gcode, run_program } from './runner.js';
+import { show_scroll_cues_soon } from './scroll.js';
+import { show_drawing } from './sheet.js';
+import { forget_link, remember } from './store.js';
+import { describe } from './text.js';
 
 const TYPING_PAUSE_MS = 150;        // a run starts once typing rests this long
 const WITHHELD_WHILE_TYPING = 'withheld until the page has run what the fields now say';
@@ -14,9 +27,9 @@ const MEASURED_ACROSS = 'web';      // the choice of the spacing that runs zolt-
 
 let pause = null;       // a run waits for typing to rest
 
-const state = {
+export const state = {
     data: null,         // the bytes of ZOLT.DAT as zolt reads them
-    dataBase64: null,   // the same in base64, once it is needed (store.js)
+    dataBase64: null,   // the same in base64, once it is needed (store.js keeps it)
     name: '',           // the file they came from; '' for the editor's text
     generation: 0,      // the newest run; an older one, still going, shows nothing
     runs: 0,
@@ -24,7 +37,7 @@ const state = {
 
 // Runs the programs on the fields as they are, and shows it all once the
 // newest run is done.
-async function refresh()
+export async function refresh()
 {
     try {
         await show_run();
@@ -40,7 +53,7 @@ async function show_run()
 {
     const generation = ++state.generation;
     document.body.dataset.state = 'running';
-    remember();
+    remember(state);
     const texts = [$('spacing').value, $('diameter').value];
     const across = $('spacing-measure').value === MEASURED_ACROSS;
     const fit = across ? fit_args(...texts) : null;
@@ -57,10 +70,10 @@ async function show_run()
         return;
     show_measure(across);
     const said = across ? show_fit(z, report) : show_zolt(z, texts);
-    show_report(report);
-    const warnings = show_drawing(d, report);
+    show_report(report, said.reporter);
+    const warnings = show_drawing(d, report, said.reporter);
     show_result(said, report, warnings);
-    show_gcode(g, report, gcode.missing);
+    show_gcode(g, report, gcode.missing, said.reporter);
     show_commands(draw.args, gcode.args, fit);
     show_scroll_cues_soon();
     state.runs++;
@@ -70,7 +83,7 @@ async function show_run()
 
 // A field or the data changed: what is shown no longer holds, and a run
 // starts once typing rests.
-function changed()
+export function changed()
 {
     state.generation++;
     withhold_downloads(WITHHELD_WHILE_TYPING);
@@ -85,7 +98,7 @@ function changed()
 }
 
 // Enter, a file opened: the run starts at once.
-function run_now()
+export function run_now()
 {
     clearTimeout(pause);
     pause = null;
@@ -96,7 +109,7 @@ function run_now()
 }
 
 // The data file as the editor's text: zolt reads it as UTF-8.
-function data_from_editor()
+export function data_from_editor()
 {
     state.data = new TextEncoder().encode($('data').value);
     state.dataBase64 = null;

@@ -9,19 +9,18 @@
 // string for each text field and list, true or false for each box. A field
 // left out is empty; a field the page does not have makes the whole unreadable.
 
+import { $, say, show_if } from './dom.js';
+import { option_inputs } from './options.js';
+import { base64_of, bytes_of_base64, describe, text_of } from './text.js';
+
 const STORE_KEY = 'zolt.page';
 const SAVED_VERSION = 1;
 const LINK_PREFIX = '#zolt1:';              // then the saved JSON in base64url
 const ANSWER_FIELDS = ['spacing', 'diameter'];
 const MEASURE_FIELD = { id: 'spacing-measure', kind: 'choice', values: ['', 'web'] };
-const MAX_DATA_BYTES = 1048576;             // 1 MiB: the largest data file the page takes
+export const MAX_DATA_BYTES = 1048576;             // 1 MiB: the largest data file the page takes
 const MAX_LINK_CHARS = 2097152;             // the longest URL Chromium keeps, 2 MiB
 const MAX_FIELD_CHARS = MAX_DATA_BYTES;     // a field's text, saved
-
-function base64_of(bytes)
-{
-    return btoa(text_of(bytes));
-}
 
 // Every field that is saved: the two answers, how the spacing is measured,
 // and each input of the options.
@@ -30,8 +29,8 @@ function saved_fields()
     return [...ANSWER_FIELDS.map((id) => ({ id, kind: 'text' })), MEASURE_FIELD, ...option_inputs()];
 }
 
-// The page as it is now, to be saved.
-function saved_now()
+// The page as it is now, to be saved: `state` the session's (state.js).
+function saved_now(state)
 {
     const fields = {};
     for (const f of saved_fields())
@@ -67,8 +66,9 @@ function read_saved(s)
     return { data, dataBase64: s.data, name: s.name, fields };
 }
 
-// Puts a page read by read_saved in place: the data file and every field.
-function use_saved(r)
+// Puts a page read by read_saved in place: the data file into `state`,
+// and every field.
+export function use_saved(r, state)
 {
     state.data = r.data;
     state.dataBase64 = r.dataBase64;
@@ -85,9 +85,9 @@ function use_saved(r)
 let storedText = null;              // what localStorage holds, as last written or read
 
 // Keeps the page in localStorage; says so once when the browser will not.
-function remember()
+export function remember(state)
 {
-    const text = JSON.stringify(saved_now());
+    const text = JSON.stringify(saved_now(state));
     if (text === storedText)
         return;
     try {
@@ -127,15 +127,15 @@ function page_address()
 }
 
 // The link that opens the page as it is now.
-function link_now()
+function link_now(state)
 {
-    const json = new TextEncoder().encode(JSON.stringify(saved_now()));
+    const json = new TextEncoder().encode(JSON.stringify(saved_now(state)));
     return page_address() + LINK_PREFIX + base64url(text_of(json));
 }
 
 // The link in the address is the page as it was: once a field changes, it
 // is gone from there.
-function forget_link()
+export function forget_link()
 {
     if (location.hash !== '')
         history.replaceState(null, '', page_address());
@@ -155,7 +155,7 @@ function names_element(hash)
 // The page to open with: a link's, else the one kept in localStorage, else
 // null (the sample and empty fields). A link that cannot be read is noted
 // and left out; so is what localStorage holds when it cannot be read.
-function recall()
+export function recall()
 {
     if (location.hash.length > 1 && !names_element(location.hash)) {
         const r = read_link(location.hash);
@@ -188,9 +188,9 @@ function recall()
 
 // "Copy link": the page in the address's fragment, and on the clipboard
 // when the browser lets the page write there.
-async function copy_link()
+export async function copy_link(state)
 {
-    const link = link_now();
+    const link = link_now(state);
     $('link-row').hidden = false;
     if (link.length > MAX_LINK_CHARS) {
         $('link').value = '';

@@ -1,7 +1,10 @@
-// The command-line habits that zolt-draw and zolt-gcode share: one option
-// skeleton (-h, --help, --version, -o FILE, --, long options with =VALUE or
-// the next word, one operand), the reading of numbers and points given as
-// option values; messages begin with the program's name (text/text.h).
+// The command-line habits that the companions (zolt-fit, zolt-draw,
+// zolt-gcode) share: one skeleton of a run (run_tool), one option table
+// (-h, --help, --version, -o FILE, --, long options with =VALUE or the next
+// word, one operand), each option's default in its row and printed by
+// --help from there, a word among an option's choices, a format chosen by
+// an output's ending, and the reading of numbers and points given as
+// option values. Messages begin with the program's name (text/text.h).
 //
 // Nothing here keeps state: every routine that speaks is given the name of
 // the program it speaks for.
@@ -71,10 +74,10 @@ struct command {
 
 // Reads argv, left to right, as t's command line into *c. On the first of
 // -h, --help and --version prints the help (with its defaults) or
-// "PROGNAME VERSION" on standard output and returns args::done; on the first word it cannot take (an
-// unknown option, an option given twice or without its value, a second
-// operand), and then on a required option missing, prints one line on
-// standard error and returns args::usage. After "--" every word is an
+// "PROGNAME VERSION" on standard output and returns args::done; on the
+// first word it cannot take (an unknown option, an option given twice or
+// without its value, a second operand), and then on a required option
+// missing, prints one line on standard error and returns args::usage. After "--" every word is an
 // operand; "-" alone is one. Judges no value: that is the tool's part.
 args parse(const tool* t, int argc, char** argv, command* c);
 

@@ -1,4 +1,5 @@
 #include "conio/conio.h"
+#include "conio/letters.h"
 
 #include <cmath>
 #include <cstdio>
@@ -13,7 +14,6 @@ namespace {
 // clang-format off
 constexpr double TOL        = 1e-9;  // absolute read-back error accepted
 constexpr int    DEC_MAX    = 10;    // the answer when no trial passes; never tried
-constexpr const char* REAL_LETTERS = "eEfFgG";
 // clang-format on
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "conio/conio.h"
+#include "conio/letters.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,7 +20,6 @@ constexpr std::size_t PIECE_SIZE = 64;    // bytes fgets reads at a time, NUL in
 constexpr char        UNWRITTEN  = '\x7f';  // fills a piece before fgets; any byte but NUL
 constexpr int         DECIMAL    = 10;    // base of a typed integer
 constexpr double      INT64_END  = 9223372036854775808.0;  // 2^63, just past INT64_MAX
-constexpr const char* REAL_LETTERS = "eEfFgG";
 // clang-format on
 
 template <class T>

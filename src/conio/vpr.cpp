@@ -1,4 +1,5 @@
 #include "conio/conio.h"
+#include "conio/letters.h"
 
 #include <algorithm>
 #include <cassert>
@@ -12,7 +13,6 @@ namespace conio {
 namespace {
 
 // clang-format off
-constexpr const char* REAL_LETTERS = "eEfFgG";
 constexpr const char* FLAGS        = "-+ #0";
 constexpr const char* DIGITS       = "0123456789";
 constexpr const char* SIZE_LETTERS = "hlLqjzt";

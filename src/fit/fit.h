@@ -1,7 +1,7 @@
 // zolt-fit: the least bolt circle for a data file from the command line,
 // with the spacing measured as zolt measures it, along the circle, or as the
 // true web of metal between every two holes; the layout as a report, JSON
-// or CSV.
+// or CSV. The run (fit::run) reads, solves and writes; only it prints.
 #pragma once
 
 #include <cstdio>

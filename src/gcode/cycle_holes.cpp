@@ -2,13 +2,6 @@
 
 namespace gcode {
 
-namespace {
-
-constexpr const char* SPOT_DWELL_S = "0.5";     // linuxcnc's G82 P: seconds at the bottom of a spot
-constexpr const char* SPOT_DWELL_MS = "500";    // fanuc's: the same in milliseconds
-
-}  // namespace
-
 void cycle_holes(const writer* w, const tool* t)
 {
     const options* o = w->o;

@@ -1,6 +1,9 @@
 // zolt-gcode: reads the report that zolt writes and writes the program that
 // drills its holes on a CNC mill or drill, one tool for each diameter, in
 // the dialect of the control that runs it: LinuxCNC's, Fanuc's or Grbl's.
+// The run (gcode::run) reads the report, plans the holes and writes the
+// program; the plan and the checks return what they found, and only the run
+// prints.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +25,9 @@ enum class unit {
     in,     // G20
     mm,     // G21
 };
+
+// What the command line and the program's comments call each unit.
+constexpr cli::named<unit> UNIT_NAMES[] = {{"in", unit::in}, {"mm", unit::mm}};
 
 // Returns what the command line and the program's comments call u: "in"
 // or "mm".

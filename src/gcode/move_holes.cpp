@@ -6,7 +6,6 @@ namespace gcode {
 
 namespace {
 
-constexpr const char* SPOT_DWELL_S = "0.5";     // G4 P: seconds at the bottom of a spot
 // A peck comes back down at full speed to this far above the depth it left,
 // as linuxcnc's G83 does; a chip-breaking peck (G73) backs off this far:
 // 0.010 in.

@@ -222,7 +222,6 @@ constexpr option_table OPTIONS = options_of(ROWS);
 constexpr cli::tool TOOL = {PROGNAME, ZOLT_VERSION, HELP, OPTIONS.at, NOPTIONS,
                             report::REPORT_DEFAULT, "the report", OUTPUT_DEFAULT};
 
-constexpr cli::named<unit> UNITS_NAMED[] = {{"in", unit::in}, {"mm", unit::mm}};
 constexpr cli::named<control> CONTROLS[] = {
     {"linuxcnc", control::linuxcnc},
     {"fanuc", control::fanuc},
@@ -285,62 +284,62 @@ bool needs(const char* const* texts, int k, int a, int b)
                       OPTIONS.at[b].name);
 }
 
-// Reads text, the value of option k or its default, into *o. Returns false
+// Reads word, the value of option k or its default, into *o. Returns false
 // after saying why not.
-bool take(int k, const char* text, options* o)
+bool take(int k, const char* word, options* o)
 {
     const row* r = &ROWS[k];
     char t[NUMBER_CAP];
     bool good = true;
     switch (r->k) {
     case kind::units:
-        good = cli::choice(text, UNITS_NAMED, &o->units);
+        good = cli::choice(word, UNIT_NAMES, &o->units);
         break;
     case kind::length:
-        good = positive_number(text, &(o->*r->number));
+        good = positive_number(word, &(o->*r->number));
         break;
     case kind::whole:
-        good = whole_number(text, r->most, &(o->*r->whole));
+        good = whole_number(word, r->most, &(o->*r->whole));
         break;
     case kind::angle:
-        good = cli::option_number(text, &o->point_deg) && o->point_deg > 0.0 && o->point_deg <= FLAT_POINT_DEG;
+        good = cli::option_number(word, &o->point_deg) && o->point_deg > 0.0 && o->point_deg <= FLAT_POINT_DEG;
         break;
     case kind::control:
-        good = cli::choice(text, CONTROLS, &o->ctl);
+        good = cli::choice(word, CONTROLS, &o->ctl);
         break;
     case kind::wcs:
-        good = work_offset(text, &o->wcs);
+        good = work_offset(word, &o->wcs);
         break;
     case kind::coolant:
-        good = cli::choice(text, COOLANTS, &o->cool);
+        good = cli::choice(word, COOLANTS, &o->cool);
         break;
     case kind::frame:
         if (k == START_ANGLE) {
-            good = cli::option_number(text, &o->work.angle_deg);
+            good = cli::option_number(word, &o->work.angle_deg);
             break;
         }
-        good = cli::option_point(text, &o->work.cx, &o->work.cy);
+        good = cli::option_point(word, &o->work.cx, &o->work.cy);
         if (good && (!number_text(o->work.cx, t) || !number_text(o->work.cy, t)))
             return text::fail(PROGNAME, "option '%s' takes X and Y from -9999.9999 to 9999.9999, not '%s'",
-                              r->opt.name, text::shown(text).c_str());
+                              r->opt.name, text::shown(word).c_str());
         break;
     case kind::flag:
     case kind::file:
         break;
     case kind::seconds:
-        good = cli::option_number(text, &o->spin_up) && o->spin_up >= 0.0 && o->spin_up <= MAX_SPIN_UP_S;
+        good = cli::option_number(word, &o->spin_up) && o->spin_up >= 0.0 && o->spin_up <= MAX_SPIN_UP_S;
         o->spin_up = std::round(o->spin_up * MS_PER_S) / MS_PER_S;
         break;
     case kind::machine_z:
-        good = cli::option_number(text, &o->tool_change_z) && number_text(o->tool_change_z, t);
+        good = cli::option_number(word, &o->tool_change_z) && number_text(o->tool_change_z, t);
         break;
     case kind::park:
-        good = cli::option_point(text, &o->park_x, &o->park_y) && number_text(o->park_x, t)
+        good = cli::option_point(word, &o->park_x, &o->park_y) && number_text(o->park_x, t)
             && number_text(o->park_y, t);
         o->park = good;
         break;
     }
-    return good || cli::bad_value(&TOOL, k, text);
+    return good || cli::bad_value(&TOOL, k, word);
 }
 
 // Turns the values of c, each by itself, into *o: each option as given, or

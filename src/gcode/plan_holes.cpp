@@ -19,8 +19,6 @@ constexpr double BREAKTHROUGH_IN = 0.02;
 constexpr double DEEP_PER_D = 3.0;              // deeper than this many diameters wants pecking
 constexpr double SPOT_WIDTH_PER_DEPTH = 2.0;    // a 90 degree point cuts a spot twice as wide as deep
 constexpr double MAX_PECKS = 1000.0;            // a hole's pecks written out, at most, for grbl
-constexpr double HALF_TURN_DEG = 180.0;
-constexpr double TRUE_RAD_PER_DEG = std::numbers::pi / HALF_TURN_DEG;
 
 // Notes why the plan stops. Returns false.
 bool refuse(notes* said, const std::string& why)
@@ -74,7 +72,7 @@ bool cutting_data(const options* o, const tool_row* row, tool* t, notes* said)
     if (t->spot) {
         depth = o->spot_depth;
     } else if (o->through > 0.0) {
-        const double point = t->d * geometry::HALF / std::tan(point_deg * geometry::HALF * TRUE_RAD_PER_DEG);
+        const double point = t->d * geometry::HALF / std::tan(point_deg * geometry::HALF * geometry::TRUE_RAD_PER_DEG);
         depth = o->through + point + (o->units == unit::mm ? BREAKTHROUGH_MM : BREAKTHROUGH_IN);
     }
     t->depth = written(depth);

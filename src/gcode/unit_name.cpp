@@ -4,7 +4,10 @@ namespace gcode {
 
 const char* unit_name(unit u)
 {
-    return u == unit::in ? "in" : "mm";
+    for (const cli::named<unit>& n : UNIT_NAMES)
+        if (n.value == u)
+            return n.name;
+    return "";
 }
 
 }  // namespace gcode

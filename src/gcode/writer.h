@@ -10,6 +10,8 @@
 namespace gcode {
 
 constexpr std::size_t MAX_LINE = 79;    // characters before the line end
+constexpr const char* SPOT_DWELL_S = "0.5";     // G82 P, G4 P: seconds at the bottom of a spot
+constexpr const char* SPOT_DWELL_MS = "500";    // fanuc's G82 P: the same in milliseconds
 
 // The program being written: one of the plan's programs, the tools
 // nth_tool(p, first) to nth_tool(p, last - 1).

@@ -3,6 +3,8 @@
 // overlap arithmetic. Pure functions over values; nothing here prints.
 #pragma once
 
+#include <numbers>
+
 #include "data/data.h"
 
 namespace geometry {
@@ -14,6 +16,11 @@ constexpr double DEG2_PER_RAD = 114.59155902616439; // 360/pi: asin of a half-an
 constexpr double DEG_PER_RAD = 57.295779513082195;  // 180/pi: radians to degrees
 constexpr double RAD_PER_DEG = 0.017453292519943334;// pi/180: degrees to radians
 constexpr double FULL_CIRCLE_DEG = 360.0;
+constexpr double HALF_TURN_DEG = 180.0;
+// The true pi's, for the arithmetic of the true web and the work frame,
+// which has no layout of old to match.
+constexpr double TWO_PI = 2.0 * std::numbers::pi;
+constexpr double TRUE_RAD_PER_DEG = std::numbers::pi / HALF_TURN_DEG;
 
 constexpr double OVERLAP_PER_BCD = 1e-9;            // an overlap below this part of the bcd is rounding: holes that touch
 // The search for the least bolt circle as zolt runs it: solve_radius's

@@ -1,16 +1,9 @@
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "geometry/web.h"
 
 namespace geometry {
-
-namespace {
-
-constexpr double TWO_PI = 2.0 * std::numbers::pi;
-
-}  // namespace
 
 void web_angles(const data::ring* holes, double r, double s, double* angle_rad)
 {

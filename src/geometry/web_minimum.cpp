@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "geometry/web.h"
 
@@ -8,7 +7,6 @@ namespace geometry {
 
 namespace {
 
-constexpr double TWO_PI = 2.0 * std::numbers::pi;
 constexpr double REL_TOL = 1e-13;       // bisection stops when the bracket is this small against R
 constexpr int MAX_HALVINGS = 200;       // far more than a double's bits
 constexpr int MAX_DOUBLINGS = 64;       // for a ring whose holes cut in at every radius tried

@@ -10,8 +10,7 @@ namespace part {
 namespace {
 
 constexpr double HALF_DIGIT = 0.00005;          // four decimals put a figure this near the true one
-constexpr double HALF_TURN_DEG = 180.0;
-constexpr double DEG_PER_TRUE_RAD = HALF_TURN_DEG / std::numbers::pi;
+constexpr double DEG_PER_TRUE_RAD = geometry::HALF_TURN_DEG / std::numbers::pi;
 // zolt's x = r cos a and y = r sin a, and the hypot here, are each good to
 // a few units in the last place of the length; its factor from degrees to
 // radians, from pi to 13 decimals, is 10 parts in 2^52 away from the true

@@ -2,7 +2,8 @@
 // webs between neighbouring holes, the pairs of holes that overlap beyond
 // what the report's rounding explains, whether every hole stands on the bolt
 // circle at its angle, and the work frame that puts the ring where the
-// user's part has it. Pure functions over values: nothing here prints.
+// user's part has it, and the notes that say what is wrong in words. Pure
+// functions over values: nothing here prints.
 #pragma once
 
 #include <string>

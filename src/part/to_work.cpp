@@ -1,5 +1,4 @@
 #include <cmath>
-#include <numbers>
 
 #include "part/part.h"
 
@@ -7,11 +6,7 @@ namespace part {
 
 namespace {
 
-constexpr double QUARTER_DEG = 90.0;
-constexpr double HALF_TURN_DEG = 180.0;
-// The work frame turns by the true pi; the factors of geometry.h are the
-// layouts' own, from the pi they have always used.
-constexpr double TRUE_RAD_PER_DEG = std::numbers::pi / HALF_TURN_DEG;
+constexpr double QUARTER_DEG = 90.0;     // the work frame turns by the true pi (geometry::TRUE_RAD_PER_DEG)
 
 // Sets *c and *s to the cosine and sine of a degrees; exact for a quarter
 // turn, so that a ring turned by 90 keeps the report's digits.
@@ -23,13 +18,13 @@ void cos_sin(double a, double* c, double* s)
         *c = 1.0, *s = 0.0;
     } else if (q == QUARTER_DEG) {
         *c = 0.0, *s = 1.0;
-    } else if (q == HALF_TURN_DEG) {
+    } else if (q == geometry::HALF_TURN_DEG) {
         *c = -1.0, *s = 0.0;
     } else if (q == geometry::FULL_CIRCLE_DEG - QUARTER_DEG) {
         *c = 0.0, *s = -1.0;
     } else {
-        *c = std::cos(r * TRUE_RAD_PER_DEG);
-        *s = std::sin(r * TRUE_RAD_PER_DEG);
+        *c = std::cos(r * geometry::TRUE_RAD_PER_DEG);
+        *s = std::sin(r * geometry::TRUE_RAD_PER_DEG);
     }
 }
 

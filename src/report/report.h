@@ -1,6 +1,7 @@
 // ZOLT.OUT's format: the strict reader, the scanner of its numbers and the
 // writer, with one set of labels for both; and the hole table as CSV, which
-// zolt-fit and zolt-draw write.
+// zolt-fit and zolt-draw write. Nothing here prints: the reader returns how
+// the reading ended and the message it makes.
 #pragma once
 
 #include <cstdio>

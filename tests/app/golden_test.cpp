@@ -32,24 +32,24 @@ TEST_P(Golden, WholeRun)
 {
     const fs::path c = fs::path(ZOLT_GOLDEN_DIR) / GetParam();
     const fs::path work = support::make_temp_dir();
-    runner::copy_tree(c / "before", work);
-    const runner::run_result r = runner::run_zolt(work, runner::read_bytes(c / "answers.txt"),
-                                                  support::lines_of(runner::read_bytes(c / "args")));
+    support::copy_tree(c / "before", work);
+    const support::run_result r = support::run_zolt(work, support::read_file(c / "answers.txt"),
+                                                    support::lines_of(support::read_file(c / "args")));
     const std::string status = std::to_string(r.status) + "\n";
 
     if (std::getenv("ZOLT_UPDATE_GOLDEN") != nullptr) {
-        runner::write_bytes(c / "console.txt", r.console);
-        runner::write_bytes(c / "status", status);
+        support::write_file(c / "console.txt", r.out);
+        support::write_file(c / "status", status);
         fs::remove_all(c / "after");
         fs::create_directory(c / "after");
-        runner::copy_tree(work, c / "after");
+        support::copy_tree(work, c / "after");
     } else {
-        EXPECT_EQ(r.console, runner::read_bytes(c / "console.txt"));
-        EXPECT_EQ(status, runner::read_bytes(c / "status"));
-        EXPECT_EQ(runner::describe_tree(work), runner::describe_tree(c / "after"));
+        EXPECT_EQ(r.out, support::read_file(c / "console.txt"));
+        EXPECT_EQ(status, support::read_file(c / "status"));
+        EXPECT_EQ(support::describe_tree(work), support::describe_tree(c / "after"));
     }
-    EXPECT_EQ(r.errors, "");
-    EXPECT_EQ(r.console.find('\033'), std::string::npos) << "no terminal controls into a pipe";
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.find('\033'), std::string::npos) << "no terminal controls into a pipe";
     fs::permissions(work, fs::perms::owner_all, fs::perm_options::add);
     fs::remove_all(work);
 }

@@ -14,6 +14,9 @@
 
 namespace {
 
+using support::read_file;
+using support::write_file;
+
 constexpr std::size_t COMMENT_LINES = 400000;   // some 25 MB of comments
 constexpr std::size_t BLANK_LINE = 1 << 20;     // the longest line read: 1 MiB of blanks
 
@@ -33,18 +36,18 @@ TEST_F(Hostile, MegabytesOfCommentsAroundEightHoles)
         dat += "0.5\n";
     write_file("ZOLT.DAT", dat);
 
-    const runner::run_result r = runner::run_zolt(dir, runner::read_bytes(EIGHT_HOLES / "answers.txt"));
-    EXPECT_EQ(r.console, runner::read_bytes(EIGHT_HOLES / "console.txt"));
+    const support::run_result r = support::run_zolt(dir, support::read_file(EIGHT_HOLES / "answers.txt"));
+    EXPECT_EQ(r.out, support::read_file(EIGHT_HOLES / "console.txt"));
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(read_file("ZOLT.OUT"), runner::read_bytes(EIGHT_HOLES / "after" / "ZOLT.OUT"));
+    EXPECT_EQ(read_file("ZOLT.OUT"), support::read_file(EIGHT_HOLES / "after" / "ZOLT.OUT"));
 }
 
 TEST_F(Hostile, LongLineOfWordsIsOneHole)
 {
     // 8,081 characters of a word: one data line, one value of 0
     write_file("ZOLT.DAT", "STARTOFDATA\n" + std::string(8081, 'w') + "\n1\n");
-    const runner::run_result r = runner::run_zolt(dir, "");
-    EXPECT_EQ(r.console.substr(0, r.console.find('\n')), "2 hole diameters read from data file") << r.console;
+    const support::run_result r = support::run_zolt(dir, "");
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "2 hole diameters read from data file") << r.out;
 }
 
 // What each endless or huge data file gives: a device node made here, or
@@ -78,11 +81,11 @@ TEST_F(Hostile, EndlessOrHugeDataFilesEndTheRunAtOnce)
         }
         write_file("ZOLT.OUT", "an earlier report\n");
         const auto start = std::chrono::steady_clock::now();
-        const runner::run_result r = runner::run_zolt(dir, "");
+        const support::run_result r = support::run_zolt(dir, "");
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         std::printf("[ measure  ] %s: %.3f s\n", c.why, took.count());
         if (c.console != nullptr) {
-            EXPECT_EQ(r.console, c.console) << c.why;
+            EXPECT_EQ(r.out, c.console) << c.why;
         }
         EXPECT_EQ(r.status, 1) << c.why;
         EXPECT_EQ(read_file("ZOLT.OUT"), "an earlier report\n") << c.why;
@@ -94,8 +97,8 @@ TEST_F(Hostile, DataFileLinkedToANullDeviceHoldsNoHoles)
     // a node of the null device made here, reached through a link
     ASSERT_EQ(mknod("null", S_IFCHR | 0666, makedev(1, 3)), 0);
     std::filesystem::create_symlink("null", "ZOLT.DAT");
-    const runner::run_result r = runner::run_zolt(dir, "");
-    EXPECT_EQ(r.console, "0 hole diameters read from data file\n\nNO HOLE DIAMETERS IN DATA FILE: ZOLT.DAT\n\a");
+    const support::run_result r = support::run_zolt(dir, "");
+    EXPECT_EQ(r.out, "0 hole diameters read from data file\n\nNO HOLE DIAMETERS IN DATA FILE: ZOLT.DAT\n\a");
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(std::filesystem::is_symlink("ZOLT.DAT"));
     EXPECT_TRUE(std::filesystem::is_character_file("null"));
@@ -108,9 +111,9 @@ TEST_F(Hostile, AnswersOfMegabytesTakeOneLineEach)
     // a spacing of 0.1 (then blanks) and a diameter of 2.999... (37 nines)
     write_file("ZOLT.DAT", "STARTOFDATA\n1\n1\n");
     const std::string input = "0.1" + std::string(1 << 20, ' ') + "9\n" + "2." + std::string(1 << 20, '9') + "\n";
-    const runner::run_result r = runner::run_zolt(dir, input);
+    const support::run_result r = support::run_zolt(dir, input);
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.console.find("For a bcd = 3.0000, the hole-to-hole spacing will be"), std::string::npos) << r.console;
+    EXPECT_NE(r.out.find("For a bcd = 3.0000, the hole-to-hole spacing will be"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -2,13 +2,9 @@
 // refused and with which line, and the messages every tool shares.
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -44,30 +40,6 @@ struct parsed {
     cli::command c;
 };
 
-// Returns what the standard stream fd took while f ran.
-std::string captured(int fd, std::FILE* stream, const std::function<void()>& f)
-{
-    const std::filesystem::path tmp = support::make_temp_dir();
-    const std::filesystem::path file = tmp / "said";
-    std::fflush(stream);
-    const int saved = dup(fd);
-    const int to = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(to, fd);
-    close(to);
-    f();
-    std::fflush(stream);
-    dup2(saved, fd);
-    close(saved);
-    std::string text;
-    std::FILE* in = std::fopen(file.c_str(), "rb");
-    for (int ch; in != nullptr && (ch = std::getc(in)) != EOF;)
-        text += static_cast<char>(ch);
-    if (in != nullptr)
-        std::fclose(in);
-    std::filesystem::remove_all(tmp);
-    return text;
-}
-
 parsed parse(std::vector<const char*> words)
 {
     std::vector<char*> argv = {const_cast<char*>(PROG)};
@@ -75,8 +47,8 @@ parsed parse(std::vector<const char*> words)
         argv.push_back(const_cast<char*>(w));
     argv.push_back(nullptr);
     parsed p;
-    p.err = captured(STDERR_FILENO, stderr, [&] {
-        p.out = captured(STDOUT_FILENO, stdout, [&] {
+    p.err = support::capture_stderr([&] {
+        p.out = support::capture_stdout([&] {
             p.got = cli::parse(&TOOL, static_cast<int>(argv.size()) - 1, argv.data(), &p.c);
         });
     });
@@ -210,7 +182,7 @@ TEST(Parse, EveryToolOptionMayBeRequired)
     char a[] = "--a=1";
     char* argv[] = {const_cast<char*>(PROG), a, nullptr};
     cli::command c;
-    std::string err = captured(STDERR_FILENO, stderr, [&] { EXPECT_EQ(cli::parse(&t, 2, argv, &c), cli::args::usage); });
+    std::string err = support::capture_stderr([&] { EXPECT_EQ(cli::parse(&t, 2, argv, &c), cli::args::usage); });
     EXPECT_EQ(err, "zolt-try: option '--b' is required\n");
 }
 
@@ -230,7 +202,7 @@ TEST_F(Messages, UnderTheProgramsName)
     };
     // clang-format on
     for (const auto& row : rows)
-        EXPECT_EQ(captured(STDERR_FILENO, stderr, row.say), row.err) << row.why;
+        EXPECT_EQ(support::capture_stderr(row.say), row.err) << row.why;
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 namespace {
 
+using support::write_file;
+
 class SameFile : public support::TempDirTest {};
 
 TEST_F(SameFile, NamesOfOneFile)

@@ -12,6 +12,9 @@
 
 namespace {
 
+using support::read_file;
+using support::write_file;
+
 struct Program {
     const char* name;
     const char* bin;
@@ -80,7 +83,7 @@ TEST_F(Usage, TheWordsBothToolsShare)
         for (const UsageCase& c : USAGE_CASES) {
             std::vector<std::string> args = p.needed;
             args.insert(args.end(), c.args.begin(), c.args.end());
-            const reporttest::run_result r = reporttest::run_program(p.bin, args);
+            const support::run_result r = support::run(p.bin, args);
             EXPECT_EQ(r.status, c.status) << p.name << ": " << c.why << ": " << r.err;
             EXPECT_EQ(r.err, c.message.empty() ? "" : std::string(p.name) + ": " + c.message + "\n")
                 << p.name << ": " << c.why;
@@ -94,7 +97,7 @@ TEST_F(Usage, HelpAndVersion)
 {
     for (const Program& p : PROGRAMS) {
         const std::string usage = std::string("usage: ") + p.name + " [REPORT] [-o OUTPUT] ";
-        const std::string help = reporttest::run_program(p.bin, {"--help"}).out;
+        const std::string help = support::run(p.bin, {"--help"}).out;
         // clang-format off
         const struct { std::vector<std::string> args; std::string out; const char* why; } rows[] = {
             {{"-h"}, help, "short help"},
@@ -106,7 +109,7 @@ TEST_F(Usage, HelpAndVersion)
         };
         // clang-format on
         for (const auto& row : rows) {
-            const reporttest::run_result r = reporttest::run_program(p.bin, row.args);
+            const support::run_result r = support::run(p.bin, row.args);
             EXPECT_EQ(r.status, 0) << p.name << ": " << row.why;
             EXPECT_EQ(r.out, row.out) << p.name << ": " << row.why;
             EXPECT_EQ(r.err, "") << p.name << ": " << row.why;
@@ -144,7 +147,7 @@ TEST_F(Usage, BothToolsRefuseAMisplacedHole)
     for (const Program& p : PROGRAMS)
         for (const auto& row : rows) {
             write_file("ZOLT.OUT", row.report);
-            const reporttest::run_result r = reporttest::run_program(p.bin, p.needed);
+            const support::run_result r = support::run(p.bin, p.needed);
             EXPECT_EQ(r.status, 1) << p.name << ": " << row.why;
             EXPECT_EQ(r.err, std::string(p.name) + ": " + row.message + "\n") << p.name << ": " << row.why;
             EXPECT_FALSE(std::filesystem::exists("ZOLT.SVG")) << p.name << ": " << row.why;

@@ -16,6 +16,8 @@
 
 namespace {
 
+using support::write_file;
+
 using support::capture_stdout;
 
 using data::read;

@@ -11,6 +11,8 @@
 
 namespace {
 
+using support::write_file;
+
 using namespace std::string_literals;
 
 class ReadTitle : public support::TempDirTest {};

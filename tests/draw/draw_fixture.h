@@ -20,19 +20,18 @@ using reporttest::with_line;
 using reporttest::with_line_before;
 
 using reporttest::BIG_HOLE;
-using reporttest::run_result;
+using support::run_result;
 
-// Runs the built zolt-draw in the current directory with args, each a word
-// without a single quote.
+// Runs the built zolt-draw in the current directory with args.
 inline run_result run_draw(const std::vector<std::string>& args)
 {
-    return reporttest::run_program(ZOLT_DRAW_BIN, args);
+    return support::run(ZOLT_DRAW_BIN, args);
 }
 
 // Returns the report that zolt wrote in the golden whole run case.
 inline std::string golden_report(const char* name)
 {
-    return reporttest::slurp(std::string(ZOLT_GOLDEN_DIR) + "/" + name + "/after/ZOLT.OUT");
+    return support::read_file(std::string(ZOLT_GOLDEN_DIR) + "/" + name + "/after/ZOLT.OUT");
 }
 
 // Reads args as zolt-draw's command line into *o; fails the test unless

@@ -67,6 +67,33 @@ class PdfTest(consumer.DrawTest):
                 self.assertAlmostEqual(float(m.group(2)) / PT_PER_MM, h, delta=SIZE_TOLERANCE_MM)
                 self.assertIn("Pages:           1", info)
 
+    def test_document_information(self):
+        # pdfinfo's Title is the title block's: --title first, then the
+        # first line of the data file beside the report, then the default;
+        # its Creator the program
+        report = consumer.golden_report(self.source_dir, "sample_defaults")
+        rows = [
+            # options, the data file beside the report (None: none), the Title, why
+            (["--title", "R&D FLANGE <2>"], "PUMP COVER\nSTARTOFDATA\n", "R&D FLANGE <2>",
+             "--title, an & and angle brackets as they are, over the data file's"),
+            (["--title", "\u00d8 40 FLANGE"], None, "\u00d8 40 FLANGE", "a title beyond ASCII"),
+            ([], "PUMP COVER & LID\nSTARTOFDATA\n0.5\n", "PUMP COVER & LID", "the data file's first line"),
+            ([], None, "BOLT CIRCLE LAYOUT", "no data file: the default"),
+        ]
+        for options, data, title, why in rows:
+            with self.subTest(why):
+                if data is None:
+                    if os.path.exists(self.path("ZOLT.DAT")):
+                        os.remove(self.path("ZOLT.DAT"))
+                else:
+                    with open(self.path("ZOLT.DAT"), "w", encoding="utf-8") as f:
+                        f.write(data)
+                self.draw(report, "part.pdf", *options)
+                info = self.run_tool("pdfinfo", "-enc", "UTF-8", "part.pdf")
+                fields = dict(line.split(":", 1) for line in info.split("\n") if ":" in line)
+                self.assertEqual(fields.get("Title", "").strip(), title, info)
+                self.assertEqual(fields.get("Creator", "").strip(), "zolt-draw", info)
+
     def test_holes_inked_at_the_stated_scale(self):
         report = consumer.Report(consumer.golden_report(self.source_dir, "sample_defaults"))
         rows = [

@@ -8,16 +8,16 @@ import html
 import json
 import math
 import os
-import shutil
-import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [HERE, os.path.join(HERE, "..", "support")]
+import chromium  # noqa: E402
 import consumer  # noqa: E402
+from chromium import dark, red, white  # noqa: E402
 
-CHROMIUM = shutil.which("chromium")
-if CHROMIUM is None:
+if chromium.binary() is None:
     consumer.skip("chromium, Debian's package, is not installed")
 try:
     from PIL import Image
@@ -53,18 +53,6 @@ document.getElementById('boxes').textContent = JSON.stringify(boxes);
 """
 
 
-def dark(p):
-    return sum(p) < 3 * 110
-
-
-def red(p):
-    return p[0] > 170 and p[1] < 90 and p[2] < 90
-
-
-def white(p):
-    return min(p) > 245
-
-
 def segment_meets_box(x0, y0, x1, y1, box):
     """Liang and Barsky: does the segment pass through the box?"""
     t0, t1 = 0.0, 1.0
@@ -91,14 +79,7 @@ def circle_meets_box(cx, cy, r, box, disc):
 class SvgTest(consumer.DrawTest):
 
     def chromium(self, *flags):
-        profile = tempfile.mkdtemp(prefix="chromium-", dir=self.dir)
-        args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                "--hide-scrollbars", "--user-data-dir=" + profile, *flags]
-        if os.geteuid() == 0:
-            args.append("--no-sandbox")     # Chromium's sandbox refuses to run as root
-        run = subprocess.run([CHROMIUM, *args], stdin=subprocess.DEVNULL, capture_output=True, text=True,
-                             timeout=120)
+        run = chromium.run(tempfile.mkdtemp(prefix="chromium-", dir=self.dir), *flags)
         self.assertEqual(run.returncode, 0, run.stderr)
         return run.stdout
 
@@ -133,19 +114,8 @@ class SvgTest(consumer.DrawTest):
     def outline_share(self, px, size, cx_mm, cy_mm, r_mm, test):
         """Returns the share of places around the circle at (cx_mm, cy_mm)
         of radius r_mm that have a pixel passing test near them."""
-        hits = 0
-        for k in range(OUTLINE_POINTS):
-            a = 2 * math.pi * k / OUTLINE_POINTS
-            x = (cx_mm + r_mm * math.cos(a)) * PX_PER_MM
-            y = (cy_mm + r_mm * math.sin(a)) * PX_PER_MM
-            near = False
-            for dx in range(-SEARCH_PX, SEARCH_PX + 1):
-                for dy in range(-SEARCH_PX, SEARCH_PX + 1):
-                    u, v = int(round(x)) + dx, int(round(y)) + dy
-                    if 0 <= u < size[0] and 0 <= v < size[1] and test(px[u, v]):
-                        near = True
-            hits += near
-        return hits / OUTLINE_POINTS
+        return chromium.outline_share(px, size, cx_mm * PX_PER_MM, cy_mm * PX_PER_MM, r_mm * PX_PER_MM, test,
+                                      OUTLINE_POINTS, SEARCH_PX)
 
     def check_holes(self, px, size, sheet, report, overlapping, turn_deg=0.0):
         """Each hole's outline where the report's figures put it at the

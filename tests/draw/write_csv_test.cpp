@@ -11,6 +11,9 @@
 
 namespace {
 
+using support::read_file;
+using support::write_file;
+
 class WriteCsv : public support::TempDirTest {
 protected:
     std::string drawn(const std::string& report, const std::vector<const char*>& args = {})

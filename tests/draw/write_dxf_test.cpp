@@ -12,6 +12,9 @@
 
 namespace {
 
+using support::read_file;
+using support::write_file;
+
 using drawtest::EXAMPLE;
 
 struct group {

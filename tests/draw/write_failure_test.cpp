@@ -12,6 +12,8 @@
 
 namespace {
 
+using support::write_file;
+
 class WriteFailure : public support::TempDirTest {};
 
 // A full device, made here (c 1 7, as /dev/full), takes no byte: with no

@@ -14,6 +14,9 @@
 
 namespace {
 
+using support::read_file;
+using support::write_file;
+
 using drawtest::element;
 using drawtest::EXAMPLE;
 using drawtest::num;

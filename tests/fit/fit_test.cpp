@@ -10,6 +10,8 @@
 
 namespace {
 
+using support::read_file;
+
 struct ShortestCase {
     double v;
     const char* text;

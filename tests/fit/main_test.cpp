@@ -1,10 +1,10 @@
 // Whole runs of zolt-fit, against zolt itself for the arc model and against
 // closed forms and zolt-draw for the true web.
-#include <chrono>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,8 +16,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using reporttest::run_program;
-using reporttest::slurp;
+using support::read_file;
+using support::run;
+using support::write_file;
 
 class ZoltFit : public support::TempDirTest {};
 
@@ -47,8 +48,8 @@ TEST_F(ZoltFit, ArcModelWritesZoltsReportForEveryGoldenRun)
     int compared = 0;
     for (const fs::directory_entry& e : fs::directory_iterator(ZOLT_GOLDEN_DIR)) {
         const fs::path c = e.path();
-        const std::vector<std::string> answers = support::lines_of(runner::read_bytes(c / "answers.txt"));
-        if (runner::read_bytes(c / "status") != "0\n" || answers.size() != 2 || !plain_number(answers[0])
+        const std::vector<std::string> answers = support::lines_of(support::read_file(c / "answers.txt"));
+        if (support::read_file(c / "status") != "0\n" || answers.size() != 2 || !plain_number(answers[0])
             || !plain_number(answers[1]) || !fs::is_regular_file(c / "after" / "ZOLT.OUT"))
             continue;           // a case of refusals, odd answers or no report
         fs::copy_file(c / "before" / "ZOLT.DAT", dir / "ZOLT.DAT", fs::copy_options::overwrite_existing);
@@ -57,9 +58,9 @@ TEST_F(ZoltFit, ArcModelWritesZoltsReportForEveryGoldenRun)
             args.push_back("--bcd");
             args.push_back(answers[1]);
         }
-        const reporttest::run_result r = run_program(ZOLT_FIT_BIN, args);
+        const support::run_result r = run(ZOLT_FIT_BIN, args);
         EXPECT_EQ(r.status, 0) << c << r.err;
-        EXPECT_EQ(slurp("fit.out"), runner::read_bytes(c / "after" / "ZOLT.OUT")) << c;
+        EXPECT_EQ(read_file("fit.out"), support::read_file(c / "after" / "ZOLT.OUT")) << c;
         compared++;
     }
     EXPECT_GT(compared, 10);
@@ -80,19 +81,19 @@ TEST_F(ZoltFit, ArcModelWritesZoltsReportForGeneratedRings)
         const std::string b = exact(bcd(gen));
         const fs::path work = dir / std::to_string(k);
         fs::create_directory(work);
-        runner::write_bytes(work / "ZOLT.DAT", dat);
-        const runner::run_result z = runner::run_zolt(work, s + "\n" + b + "\n");
-        ASSERT_EQ(z.status, 0) << "ring " << k << z.console;
+        support::write_file(work / "ZOLT.DAT", dat);
+        const support::run_result z = support::run_zolt(work, s + "\n" + b + "\n");
+        ASSERT_EQ(z.status, 0) << "ring " << k << z.out;
         fs::current_path(work);
         // a diameter zolt refused gives way to its default, the least one
-        reporttest::run_result f = run_program(ZOLT_FIT_BIN, {"--spacing", s, "--bcd", b, "-o", "fit.out"});
-        if (z.console.find("Try again") != std::string::npos) {
+        support::run_result f = run(ZOLT_FIT_BIN, {"--spacing", s, "--bcd", b, "-o", "fit.out"});
+        if (z.out.find("Try again") != std::string::npos) {
             EXPECT_EQ(f.status, 1) << "ring " << k;
             EXPECT_NE(f.err.find("is below the least"), std::string::npos) << f.err;
-            f = run_program(ZOLT_FIT_BIN, {"--spacing", s, "-o", "fit.out"});
+            f = run(ZOLT_FIT_BIN, {"--spacing", s, "-o", "fit.out"});
         }
         EXPECT_EQ(f.status, 0) << "ring " << k << f.err;
-        EXPECT_EQ(slurp("fit.out"), slurp("ZOLT.OUT")) << "ring " << k;
+        EXPECT_EQ(read_file("fit.out"), read_file("ZOLT.OUT")) << "ring " << k;
         fs::current_path(dir);
     }
 }
@@ -103,39 +104,82 @@ TEST_F(ZoltFit, TrueWebOfABigHoleAmongSmallOnes)
     // neighbours by 1.62; with the web, zolt-draw finds none overlapping and a
     // least web of 1.0000, on a larger circle
     write_file("ZOLT.DAT", "STARTOFDATA\n20\n5\n5\n5\n");
-    reporttest::run_result r = run_program(ZOLT_FIT_BIN, {"--spacing", "1", "--web"});
+    support::run_result r = run(ZOLT_FIT_BIN, {"--spacing", "1", "--web"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string report = read_file("ZOLT.OUT");
     EXPECT_EQ(report.substr(0, report.find('\n', report.find('\n') + 1) + 1).substr(report.find('\n') + 1),
               "Hole-to-hole spacing = 1.0000\n");
-    r = run_program(ZOLT_DRAW_BIN, {"ZOLT.OUT", "-o", "part.svg"});
+    r = run(ZOLT_DRAW_BIN, {"ZOLT.OUT", "-o", "part.svg"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "") << "no overlap";
     // the sheet names the least web of the ring
-    EXPECT_NE(slurp("part.svg").find("LEAST WEB 1.0000,"), std::string::npos);
+    EXPECT_NE(read_file("part.svg").find("LEAST WEB 1.0000,"), std::string::npos);
     // larger than the arc model's 12.3767
     EXPECT_GT(std::strtod(report.c_str() + report.find('=') + 1, nullptr), 12.3767);
 }
 
-TEST_F(ZoltFit, WholeRunTimeAgainstZolt)
+struct AskedCircleCase {
+    bool web;
+    const char* why;
+};
+
+// clang-format off
+const AskedCircleCase ASKED_CIRCLES[] = {
+    {false, "along the circle, as zolt measures it"},
+    {true, "the true web, on near twice its least circle of 1.5602"},
+};
+// clang-format on
+
+TEST_F(ZoltFit, BoltCircleAskedForWellAboveTheLeast)
 {
-    // a figure to read, not to fail on: 100 holes, 30 runs of each
-    std::string dat = "STARTOFDATA\n";
-    for (int i = 0; i < 100; i++)
-        dat += i % 3 == 0 ? "2\n" : "0.5\n";
-    write_file("ZOLT.DAT", dat);
-    constexpr int RUNS = 30;
-    const auto seconds = [&](const std::function<void()>& f) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int k = 0; k < RUNS; k++)
-            f();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / RUNS;
-    };
-    // both started alike; zolt takes its defaults at the end of its input
-    const double zolt = seconds([&] { run_program(ZOLT_BIN, {}); });
-    const double fit = seconds([&] { run_program(ZOLT_FIT_BIN, {"--spacing", "0.1", "--web", "-o", "fit.out"}); });
-    std::printf("[ measure  ] 100 holes, whole run: zolt %.2f ms, zolt-fit --web %.2f ms (%.2fx)\n",
-                zolt * 1e3, fit * 1e3, fit / zolt);
+    // the sample at spacing 0.1 on a circle of 3: hole 0 at (1.5, 0), every
+    // centre 1.5 from the origin; the least stock the circle and the largest
+    // hole, 3 + 0.6875, the recommended one 2 spacings more
+    fs::copy_file(fs::path(ZOLT_GOLDEN_DIR) / "sample_defaults" / "before" / "ZOLT.DAT", dir / "ZOLT.DAT");
+    const std::vector<double> sizes = {0.5312, 0.5312, 0.25, 0.5312, 0.5312, 0.375, 0.5312, 0.6875};
+    for (const AskedCircleCase& c : ASKED_CIRCLES) {
+        std::vector<std::string> args = {"--spacing", "0.1", "--bcd", "3", "-o", "fit.out"};
+        if (c.web)
+            args.push_back("--web");
+        const support::run_result r = run(ZOLT_FIT_BIN, args);
+        ASSERT_EQ(r.status, 0) << c.why << r.err;
+        const std::vector<std::string> lines = support::lines_of(read_file("fit.out"));
+        ASSERT_EQ(lines.size(), 16u) << c.why;
+        EXPECT_EQ(lines[0], "Bolt circle diameter = 3.0000") << c.why;
+        EXPECT_EQ(lines[5], " 0, 0.5312, +1.5000, +0.0000, 0.0000") << c.why;
+        double spacing = 0;
+        ASSERT_EQ(std::sscanf(lines[1].c_str(), "Hole-to-hole spacing = %lf", &spacing), 1) << c.why;
+        std::vector<double> d, x, y;
+        for (std::size_t i = 0; i < sizes.size(); i++) {
+            int n = 0;
+            double di, xi, yi, a;
+            ASSERT_EQ(std::sscanf(lines[5 + i].c_str(), "%d, %lf, %lf, %lf, %lf", &n, &di, &xi, &yi, &a), 5) << c.why;
+            EXPECT_EQ(n, static_cast<int>(i)) << c.why;
+            EXPECT_EQ(di, sizes[i]) << c.why << ": hole " << i;
+            // the four decimals of x and y put a centre within 0.00007 of where it is
+            EXPECT_NEAR(std::hypot(xi, yi), 1.5, 1e-4) << c.why << ": hole " << i << " on the circle";
+            d.push_back(di), x.push_back(xi), y.push_back(yi);
+        }
+        EXPECT_EQ(lines[14], "Theoretical minimum stock diameter = 3.6875") << c.why;
+        if (c.web) {
+            // the spacing line is the least web of any two holes, from the figures
+            double least = 1e300;
+            for (std::size_t i = 0; i < d.size(); i++)
+                for (std::size_t j = i + 1; j < d.size(); j++)
+                    least = std::min(least, std::hypot(x[i] - x[j], y[i] - y[j]) - (d[i] + d[j]) / 2);
+            EXPECT_NEAR(spacing, least, 3e-4) << c.why;
+            EXPECT_GT(least, 0.1) << c.why << ": the web asked for, and more";
+            EXPECT_EQ(lines[15], "Recommended stock diameter = 3.8875") << c.why << ": 3.6875 + 2 x 0.1";
+        } else {
+            // zolt's own report for the same answers
+            const support::run_result z = support::run_zolt(dir, "0.1\n3\n");
+            ASSERT_EQ(z.status, 0) << z.out;
+            EXPECT_EQ(read_file("fit.out"), read_file("ZOLT.OUT")) << c.why;
+            double rec = 0;
+            ASSERT_EQ(std::sscanf(lines[15].c_str(), "Recommended stock diameter = %lf", &rec), 1) << c.why;
+            EXPECT_NEAR(rec, 3.6875 + 2 * spacing, 2e-4) << c.why;
+        }
+    }
 }
 
 struct RefusalCase {
@@ -172,7 +216,7 @@ TEST_F(ZoltFit, Refusals)
         std::filesystem::remove("ZOLT.OUT");
         if (c.data != nullptr)
             write_file("ZOLT.DAT", c.data);
-        const reporttest::run_result r = run_program(ZOLT_FIT_BIN, c.args);
+        const support::run_result r = run(ZOLT_FIT_BIN, c.args);
         EXPECT_EQ(r.status, c.status) << c.err;
         EXPECT_EQ(r.err, c.err);
         EXPECT_FALSE(std::filesystem::exists("ZOLT.OUT")) << c.err;

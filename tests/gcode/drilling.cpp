@@ -26,6 +26,7 @@ constexpr double TOOL_LENGTH_STEP_IN = 0.01;    // this for each number above 1
 constexpr double MM_PER_IN = 25.4;
 constexpr std::size_t MAX_LINE = 79;
 constexpr const char* START_BY_HAND = "START THE SPINDLE, THEN RESUME";
+constexpr const char* STOP_BY_HAND = "STOP THE SPINDLE";    // begins the stop's message, or grbl's fitting stop's
 
 std::string number(double v)
 {
@@ -406,12 +407,18 @@ void check_steps(const job& j, const std::vector<step>& steps, bool lengths)
     std::vector<long> changes;
     std::vector<visit> visits;
     long in_spindle = 0;            // every tool is named where it is fitted, the first too
-    bool started_by_hand = false, at_change_height = false, in_visit = false;
+    // turning_by_hand: the user was asked to start the spindle and not yet to
+    // stop it; M5 cannot stop a spindle the control did not start
+    bool turning_by_hand = false, at_change_height = false, in_visit = false;
     bool turning = false, waited = false;
     double x = 0, y = 0, z = 0;
     bool moved = false;
     for (const step& s : steps) {
+        if (s.note.starts_with(STOP_BY_HAND))
+            turning_by_hand = false;
         if (s.what == step::kind::change || s.what == step::kind::end) {
+            if (turning_by_hand)
+                fault("a tool change or end with the spindle started by hand and not yet stopped", s);
             // out of the way, the spindle and the coolant stopped, the length cancelled
             if (!at_change_height)
                 fault(lengths ? "a tool change or end away from machine Z0" : "a tool change or end below the clearance", s);
@@ -423,13 +430,13 @@ void check_steps(const job& j, const std::vector<step>& steps, bool lengths)
             if (s.what == step::kind::change) {
                 changes.push_back(s.tool);
                 in_spindle = s.tool;
-                started_by_hand = false;
+                turning_by_hand = false;
                 in_visit = false;
             }
             continue;
         }
         if (s.what == step::kind::stop) {
-            started_by_hand = started_by_hand || s.note == START_BY_HAND;
+            turning_by_hand = turning_by_hand || s.note == START_BY_HAND;
             continue;
         }
         // the spindle started: its speed waited for before the first feed
@@ -462,7 +469,7 @@ void check_steps(const job& j, const std::vector<step>& steps, bool lengths)
             // the spindle turns, forwards, at the tool's speed; the coolant asked for is on
             const tool& t = by_number[in_spindle];
             const bool by_hand = j.rpm == 0 && j.surface_speed == 0.0;
-            if (by_hand ? !started_by_hand : !s.cw || s.ccw)
+            if (by_hand ? !turning_by_hand : !s.cw || s.ccw)
                 fault("a feed with the spindle stopped or turning backwards", s);
             if (!by_hand && std::fabs(s.s - t.s) > TOL)
                 fault("a feed at S" + number(s.s) + ", not S" + number(t.s), s);
@@ -480,6 +487,10 @@ void check_steps(const job& j, const std::vector<step>& steps, bool lengths)
             if (std::fabs(s.f - v->f) > tol)
                 fault("a feed at another rate", s);
         }
+        // a rapid inside a hole stays above what has been cut: below it, the
+        // drill meets solid metal at the traverse rate
+        if (!feed && in_visit && s.z < visits.back().z - TOL)
+            fault("a rapid below the depth already cut, " + number(visits.back().z), s);
         if (across)
             in_visit = false;
         x = s.x, y = s.y, z = s.z;

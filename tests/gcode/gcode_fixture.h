@@ -13,16 +13,13 @@ using reporttest::EXAMPLE;
 
 using reporttest::BIG_HOLE;
 using reporttest::EQUAL;
-using reporttest::run_result;
 using reporttest::SAMPLE;
-using reporttest::slurp;
 using reporttest::THREE_SIZES;
 
-// Runs the built zolt-gcode in the current directory with args, each a
-// word without a single quote.
-inline run_result run_gcode(const std::vector<std::string>& args)
+// Runs the built zolt-gcode in the current directory with args.
+inline support::run_result run_gcode(const std::vector<std::string>& args)
 {
-    return reporttest::run_program(ZOLT_GCODE_BIN, args);
+    return support::run(ZOLT_GCODE_BIN, args);
 }
 
 }  // namespace gcodetest

@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include "drilling.h"
@@ -98,12 +96,11 @@ std::vector<step> walk(const std::string& said, std::vector<std::string>* words)
 // Runs the reader on program; returns its steps, the words to *words.
 std::vector<step> read_program(const std::string& program, std::vector<std::string>* words)
 {
-    std::ofstream("read.nc", std::ios::binary) << program;
-    const std::string cmd = "'" ZOLT_NODE "' '" + std::string(GRBL_READER) + "' read.nc >said.txt 2>&1";
-    const int w = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(w) && WEXITSTATUS(w) == 0) << "the reader failed:\n"
-                                                     << gcodetest::slurp("said.txt");
-    return walk(gcodetest::slurp("said.txt"), words);
+    support::write_file("read.nc", program);
+    const support::run_result said = support::run(ZOLT_NODE, {GRBL_READER, "read.nc"});
+    EXPECT_EQ(said.status, 0) << "the reader failed:\n"
+                              << said.out << said.err;
+    return walk(said.out + said.err, words);
 }
 
 // Fails for each word of words that grbl does not take.
@@ -115,7 +112,7 @@ void grbl_takes(const job& j, const std::vector<std::string>& words)
 }
 
 // Runs zolt-gcode for j, -o prog.nc and more; returns its run.
-gcodetest::run_result run_job(const job& j, const std::vector<std::string>& more = {})
+support::run_result run_job(const job& j, const std::vector<std::string>& more = {})
 {
     const std::filesystem::path folder = std::filesystem::path(j.report_name).parent_path();
     if (!folder.empty())
@@ -149,13 +146,13 @@ protected:
 TEST_F(Grbl, DrillsEveryHoleOnceWithMovesOnly)
 {
     for (const job& j : drilling::jobs(drilling::control::grbl)) {
-        const gcodetest::run_result r = run_job(j);
+        const support::run_result r = run_job(j);
         ASSERT_EQ(r.status, 0) << j.why << ": " << r.err;
         std::vector<step> steps;
         std::string all;
         for (const std::string& name : support::lines_of(r.out)) {
             ASSERT_TRUE(name.starts_with("prog-T") && name.ends_with(".nc")) << j.why << ": " << name;
-            const std::string program = gcodetest::slurp(name);
+            const std::string program = support::read_file(name);
             all += program;
             std::vector<std::string> words;
             const std::vector<step> some = read_program(program, &words);
@@ -185,13 +182,13 @@ TEST_F(Grbl, DrillsEveryHoleOnceWithMovesOnly)
 TEST_F(Grbl, StandardOutputTakesTheProgramsInTurn)
 {
     const job j = drilling::jobs(drilling::control::grbl)[1];
-    const gcodetest::run_result files = run_job(j);
+    const support::run_result files = run_job(j);
     ASSERT_EQ(files.status, 0) << files.err;
     std::string want;
     int k = 0;
     const std::vector<std::string> names = support::lines_of(files.out);
     for (const std::string& name : names) {
-        const std::string program = gcodetest::slurp(name);
+        const std::string program = support::read_file(name);
         k++;
         EXPECT_EQ(support::lines_of(program).front(),
                   "(program " + std::to_string(k) + " of " + std::to_string(names.size()) + ": "
@@ -203,7 +200,7 @@ TEST_F(Grbl, StandardOutputTakesTheProgramsInTurn)
     std::vector<std::string> args = {j.report_name, "-o", "-"};
     const std::vector<std::string> given = drilling::args_of(j);
     args.insert(args.end(), given.begin(), given.end());
-    const gcodetest::run_result r = gcodetest::run_gcode(args);
+    const support::run_result r = gcodetest::run_gcode(args);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, want);
 }
@@ -223,10 +220,10 @@ TEST_F(Grbl, OneProgramChangesAtTheMachinePosition)
         if (k.spot_depth > 0.0 && k.first_tool == 5 && k.spot_tool == 0)
             j = k;                  // three drills from T5, spotted first
     for (const auto& row : rows) {
-        const gcodetest::run_result r = run_job(j, row.more);
+        const support::run_result r = run_job(j, row.more);
         ASSERT_EQ(r.status, 0) << row.why << ": " << r.err;
         EXPECT_EQ(r.out, "") << row.why << ": one file, no names";
-        const std::string program = gcodetest::slurp("prog.nc");
+        const std::string program = support::read_file("prog.nc");
         drilling::check_text(j, program);
         std::vector<std::string> words;
         const std::vector<step> steps = read_program(program, &words);
@@ -304,18 +301,22 @@ TEST_F(Grbl, PecksMoveAsLinuxcncExpandsItsCycle)
         ASSERT_EQ(gcodetest::run_gcode(lc).status, 0) << row.why;
         ASSERT_EQ(gcodetest::run_gcode(gr).status, 0) << row.why;
         // rs274 keeps its tool data in $HOME: this folder's own
-        const std::string cmd = "HOME='" + std::filesystem::current_path().string() + "' LD_LIBRARY_PATH='"
-            + std::filesystem::path(ZOLT_RS274).parent_path().parent_path().string() + "/lib' '" ZOLT_RS274 "' -g -t tools.tbl -v machine.var prog.ngc >canon.txt 2>&1 </dev/null";
-        const int w = std::system(cmd.c_str());
-        ASSERT_TRUE(WIFEXITED(w) && WEXITSTATUS(w) == 0) << row.why << ": " << gcodetest::slurp("canon.txt");
-        const std::vector<move> want = rs274_moves(gcodetest::slurp("canon.txt"), r);
+        const std::filesystem::path here = std::filesystem::current_path();
+        support::run_options o;
+        o.dir = here;
+        o.env = {"HOME=" + here.string(),
+                 "LD_LIBRARY_PATH=" + (std::filesystem::path(ZOLT_RS274).parent_path().parent_path() / "lib").string()};
+        const support::run_result canon =
+            support::run(ZOLT_RS274, {"-g", "-t", "tools.tbl", "-v", "machine.var", "prog.ngc"}, o);
+        ASSERT_EQ(canon.status, 0) << row.why << ": " << canon.err << canon.out;
+        const std::vector<move> want = rs274_moves(canon.out, r);
         std::vector<std::string> words;
         std::vector<move> got;
-        for (const step& s : read_program(gcodetest::slurp("prog.nc"), &words))
+        for (const step& s : read_program(support::read_file("prog.nc"), &words))
             if ((s.what == step::kind::feed || s.what == step::kind::traverse) && s.z <= r + 1e-4)
                 got.push_back({s.what == step::kind::feed, s.x, s.y, s.z});
         ASSERT_EQ(got.size(), want.size()) << row.why << ":\n"
-                                           << gcodetest::slurp("prog.nc");
+                                           << support::read_file("prog.nc");
         ASSERT_FALSE(want.empty()) << row.why;
         for (std::size_t k = 0; k < want.size(); k++) {
             EXPECT_EQ(got[k].feed, want[k].feed) << row.why << ": move " << k;

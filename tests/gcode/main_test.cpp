@@ -16,6 +16,9 @@
 
 namespace {
 
+using support::read_file;
+using support::write_file;
+
 using gcodetest::EXAMPLE;
 using gcodetest::BIG_HOLE;
 using gcodetest::THREE_SIZES;
@@ -228,7 +231,7 @@ TEST_F(ZoltGcode, UsageErrors)
 {
     write_file("ZOLT.OUT", EXAMPLE);
     for (const UsageCase& c : USAGE_CASES) {
-        const gcodetest::run_result r = run_gcode(c.args);
+        const support::run_result r = run_gcode(c.args);
         EXPECT_EQ(r.status, 2) << c.why;
         EXPECT_EQ(r.err, "zolt-gcode: " + c.message + "\n") << c.why;
         EXPECT_EQ(r.out, "") << c.why;
@@ -284,7 +287,7 @@ TEST_F(ZoltGcode, ValuesAtTheEdgesOfTheirRanges)
     };
     // clang-format on
     for (const auto& row : rows) {
-        const gcodetest::run_result r = run_gcode(row.args);
+        const support::run_result r = run_gcode(row.args);
         EXPECT_EQ(r.status, 0) << row.why << ": " << r.err;
         const std::vector<std::string> lines = support::lines_of(read_file("ZOLT.NGC"));
         EXPECT_NE(std::find(lines.begin(), lines.end(), row.line), lines.end()) << row.why;
@@ -354,7 +357,7 @@ TEST_F(ZoltGcode, HabitsOfAGoodPost)
     // clang-format on
     for (const auto& row : rows) {
         write_file("ZOLT.OUT", row.report);
-        const gcodetest::run_result r = run_gcode(row.args);
+        const support::run_result r = run_gcode(row.args);
         EXPECT_EQ(r.status, 0) << row.why << ": " << r.err;
         const std::vector<std::string> lines = support::lines_of(read_file("ZOLT.NGC"));
         EXPECT_EQ(std::find(lines.begin(), lines.end(), row.line) != lines.end(), row.there)
@@ -376,7 +379,7 @@ TEST_F(ZoltGcode, TheParkIsTheLastMove)
     for (const auto& row : rows) {
         std::vector<std::string> args = needed({"--park", "-300,0.5", "-o", "-"});
         args.insert(args.end(), row.more.begin(), row.more.end());
-        const gcodetest::run_result r = run_gcode(args);
+        const support::run_result r = run_gcode(args);
         ASSERT_EQ(r.status, 0) << row.why << ": " << r.err;
         std::vector<std::string> lines = support::lines_of(r.out);
         while (!lines.empty() && (lines.back() == "%" || lines.back().ends_with("M30")))
@@ -442,7 +445,7 @@ TEST_F(ZoltGcode, TheShopsTools)
         std::vector<std::string> args = row.args;
         if (std::find(args.begin(), args.end(), "--tools") == args.end())
             args.insert(args.end(), {"--tools", "tools.csv"});
-        const gcodetest::run_result r = run_gcode(args);
+        const support::run_result r = run_gcode(args);
         EXPECT_EQ(r.status, row.status) << row.why << ": " << r.err;
         EXPECT_EQ(r.err, row.err) << row.why;
         EXPECT_EQ(std::filesystem::exists("ZOLT.NGC"), row.status == 0) << row.why;
@@ -451,7 +454,7 @@ TEST_F(ZoltGcode, TheShopsTools)
             EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << row.why << ": " << line;
         std::filesystem::remove("ZOLT.NGC");
     }
-    const gcodetest::run_result r = run_gcode(needed({"--tools", "missing.csv"}));
+    const support::run_result r = run_gcode(needed({"--tools", "missing.csv"}));
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "zolt-gcode: cannot open missing.csv: No such file or directory\n");
 }
@@ -486,7 +489,7 @@ TEST_F(ZoltGcode, GrblWritesOneProgramPerTool)
         // the report named as the program's own name would be
         if (row.status == 1 && row.more[row.more.size() - 1] == "ZOLT")
             args.push_back("ZOLT-T1");
-        const gcodetest::run_result r = run_gcode(args);
+        const support::run_result r = run_gcode(args);
         EXPECT_EQ(r.status, row.status) << row.why << ": " << r.err;
         EXPECT_EQ(r.out, row.out) << row.why;
         EXPECT_EQ(r.err, row.err) << row.why;
@@ -519,7 +522,7 @@ TEST_F(ZoltGcode, HelpListsItsOptions)
 TEST_F(ZoltGcode, AFlagMayBeGivenTwice)
 {
     write_file("ZOLT.OUT", BIG_HOLE);
-    const gcodetest::run_result r = run_gcode(needed({"--allow-overlap", "--allow-overlap"}));
+    const support::run_result r = run_gcode(needed({"--allow-overlap", "--allow-overlap"}));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(std::filesystem::exists("ZOLT.NGC"));
 }
@@ -540,7 +543,7 @@ TEST_F(ZoltGcode, CommentsSayWhatIsDrilledWhere)
     // clang-format on
     for (const auto& row : rows) {
         write_file("ZOLT.OUT", row.report);
-        const gcodetest::run_result r = run_gcode(needed(row.more));
+        const support::run_result r = run_gcode(needed(row.more));
         ASSERT_EQ(r.status, 0) << row.why << ": " << r.err;
         const std::vector<std::string> lines = support::lines_of(read_file("ZOLT.NGC"));
         EXPECT_NE(std::find(lines.begin(), lines.end(), row.line), lines.end()) << row.why;
@@ -657,7 +660,7 @@ TEST_F(ZoltGcode, Refusals)
     for (const RefusalCase& c : REFUSAL_CASES) {
         write_file("ZOLT.OUT", c.report);
         std::filesystem::remove("ZOLT.NGC");
-        const gcodetest::run_result r = run_gcode(c.args);
+        const support::run_result r = run_gcode(c.args);
         EXPECT_EQ(r.status, c.status) << c.why;
         EXPECT_EQ(r.err, c.err) << c.why;
         EXPECT_EQ(r.out, "") << c.why;
@@ -682,7 +685,7 @@ TEST_F(ZoltGcode, NamesTheReportOnOneLine)
         write_file(name, row.report);
         std::vector<std::string> args = needed({"-o", "-"});
         args.push_back(name);
-        const gcodetest::run_result r = run_gcode(args);
+        const support::run_result r = run_gcode(args);
         EXPECT_EQ(r.status, 1) << row.why;
         EXPECT_EQ(r.err, row.err) << row.why;
         EXPECT_EQ(r.out, "") << row.why;
@@ -703,7 +706,7 @@ TEST_F(ZoltGcode, WritesToStandardOutput)
 {
     // what the page offers as a download: the same bytes as the file
     write_file("ZOLT.OUT", EXAMPLE);
-    const gcodetest::run_result r = run_gcode(needed({"-o", "-"}));
+    const support::run_result r = run_gcode(needed({"-o", "-"}));
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_FALSE(std::filesystem::exists("ZOLT.NGC"));
@@ -723,7 +726,7 @@ TEST_F(ZoltGcode, FilesThatCannotBeUsed)
     };
     // clang-format on
     for (const auto& row : rows) {
-        const gcodetest::run_result r = run_gcode(needed(row.args));
+        const support::run_result r = run_gcode(needed(row.args));
         EXPECT_EQ(r.status, 1) << row.why;
         EXPECT_EQ(r.err, std::string("zolt-gcode: ") + row.message + "\n") << row.why;
     }
@@ -747,7 +750,7 @@ TEST_F(ZoltGcode, GoldenProgramsOfTheThreeHoles)
         const char* first = row.files.front().second;
         std::vector<std::string> args = needed({"--coolant", "flood", "-o", "prog.nc"});
         args.insert(args.end(), row.more.begin(), row.more.end());
-        const gcodetest::run_result r = run_gcode(args);
+        const support::run_result r = run_gcode(args);
         ASSERT_EQ(r.status, 0) << first << ": " << r.err;
         EXPECT_EQ(r.err, "") << first;
         std::string names;
@@ -757,7 +760,7 @@ TEST_F(ZoltGcode, GoldenProgramsOfTheThreeHoles)
             if (std::getenv("ZOLT_UPDATE_GOLDEN") != nullptr)
                 std::filesystem::copy_file(written, golden, std::filesystem::copy_options::overwrite_existing);
             else
-                EXPECT_EQ(read_file(written), gcodetest::slurp(golden)) << name;
+                EXPECT_EQ(read_file(written), support::read_file(golden)) << name;
             std::filesystem::remove(written);
         }
         EXPECT_EQ(r.out, row.files.size() > 1 ? names : "") << first << ": the names of a set, one a line";
@@ -794,7 +797,7 @@ TEST_F(FanucTitle, TheProgramIsNamedAfterThePart)
         std::filesystem::remove(std::string(row.folder) + "/ZOLT.DAT");
         if (row.data != nullptr)
             write_file(std::string(row.folder) + "/ZOLT.DAT", row.data);
-        const gcodetest::run_result r = run_gcode(needed({report, "--control", "fanuc", "-o", "-"}));
+        const support::run_result r = run_gcode(needed({report, "--control", "fanuc", "-o", "-"}));
         EXPECT_EQ(r.status, 0) << row.why << ": " << r.err;
         const std::vector<std::string> lines = support::lines_of(r.out);
         ASSERT_GE(lines.size(), 2u) << row.why;
@@ -807,7 +810,7 @@ TEST_F(FanucTitle, AFifoBesideTheReportIsNotWaitedFor)
     // a FIFO that nobody writes, made here, where the data file would be
     write_file("ZOLT.OUT", EXAMPLE);
     ASSERT_EQ(mkfifo("ZOLT.DAT", 0600), 0);
-    const gcodetest::run_result r = run_gcode(needed({"--control", "fanuc", "-o", "-"}));
+    const support::run_result r = run_gcode(needed({"--control", "fanuc", "-o", "-"}));
     EXPECT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> lines = support::lines_of(r.out);
     ASSERT_GE(lines.size(), 2u);

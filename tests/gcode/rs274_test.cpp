@@ -11,9 +11,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
-
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +166,21 @@ void set_up_machine(const job& j)
     }
 }
 
+// Runs rs274 in folder on its read.ngc, tools.tbl and machine.var, writing
+// canon.txt there; true when it read the program. Its HOME is the folder:
+// rs274 keeps its tool data in $HOME/.tool.mmap, which two runs with one
+// HOME would share.
+bool run_rs274(const std::filesystem::path& folder)
+{
+    const std::filesystem::path lib = std::filesystem::path(ZOLT_RS274).parent_path().parent_path() / "lib";
+    support::run_options o;
+    o.dir = folder;
+    o.env = {"HOME=" + folder.string(), "LD_LIBRARY_PATH=" + lib.string()};
+    const support::run_result r = support::run(ZOLT_RS274, {"-g", "-t", "tools.tbl", "-v", "machine.var", "read.ngc"}, o);
+    support::write_file(folder / "canon.txt", r.err + r.out);     // "executing", or why not, first
+    return r.status == 0;
+}
+
 // Runs zolt-gcode for j and rs274 on its program; returns the program.
 std::string program_for(const job& j, std::string* canon, const std::vector<std::string>& extra = {})
 {
@@ -180,9 +194,9 @@ std::string program_for(const job& j, std::string* canon, const std::vector<std:
     const std::vector<std::string> more = drilling::args_of(j);
     args.insert(args.end(), more.begin(), more.end());
     args.insert(args.end(), extra.begin(), extra.end());
-    const gcodetest::run_result r = gcodetest::run_gcode(args);
+    const support::run_result r = gcodetest::run_gcode(args);
     EXPECT_EQ(r.status, 0) << j.why << ": " << r.err;
-    const std::string program = gcodetest::slurp("prog.ngc");
+    const std::string program = support::read_file("prog.ngc");
     // rs274 knows no fanuc program number: that line is checked as text
     std::string read = program;
     if (j.ctl == drilling::control::fanuc) {
@@ -191,20 +205,23 @@ std::string program_for(const job& j, std::string* canon, const std::vector<std:
     }
     std::ofstream("read.ngc", std::ios::binary) << read;
     set_up_machine(j);
-    const std::string cmd = "LD_LIBRARY_PATH='" + std::filesystem::path(ZOLT_RS274).parent_path().parent_path().string()
-        + "/lib' '" ZOLT_RS274 "' -g -t tools.tbl -v machine.var read.ngc >canon.txt 2>&1 </dev/null";
-    const int w = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(w) && WEXITSTATUS(w) == 0) << j.why << ": rs274 refused the program:\n"
-                                                     << gcodetest::slurp("canon.txt");
-    *canon = gcodetest::slurp("canon.txt");
+    const bool read_it = run_rs274(std::filesystem::current_path());
+    EXPECT_TRUE(read_it) << j.why << ": rs274 refused the program:\n"
+                         << support::read_file("canon.txt");
+    *canon = support::read_file("canon.txt");
     return program;
+}
+
+bool have_rs274()
+{
+    return !std::string(ZOLT_RS274).empty() && !std::string(ZOLT_RS274).ends_with("NOTFOUND");
 }
 
 class Rs274 : public support::TempDirTest {};
 
 TEST_F(Rs274, DrillsEveryHoleOnceWithItsToolSafely)
 {
-    if (std::string(ZOLT_RS274).empty() || std::string(ZOLT_RS274).ends_with("NOTFOUND"))
+    if (!have_rs274())
         GTEST_SKIP() << "rs274 is not here; bash scripts/test fetches it";
     for (drilling::control c : {drilling::control::linuxcnc, drilling::control::fanuc})
         for (const job& j : drilling::jobs(c)) {
@@ -220,6 +237,49 @@ TEST_F(Rs274, DrillsEveryHoleOnceWithItsToolSafely)
                 return;
             }
         }
+}
+
+// Runs of rs274 at once, each in a folder that is its HOME, read their
+// programs as one run alone does: nothing of one run's tool data reaches
+// another. With one HOME for all, runs at once fail now and then ("Bus
+// error", or a tool not found in the tool table).
+TEST_F(Rs274, RunsAtOnceEachWithItsOwnHome)
+{
+    if (!have_rs274())
+        GTEST_SKIP() << "rs274 is not here; bash scripts/test fetches it";
+    constexpr int RUNS = 4;         // at once
+    constexpr int ROUNDS = 10;
+    const job j = drilling::jobs(drilling::control::linuxcnc).front();
+    std::string canon;
+    const std::string program = program_for(j, &canon);
+    ASSERT_FALSE(::testing::Test::HasFailure()) << program;
+    set_up_machine(j);              // rs274 wrote its parameters back: the first ones again
+    const char* const INPUTS[] = {"read.ngc", "tools.tbl", "machine.var"};
+    std::vector<std::string> inputs;
+    for (const char* f : INPUTS)
+        inputs.push_back(support::read_file(f));
+    std::vector<std::filesystem::path> folders;
+    for (int k = 0; k < RUNS; k++) {
+        folders.push_back(dir / ("run" + std::to_string(k)));
+        std::filesystem::create_directory(folders.back());
+    }
+    for (int round = 0; round < ROUNDS; round++) {
+        for (const std::filesystem::path& f : folders)
+            for (std::size_t i = 0; i < inputs.size(); i++)
+                std::ofstream(f / INPUTS[i], std::ios::binary | std::ios::trunc) << inputs[i];
+        std::vector<std::thread> runs;
+        bool read[RUNS] = {};
+        for (int k = 0; k < RUNS; k++)
+            runs.emplace_back([&, k] { read[k] = run_rs274(folders[k]); });
+        for (std::thread& t : runs)
+            t.join();
+        for (int k = 0; k < RUNS; k++) {
+            const std::string got = support::read_file((folders[k] / "canon.txt").string());
+            ASSERT_TRUE(read[k]) << "round " << round << ", run " << k << ":\n"
+                                 << got;
+            ASSERT_EQ(got, canon) << "round " << round << ", run " << k;
+        }
+    }
 }
 
 }  // namespace

@@ -22,6 +22,9 @@
 
 namespace {
 
+using support::read_file;
+using support::write_file;
+
 namespace fs = std::filesystem;
 
 using outputtest::exited;
@@ -78,7 +81,7 @@ TEST_P(Failure, FileSizeLimitIsAWriteFailure)
             return setrlimit(RLIMIT_FSIZE, &small) == 0;
         };
         const outputtest::outcome r = run(p(), p().output, o);
-        EXPECT_TRUE(exited(r, 1)) << status_text(r.wstatus) << ": not SIGXFSZ, the failure told";
+        EXPECT_TRUE(exited(r, 1)) << status_text(r.status) << ": not SIGXFSZ, the failure told";
         const outputtest::said want = outputtest::write_failure(p(), p().output, EFBIG);
         EXPECT_EQ(r.out, want.out);
         EXPECT_EQ(r.err, want.err);
@@ -117,13 +120,13 @@ TEST_P(Failure, FailedSyncKeepsTheOldFile)
         o.env = outputtest::shim("ZOLT_SHIM_FSYNC_ERRNO=" + std::to_string(c.err));
         const outputtest::outcome r = run(p(), p().output, o);
         if (c.fails) {
-            EXPECT_TRUE(exited(r, 1)) << status_text(r.wstatus);
+            EXPECT_TRUE(exited(r, 1)) << status_text(r.status);
             const outputtest::said want = outputtest::write_failure(p(), p().output, c.err);
             EXPECT_EQ(r.out, want.out);
             EXPECT_EQ(r.err, want.err);
             EXPECT_EQ(read_file(real), OLD);
         } else {
-            EXPECT_TRUE(exited(r, 0)) << status_text(r.wstatus) << ": " << r.err;
+            EXPECT_TRUE(exited(r, 0)) << status_text(r.status) << ": " << r.err;
             EXPECT_EQ(r.err, "");
             EXPECT_EQ(read_file(real), reference(p()));
         }
@@ -144,7 +147,7 @@ TEST_P(Failure, FullDiskLeavesTheOldFileWhole)
     run_options o;
     o.env = outputtest::shim("ZOLT_SHIM_SCRATCH_DEVICE=" + (dir / "full").string());
     const outputtest::outcome r = run(p(), p().output, o);
-    EXPECT_TRUE(exited(r, 1)) << status_text(r.wstatus);
+    EXPECT_TRUE(exited(r, 1)) << status_text(r.status);
     const outputtest::said want = outputtest::write_failure(p(), p().output, ENOSPC);
     EXPECT_EQ(r.out, want.out);
     EXPECT_EQ(r.err, want.err);
@@ -179,19 +182,26 @@ TEST_P(Failure, OutputThatCannotBeMadeIsRefusedBeforeAnythingIsAsked)
         {[](const char* out) { fs::create_directory(out); }, 0755, false, EISDIR, "a folder in the output's place"},
         {[](const char* out) { fs::create_symlink("nowhere/x", out); }, 0755, false, ENOENT,
          "a link into a folder that does not exist"},
-        {[this](const char* out) {
+        {[](const char* out) {
              write_file(out, OLD);
              chmod(out, 0444);
          },
          0777, false, EACCES, "an old file that may not be written is not replaced, though it could be"},
         {[](const char*) {}, 0555, false, EACCES, "a folder that takes no new file"},
-        {[this](const char* out) {
+        {[](const char* out) {
              write_file(out, OLD);
              chmod(out, 0666);
          },
          01777, true, EPERM, "a sticky folder and another's old file: the rename would fail"},
     };
     // clang-format on
+    // the child runs copies of the program and the shim, which user nobody
+    // can reach wherever the build tree lies
+    const outputtest::foreign_kit kit(p());
+    std::string unreachable;
+    ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+    if (!kit.reachable(as_nobody, dir, &unreachable))
+        GTEST_SKIP() << unreachable;
     for (const RefusedCase& c : rows) {
         SCOPED_TRACE(c.why);
         fresh();
@@ -200,20 +210,20 @@ TEST_P(Failure, OutputThatCannotBeMadeIsRefusedBeforeAnythingIsAsked)
             continue;
         }
         c.make(p().output);
-        const std::string before = outputtest::contents(p().output);
+        const std::string before = support::read_file(p().output);
         ASSERT_EQ(chmod(dir.c_str(), c.folder_mode), 0);
         run_options o;
         o.prepare = as_nobody;
         // a run that got past the open would fail at its sync, and say so
-        o.env = outputtest::shim("ZOLT_SHIM_FSYNC_ERRNO=" + std::to_string(EIO));
-        const outputtest::outcome r = run(p(), p().output, o);
+        o.env = kit.shim("ZOLT_SHIM_FSYNC_ERRNO=" + std::to_string(EIO));
+        const outputtest::outcome r = run(kit.prog(), p().output, o);
         chmod(dir.c_str(), 0755);
         ASSERT_FALSE(exited(r, outputtest::EXIT_CANNOT_PREPARE)) << "cannot run as nobody";
-        EXPECT_TRUE(exited(r, 1)) << status_text(r.wstatus);
+        EXPECT_TRUE(exited(r, 1)) << status_text(r.status);
         const outputtest::said want = outputtest::open_failure(p(), p().output, c.err);
         EXPECT_EQ(r.out, want.out) << "no question asked";
         EXPECT_EQ(r.err, want.err);
-        EXPECT_EQ(outputtest::contents(p().output), before);
+        EXPECT_EQ(support::read_file(p().output), before);
         EXPECT_TRUE(no_scratch(dir));
     }
 }

@@ -20,6 +20,9 @@
 
 namespace {
 
+using support::read_file;
+using support::write_file;
+
 namespace fs = std::filesystem;
 
 using outputtest::exited;
@@ -64,7 +67,7 @@ TEST_P(InPlace, DeviceStaysADevice)
             fs::create_symlink(node, p().output);
         const std::vector<std::string> before = outputtest::names_in(dir);
         const outputtest::outcome r = run(p(), p().output);
-        EXPECT_TRUE(exited(r, 0)) << status_text(r.wstatus) << ": " << r.err;
+        EXPECT_TRUE(exited(r, 0)) << status_text(r.status) << ": " << r.err;
         EXPECT_EQ(r.out, outputtest::success(p()).out);
         EXPECT_EQ(r.err, "");
         EXPECT_TRUE(is_device(node, MEM_MAJOR, NULL_MINOR)) << "still the device, never a file renamed over it";
@@ -83,7 +86,7 @@ TEST_P(InPlace, FifoReaderGetsTheWholeOutput)
     o.drain = fifo;
     const outputtest::outcome r = run(p(), p().output, o);
     close(fifo);
-    EXPECT_TRUE(exited(r, 0)) << status_text(r.wstatus) << ": " << r.err;
+    EXPECT_TRUE(exited(r, 0)) << status_text(r.status) << ": " << r.err;
     EXPECT_EQ(r.out, outputtest::success(p()).out);
     EXPECT_EQ(r.drained, reference(p()));
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(p().output)));
@@ -114,7 +117,7 @@ TEST_P(InPlace, DescriptorLinksAreWrittenInPlace)
         run_options o;
         o.prepare = capture_on_3;
         const outputtest::outcome r = run(p(), p().output, o);
-        EXPECT_TRUE(exited(r, 0)) << status_text(r.wstatus) << ": " << r.err;
+        EXPECT_TRUE(exited(r, 0)) << status_text(r.status) << ": " << r.err;
         EXPECT_EQ(read_file("captured"), reference(p())) << "written from the start, the rest cut off";
         EXPECT_EQ(fs::read_symlink(p().output).string(), text);
         EXPECT_EQ(outputtest::names_in(dir), before) << "no scratch file";
@@ -139,7 +142,7 @@ TEST_P(InPlace, FullDeviceFailsNamingTheOutputAsGiven)
         if (c.via_link)
             fs::create_symlink(node, p().output);
         const outputtest::outcome r = run(p(), p().output);
-        EXPECT_TRUE(exited(r, 1)) << status_text(r.wstatus);
+        EXPECT_TRUE(exited(r, 1)) << status_text(r.status);
         const outputtest::said want = outputtest::write_failure(p(), p().output, ENOSPC);
         EXPECT_EQ(r.out, want.out);
         EXPECT_EQ(r.err, want.err);
@@ -195,10 +198,10 @@ TEST_P(StandardOutput, FailuresAreTold)
         o.prepare = c.prepare;
         const outputtest::outcome r = run(p(), "-", o);
         if (c.sig != 0) {
-            EXPECT_TRUE(killed_by(r, c.sig)) << status_text(r.wstatus);
+            EXPECT_TRUE(killed_by(r, c.sig)) << status_text(r.status);
             EXPECT_EQ(r.err, "");
         } else {
-            EXPECT_TRUE(exited(r, 1)) << status_text(r.wstatus);
+            EXPECT_TRUE(exited(r, 1)) << status_text(r.status);
             EXPECT_EQ(r.err, outputtest::write_failure(p(), "-", c.err).err);
         }
         EXPECT_FALSE(fs::exists("-"));

@@ -2,17 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <stdexcept>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -24,44 +18,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr unsigned RUN_LIMIT_S = 60;        // a run that takes longer has hung
-constexpr int WAIT_LIMIT_MS = 60000;        // and so has one whose outputs stay open this long
-constexpr int CHILD_FDS = 1024;             // descriptors the child closes above 2
-constexpr std::size_t CHUNK = 4096;
-
 const fs::path SAMPLE_CASE = fs::path(ZOLT_GOLDEN_DIR) / "sample_defaults";
-
-std::string slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void spill(const fs::path& p, const std::string& bytes)
-{
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // Puts the inputs of p into folder.
 void write_inputs(const program& p, const fs::path& folder)
 {
     if (p.reads_data)
-        spill(folder / "ZOLT.DAT", slurp(SAMPLE_CASE / "before" / "ZOLT.DAT"));
+        support::write_file(folder / "ZOLT.DAT", support::read_file(SAMPLE_CASE / "before" / "ZOLT.DAT"));
     else
-        spill(folder / "ZOLT.OUT", slurp(SAMPLE_CASE / "after" / "ZOLT.OUT"));
-}
-
-// Reads what fd has now onto *text. Returns false at its end or on an error.
-bool take(int fd, std::string* text)
-{
-    char buf[CHUNK];
-    const ssize_t n = read(fd, buf, sizeof buf);
-    if (n > 0) {
-        text->append(buf, static_cast<std::size_t>(n));
-        return true;
-    }
-    return n < 0 && (errno == EINTR || errno == EAGAIN);
+        support::write_file(folder / "ZOLT.OUT", support::read_file(SAMPLE_CASE / "after" / "ZOLT.OUT"));
 }
 
 }  // namespace
@@ -114,7 +79,7 @@ const std::string& reference(const program& p)
         return it->second;
     std::string bytes;
     if (is_zolt(p)) {
-        bytes = slurp(SAMPLE_CASE / "after" / "ZOLT.OUT");
+        bytes = support::read_file(SAMPLE_CASE / "after" / "ZOLT.OUT");
     } else {
         const fs::path folder = support::make_temp_dir();
         const fs::path back = fs::current_path();
@@ -124,7 +89,7 @@ const std::string& reference(const program& p)
         fs::current_path(back);
         if (!exited(r, 0) || !r.err.empty())
             throw std::runtime_error(std::string(p.label) + ": the plain run failed: " + r.err);
-        bytes = slurp(folder / p.output);
+        bytes = support::read_file(folder / p.output);
         fs::remove_all(folder);
     }
     return made[p.label] = bytes;
@@ -132,110 +97,10 @@ const std::string& reference(const program& p)
 
 child start(const program& p, const std::string& name, const run_options& o)
 {
-    std::vector<std::string> words = {p.bin};
-    const std::vector<std::string> args = args_for(p, name);
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-
-    int in[2];
-    int out[2];
-    int err[2];
-    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0)
-        throw std::runtime_error("pipe failed");
-    const pid_t pid = fork();
-    if (pid < 0)
-        throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        dup2(in[0], STDIN_FILENO);
-        dup2(out[1], STDOUT_FILENO);
-        dup2(err[1], STDERR_FILENO);
-        for (int fd = STDERR_FILENO + 1; fd < CHILD_FDS; fd++)
-            close(fd);
-        // the signals as a shell would leave them, whatever the test's own
-        for (int sig = 1; sig < NSIG; sig++)
-            signal(sig, SIG_DFL);
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        const struct rlimit no_core = {0, 0};
-        setrlimit(RLIMIT_CORE, &no_core);       // SIGQUIT and SIGXCPU leave no core in the folder
-        for (const std::string& e : o.env)
-            putenv(const_cast<char*>(e.c_str()));
-        alarm(RUN_LIMIT_S);
-        if (o.prepare && !o.prepare())
-            _exit(EXIT_CANNOT_PREPARE);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    close(err[1]);
-    signal(SIGPIPE, SIG_IGN);   // a child that ends early makes our write fail, not us
-    const std::string input = o.input ? *o.input : is_zolt(p) ? slurp(SAMPLE_CASE / "answers.txt")
-                                                              : "";
-    if (!input.empty() && write(in[1], input.data(), input.size()) < 0) {
-        // a program that has already ended takes no answers
-    }
-    return {pid, in[1], out[0], err[0]};
-}
-
-bool read_until(const child& c, const std::string& text, std::string* out)
-{
-    while (!out->ends_with(text)) {
-        const std::size_t before = out->size();
-        if (!take(c.from, out) && out->size() == before)
-            return false;
-    }
-    return true;
-}
-
-bool wait_stopped(const child& c)
-{
-    siginfo_t info = {};
-    // looked at first, so that an end stays for finish to take
-    while (waitid(P_PID, static_cast<id_t>(c.pid), &info, WEXITED | WSTOPPED | WNOWAIT) != 0)
-        if (errno != EINTR)
-            return false;
-    if (info.si_code != CLD_STOPPED)
-        return false;
-    waitid(P_PID, static_cast<id_t>(c.pid), &info, WSTOPPED);
-    return true;
-}
-
-outcome finish(const child& c, std::string out, int drain)
-{
-    close(c.to);
-    outcome r;
-    r.out = std::move(out);
-    struct pollfd fds[3] = {{c.from, POLLIN, 0}, {c.errors, POLLIN, 0}, {drain, POLLIN, 0}};
-    std::string* into[3] = {&r.out, &r.err, &r.drained};
-    if (drain >= 0)
-        fcntl(drain, F_SETFL, fcntl(drain, F_GETFL) | O_NONBLOCK);
-    // a FIFO with no writer yet reads as ended: it is read until the run
-    // has ended, then emptied
-    while (fds[0].fd >= 0 || fds[1].fd >= 0) {
-        const int n = poll(fds, 3, WAIT_LIMIT_MS);
-        if (n == 0) {
-            kill(c.pid, SIGKILL);
-            ADD_FAILURE() << "the run hung";
-            break;
-        }
-        for (int k = 0; k < 3; k++)
-            if (fds[k].fd >= 0 && fds[k].revents != 0 && !take(fds[k].fd, into[k]))
-                fds[k].fd = -1;     // ended, or closed by the test
-    }
-    close(c.from);
-    close(c.errors);
-    while (waitpid(c.pid, &r.wstatus, 0) < 0 && errno == EINTR) {
-    }
-    // what the FIFO still holds
-    char buf[CHUNK];
-    for (ssize_t n; drain >= 0 && (n = read(drain, buf, sizeof buf)) > 0;)
-        r.drained.append(buf, static_cast<std::size_t>(n));
-    return r;
+    run_options given = o;
+    if (!given.input)
+        given.input = is_zolt(p) ? support::read_file(SAMPLE_CASE / "answers.txt") : "";
+    return support::start(p.bin, args_for(p, name), given);
 }
 
 outcome run(const program& p, const std::string& name, const run_options& o)
@@ -245,29 +110,72 @@ outcome run(const program& p, const std::string& name, const run_options& o)
 
 std::vector<std::string> shim(const std::string& setting)
 {
+    return shim_at(ZOLT_OUTPUT_SHIM, setting);
+}
+
+std::vector<std::string> shim_at(const std::string& path, const std::string& setting)
+{
     std::string asan = "ASAN_OPTIONS=verify_asan_link_order=0";
     if (const char* given = std::getenv("ASAN_OPTIONS"))
         asan = asan + ":" + given;
-    return {std::string("LD_PRELOAD=") + ZOLT_OUTPUT_SHIM, asan, setting};
+    return {"LD_PRELOAD=" + path, asan, setting};
 }
 
-std::string status_text(int wstatus)
+foreign_kit::foreign_kit(const program& p) : dir(support::make_temp_dir()), copy(p)
 {
-    if (WIFEXITED(wstatus))
-        return "exit status " + std::to_string(WEXITSTATUS(wstatus));
-    if (WIFSIGNALED(wstatus))
-        return std::string("killed by ") + strsignal(WTERMSIG(wstatus));
-    return "wait status " + std::to_string(wstatus);
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    bin = (dir / fs::path(p.bin).filename()).string();
+    shim_path = (dir / fs::path(ZOLT_OUTPUT_SHIM).filename()).string();
+    fs::copy_file(p.bin, bin);
+    fs::copy_file(ZOLT_OUTPUT_SHIM, shim_path);
+    copy.bin = bin.c_str();
+}
+
+foreign_kit::~foreign_kit()
+{
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+std::vector<std::string> foreign_kit::shim(const std::string& setting) const
+{
+    return shim_at(shim_path, setting);
+}
+
+bool foreign_kit::reachable(const std::function<bool()>& become, const fs::path& folder, std::string* why) const
+{
+    const pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        if (!become())
+            _exit(1);
+        if (access(bin.c_str(), X_OK) != 0 || access(shim_path.c_str(), R_OK) != 0)
+            _exit(2);
+        _exit(access(folder.c_str(), X_OK) == 0 ? 0 : 3);
+    }
+    int w = 0;
+    while (waitpid(pid, &w, 0) < 0)
+        if (errno != EINTR)
+            throw std::runtime_error("waitpid failed");
+    const int got = WIFEXITED(w) ? WEXITSTATUS(w) : 1;
+    if (got == 1)
+        *why = "cannot become the other user";
+    else if (got == 2)
+        *why = "the other user cannot reach " + dir.string() + " under the temp folder";
+    else if (got == 3)
+        *why = "the other user cannot reach the test's folder " + folder.string();
+    return got == 0;
 }
 
 bool exited(const outcome& r, int status)
 {
-    return WIFEXITED(r.wstatus) && WEXITSTATUS(r.wstatus) == status;
+    return r.status == status;
 }
 
 bool killed_by(const outcome& r, int sig)
 {
-    return WIFSIGNALED(r.wstatus) && WTERMSIG(r.wstatus) == sig;
+    return r.status == support::KILLED_STATUS + sig;
 }
 
 said open_failure(const program& p, const std::string& name, int err)
@@ -281,7 +189,7 @@ said write_failure(const program& p, const std::string& name, int err)
 {
     if (is_zolt(p)) {
         // the dialogue up to the spacing line, which the report would follow
-        const std::string console = slurp(SAMPLE_CASE / "console.txt");
+        const std::string console = support::read_file(SAMPLE_CASE / "console.txt");
         const std::size_t spacing = console.find("For a bcd");
         const std::string before = console.substr(0, console.find('\n', spacing) + 1);
         return {before + "FAILED TO WRITE OUTPUT FILE: ZOLT.OUT\n\a", ""};
@@ -293,7 +201,7 @@ said write_failure(const program& p, const std::string& name, int err)
 said success(const program& p)
 {
     if (is_zolt(p))
-        return {slurp(SAMPLE_CASE / "console.txt"), ""};
+        return {support::read_file(SAMPLE_CASE / "console.txt"), ""};
     return {"", ""};
 }
 
@@ -349,12 +257,6 @@ void ProgramTest::fresh() const
 void PrintTo(const program& p, std::ostream* os)
 {
     *os << p.label;
-}
-
-std::string contents(const fs::path& name)
-{
-    std::error_code ec;
-    return fs::is_regular_file(name, ec) ? slurp(name) : std::string();
 }
 
 std::string label_of(const ::testing::TestParamInfo<program>& info)

@@ -7,12 +7,9 @@
 
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <sys/types.h>
 
 #include <gtest/gtest.h>
 
@@ -51,44 +48,20 @@ const std::vector<program>& companions();
 // what a plain run writes into a new file of a folder of its own.
 const std::string& reference(const program& p);
 
-struct run_options {
-    std::optional<std::string> input;   // standard input, then its end; zolt's answers unless given
-    std::vector<std::string> env;       // NAME=VALUE, added to the environment
-    std::function<bool()> prepare;      // in the child just before the exec; false when it cannot
-    int drain = -1;                     // the reading end of a FIFO, read alongside the run
-};
-
-struct outcome {
-    int wstatus = 0;        // as waitpid gives it
-    std::string out;        // standard output
-    std::string err;        // standard error
-    std::string drained;    // what came through the FIFO of run_options::drain
-};
-
-// A program started with pipes on its standard input and outputs.
-struct child {
-    pid_t pid;
-    int to;                 // its standard input
-    int from;               // its standard output
-    int errors;             // its standard error
-};
-
-constexpr int EXIT_CANNOT_PREPARE = 126;    // the child could not set itself up
+// Runs as support runs them, each of a program row: zolt's answers on its
+// standard input unless the options give another.
+using support::child;
+using support::EXIT_CANNOT_PREPARE;
+using support::finish;
+using support::read_until;
+using support::run_options;
+using support::status_text;
+using support::wait_stopped;
+using outcome = support::run_result;
 
 // Starts p in the current folder with name as its output and writes its
 // input, leaving its standard input open.
 child start(const program& p, const std::string& name, const run_options& o);
-
-// Reads the child's standard output onto *out until it ends with text.
-// Returns false when the output ends first.
-bool read_until(const child& c, const std::string& text, std::string* out);
-
-// Returns once the child has stopped (true) or ended (false).
-bool wait_stopped(const child& c);
-
-// Ends the child's input, reads the rest of its outputs (and of the FIFO
-// drain) and waits for it, out holding what was already read.
-outcome finish(const child& c, std::string out, int drain = -1);
 
 // One whole run: start, the input, finish.
 outcome run(const program& p, const std::string& name, const run_options& o = {});
@@ -96,8 +69,35 @@ outcome run(const program& p, const std::string& name, const run_options& o = {}
 // The environment that preloads the test shim with one more setting.
 std::vector<std::string> shim(const std::string& setting);
 
-// The status text of a run, for failure messages.
-std::string status_text(int wstatus);
+// The same environment with the shim at another path.
+std::vector<std::string> shim_at(const std::string& path, const std::string& setting);
+
+// What a run as another user needs, where that user can reach it: the
+// program and the shim copied into a folder of the test's own (mode 0755)
+// under the temp folder, removed with the kit. The build tree may lie in a
+// folder that only its owner can enter.
+class foreign_kit {
+public:
+    explicit foreign_kit(const program& p);
+    ~foreign_kit();
+    foreign_kit(const foreign_kit&) = delete;
+    foreign_kit& operator=(const foreign_kit&) = delete;
+
+    const program& prog() const { return copy; }     // p, run from its copy
+    std::vector<std::string> shim(const std::string& setting) const;
+    // Returns true when a child that has run become can reach the copies
+    // and folder; false, with the reason in *why, when it cannot.
+    bool reachable(const std::function<bool()>& become, const std::filesystem::path& folder,
+                   std::string* why) const;
+
+private:
+    std::filesystem::path dir;
+    std::string bin;
+    std::string shim_path;
+    program copy;
+};
+
+// Whether a run exited with status, or a signal ended it.
 bool exited(const outcome& r, int status);
 bool killed_by(const outcome& r, int sig);
 
@@ -138,9 +138,6 @@ protected:
 
 // Shows a program row by its label in GoogleTest's messages.
 void PrintTo(const program& p, std::ostream* os);
-
-// Returns the bytes of the file name; empty when it is no file or none.
-std::string contents(const std::filesystem::path& name);
 
 // The label of a program row, for test names.
 std::string label_of(const ::testing::TestParamInfo<program>& info);

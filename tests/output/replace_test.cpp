@@ -17,6 +17,9 @@
 
 namespace {
 
+using support::read_file;
+using support::write_file;
+
 namespace fs = std::filesystem;
 
 using outputtest::exited;
@@ -44,7 +47,7 @@ TEST_P(Replace, OldFileReplacedWholeOthersLeftAlone)
     std::vector<std::string> want = names_in(dir);
 
     const outputtest::outcome r = run(p(), p().output);
-    EXPECT_TRUE(exited(r, 0)) << status_text(r.wstatus) << ": " << r.err;
+    EXPECT_TRUE(exited(r, 0)) << status_text(r.status) << ": " << r.err;
     EXPECT_EQ(r.out, outputtest::success(p()).out);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(read_file(p().output), reference(p()));
@@ -86,7 +89,7 @@ TEST_P(Replace, ModeOfTheReplacedFileIsKept)
             return true;
         };
         const outputtest::outcome r = run(p(), p().output, o);
-        EXPECT_TRUE(exited(r, 0)) << status_text(r.wstatus) << ": " << r.err;
+        EXPECT_TRUE(exited(r, 0)) << status_text(r.status) << ": " << r.err;
         EXPECT_EQ(read_file(p().output), reference(p()));
         const unsigned mode = outputtest::mode_of(p().output);
         EXPECT_EQ(mode, c.want) << std::oct << "mode 0" << mode;
@@ -137,7 +140,7 @@ TEST_P(Replace, LinksAreFollowedAndStayLinks)
             return true;
         };
         const outputtest::outcome r = run(p(), p().output, o);
-        EXPECT_TRUE(exited(r, 0)) << status_text(r.wstatus) << ": " << r.err;
+        EXPECT_TRUE(exited(r, 0)) << status_text(r.status) << ": " << r.err;
         EXPECT_EQ(read_file(c.lands), reference(p()));
         const unsigned mode = outputtest::mode_of(c.lands);
         EXPECT_EQ(mode, c.want) << std::oct << "mode 0" << mode;
@@ -164,7 +167,7 @@ TEST_P(Replace, OwnerAndGroupAreKeptUnderRoot)
     ASSERT_EQ(chmod(p().output, 0640), 0);
 
     const outputtest::outcome r = run(p(), p().output);
-    EXPECT_TRUE(exited(r, 0)) << status_text(r.wstatus) << ": " << r.err;
+    EXPECT_TRUE(exited(r, 0)) << status_text(r.status) << ": " << r.err;
     EXPECT_EQ(read_file(p().output), reference(p()));
     struct stat st = {};
     ASSERT_EQ(stat(p().output, &st), 0);
@@ -194,7 +197,7 @@ TEST_P(Replace, WhileWrittenTheScratchFileLiesBesideTheFileItReplaces)
 
     kill(c.pid, SIGCONT);
     const outputtest::outcome r = outputtest::finish(c, "");
-    EXPECT_TRUE(exited(r, 0)) << status_text(r.wstatus) << ": " << r.err;
+    EXPECT_TRUE(exited(r, 0)) << status_text(r.status) << ": " << r.err;
     EXPECT_EQ(read_file("sub/real"), reference(p()));
     EXPECT_TRUE(scratch_files("sub", "real").empty());
     EXPECT_TRUE(fs::is_symlink(p().output));

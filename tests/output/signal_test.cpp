@@ -17,6 +17,9 @@
 
 namespace {
 
+using support::read_file;
+using support::write_file;
+
 namespace fs = std::filesystem;
 
 using outputtest::child;
@@ -77,7 +80,7 @@ TEST_P(ZoltPrompt, SignalAtAPromptLeavesTheEarlierReport)
 
         kill(z.pid, c.sig);
         const outputtest::outcome r = outputtest::finish(z, shown);
-        EXPECT_TRUE(killed_by(r, c.sig)) << status_text(r.wstatus) << ": the shell sees 128 + the signal";
+        EXPECT_TRUE(killed_by(r, c.sig)) << status_text(r.status) << ": the shell sees 128 + the signal";
         EXPECT_EQ(fs::exists("ZOLT.OUT"), old_report);
         EXPECT_EQ(read_file("ZOLT.OUT"), old_report ? OLD : "");
         EXPECT_TRUE(scratch_files(dir, "ZOLT.OUT").empty());
@@ -102,7 +105,7 @@ TEST_P(ZoltPrompt, HangupIgnoredWhenTheRunBeganStaysIgnored)
     kill(z.pid, SIGHUP);
     ASSERT_EQ(write(z.to, "\n\n", 2), 2);
     const outputtest::outcome r = outputtest::finish(z, shown);
-    EXPECT_TRUE(exited(r, 0)) << status_text(r.wstatus);
+    EXPECT_TRUE(exited(r, 0)) << status_text(r.status);
     EXPECT_EQ(r.out, outputtest::success(p()).out);
     EXPECT_EQ(read_file("ZOLT.OUT"), reference(p()));
     EXPECT_TRUE(scratch_files(dir, "ZOLT.OUT").empty());
@@ -123,7 +126,7 @@ TEST_P(ZoltPrompt, ClosedPipeAtAPromptLeavesNoScratchFile)
     child gone = z;
     gone.from = -1;             // read no more
     const outputtest::outcome r = outputtest::finish(gone, shown);
-    EXPECT_TRUE(killed_by(r, SIGPIPE)) << status_text(r.wstatus);
+    EXPECT_TRUE(killed_by(r, SIGPIPE)) << status_text(r.status);
     EXPECT_EQ(read_file("ZOLT.OUT"), OLD);
     EXPECT_TRUE(scratch_files(dir, "ZOLT.OUT").empty());
 }
@@ -175,7 +178,7 @@ TEST_P(DuringTheWrite, SignalLeavesTheOldFileAndNoScratchFile)
         kill(k.pid, c.sig);
         kill(k.pid, SIGCONT);
         const outputtest::outcome r = outputtest::finish(k, "");
-        EXPECT_TRUE(killed_by(r, c.sig)) << status_text(r.wstatus);
+        EXPECT_TRUE(killed_by(r, c.sig)) << status_text(r.status);
         EXPECT_EQ(read_file(p().output), OLD);
         EXPECT_TRUE(scratch_files(dir, p().output).empty());
     }
@@ -194,7 +197,7 @@ TEST_P(DuringTheWrite, SignalIgnoredWhenTheRunBeganStaysIgnored)
         kill(k.pid, sig);
         kill(k.pid, SIGCONT);
         const outputtest::outcome r = outputtest::finish(k, "");
-        EXPECT_TRUE(exited(r, 0)) << status_text(r.wstatus);
+        EXPECT_TRUE(exited(r, 0)) << status_text(r.status);
         EXPECT_EQ(read_file(p().output), reference(p()));
         EXPECT_TRUE(scratch_files(dir, p().output).empty());
     }

@@ -13,6 +13,8 @@
 
 namespace {
 
+using support::read_file;
+
 using outputtest::exited;
 using outputtest::ProgramTest;
 using outputtest::reference;
@@ -50,7 +52,7 @@ TEST_P(StdFds, ClosedDescriptorsAreNotTheOutputs)
             return true;
         };
         const outputtest::outcome r = outputtest::run(p(), p().output, o);
-        EXPECT_TRUE(exited(r, 0)) << status_text(r.wstatus);
+        EXPECT_TRUE(exited(r, 0)) << status_text(r.status);
         EXPECT_EQ(read_file(p().output), reference(p()));
         EXPECT_TRUE(outputtest::scratch_files(dir, p().output).empty());
     }

@@ -12,6 +12,8 @@
 
 namespace {
 
+using support::write_file;
+
 constexpr double FIGURE = part::ROUNDING;    // what four decimals can tell
 
 struct Pair {

@@ -15,6 +15,8 @@
 
 namespace {
 
+using support::write_file;
+
 using reporttest::EXAMPLE;
 using reporttest::with_line;
 
@@ -87,10 +89,10 @@ TEST_F(Places, ReportsZoltWritesNowPass)
     for (const auto& row : rows) {
         const std::filesystem::path run = dir / "run";
         std::filesystem::create_directory(run);
-        runner::write_bytes(run / "ZOLT.DAT", data_of(row.d));
-        const runner::run_result z = runner::run_zolt(run, row.answers);
-        ASSERT_EQ(z.status, 0) << row.why << ": " << z.console;
-        const std::string text = runner::read_bytes(run / "ZOLT.OUT");
+        support::write_file(run / "ZOLT.DAT", data_of(row.d));
+        const support::run_result z = support::run_zolt(run, row.answers);
+        ASSERT_EQ(z.status, 0) << row.why << ": " << z.out;
+        const std::string text = support::read_file(run / "ZOLT.OUT");
         const part::misplaced m = check(text, row.why);
         EXPECT_EQ(m.what, part::placement::ok) << row.why << ": " << part::misplaced_note(&last, &m) << "\n"
                                                << text;

@@ -10,6 +10,8 @@
 
 namespace {
 
+using support::write_file;
+
 using reporttest::EXAMPLE;
 
 class ReadReport : public support::TempDirTest {};

@@ -12,6 +12,9 @@
 
 namespace {
 
+using support::read_file;
+using support::write_file;
+
 class WriteReport : public support::TempDirTest {
 protected:
     // Writes p as a report and returns its bytes.

@@ -9,6 +9,21 @@
 
 namespace support {
 
+std::string read_file(const std::filesystem::path& p)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(p, ec))
+        return "";
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void write_file(const std::filesystem::path& p, const std::string& bytes)
+{
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
 std::vector<std::string> lines_of(const std::string& text)
 {
     std::vector<std::string> lines;
@@ -16,31 +31,6 @@ std::vector<std::string> lines_of(const std::string& text)
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
-}
-
-}  // namespace support
-
-namespace reporttest {
-
-std::string slurp(const std::string& name)
-{
-    return runner::read_bytes(name);
-}
-
-}  // namespace reporttest
-
-namespace runner {
-
-std::string read_bytes(const std::filesystem::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void write_bytes(const std::filesystem::path& p, const std::string& bytes)
-{
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 void copy_tree(const std::filesystem::path& from, const std::filesystem::path& to)
@@ -68,7 +58,7 @@ std::string describe_tree(const std::filesystem::path& root)
         } else if (std::filesystem::is_directory(st)) {
             rows.push_back(rel.string() + "/\n");
         } else {
-            rows.push_back(rel.string() + ":\n" + read_bytes(it->path()) + "<end of " + rel.string() + ">\n");
+            rows.push_back(rel.string() + ":\n" + read_file(it->path()) + "<end of " + rel.string() + ">\n");
         }
     }
     std::sort(rows.begin(), rows.end());
@@ -78,4 +68,4 @@ std::string describe_tree(const std::filesystem::path& root)
     return text;
 }
 
-}  // namespace runner
+}  // namespace support

@@ -45,7 +45,7 @@ std::string capture(std::FILE* stream, int fd_no, const std::function<void()>& f
     std::fflush(stream);
     dup2(saved, fd_no);
     close(saved);
-    std::string text = runner::read_bytes(file);
+    std::string text = read_file(file);
     std::error_code ec;
     std::filesystem::remove_all(tmp, ec);
     return text;
@@ -68,7 +68,7 @@ void feed_stdin(const std::string& text)
     if (stdin_home.dir.empty())
         stdin_home.dir = make_temp_dir();
     const std::filesystem::path file = stdin_home.dir / "stdin";
-    runner::write_bytes(file, text);
+    write_file(file, text);
     if (std::freopen(file.c_str(), "r", stdin) == nullptr)
         std::abort();
 }

@@ -6,12 +6,15 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 #include <gtest/gtest.h>
 
-// Files, folders and the standard streams.
+// Files, folders, the standard streams and runs of programs.
 namespace support {
 
 // Each test runs in a fresh folder under the system's temp folder, which is
@@ -20,11 +23,6 @@ class TempDirTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
-
-    // Writes bytes to a file in the test's folder.
-    void write_file(const std::string& name, const std::string& bytes) const;
-    // Returns a file's bytes; empty when it does not exist.
-    std::string read_file(const std::string& name) const;
 
     std::filesystem::path dir;
 
@@ -35,8 +33,22 @@ private:
 // Makes a fresh, empty folder under the system's temp folder and returns it.
 std::filesystem::path make_temp_dir();
 
+// Returns the bytes of the file p; empty when it is no regular file (links
+// followed), so that a FIFO or a device is never read, or none.
+std::string read_file(const std::filesystem::path& p);
+
+// Writes bytes to the file p, replacing it.
+void write_file(const std::filesystem::path& p, const std::string& bytes);
+
 // Splits text into its lines, without their line feeds.
 std::vector<std::string> lines_of(const std::string& text);
+
+// Copies a folder tree as it is, symbolic links as links.
+void copy_tree(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Returns a listing of a folder tree, one entry a line with its kind and
+// bytes (or link target), in name order, for comparing two trees.
+std::string describe_tree(const std::filesystem::path& root);
 
 // Runs f with standard output sent to a file and returns what it wrote.
 std::string capture_stdout(const std::function<void()>& f);
@@ -51,10 +63,67 @@ void feed_stdin(const std::string& text);
 // Puts standard input back on /dev/null.
 void end_stdin();
 
+// How a program is run: its standard input, standard output and standard
+// error on pipes (so that a file-size limit or a closed descriptor touches
+// its own output alone), every other descriptor closed, the signals as a
+// shell leaves them, no core file.
+struct run_options {
+    std::optional<std::string> input;   // standard input, then its end; none: empty, or a caller's default
+    std::filesystem::path dir;          // where it runs; empty: the current folder
+    std::vector<std::string> env;       // NAME=VALUE, added to the environment
+    std::function<bool()> prepare;      // in the child just before the exec; false when it cannot
+    int drain = -1;                     // a descriptor (a FIFO's reading end) read alongside the run
+};
+
+// What a run left.
+struct run_result {
+    int status = -1;        // the exit status; 128 + the signal's number when a signal ended it
+    std::string out;        // standard output
+    std::string err;        // standard error
+    std::string drained;    // what came through run_options::drain
+};
+
+// A program started, with pipes on its standard input and outputs.
+struct child {
+    pid_t pid;
+    int to;                 // its standard input
+    int from;               // its standard output
+    int errors;             // its standard error
+};
+
+constexpr int EXIT_CANNOT_PREPARE = 126;    // the child could not set itself up
+constexpr int EXIT_CANNOT_EXEC = 127;       // nor start the program, as a shell says it
+constexpr int KILLED_STATUS = 128;          // a run's status when a signal ended it, less the signal
+
+// Starts bin with args as o says and writes o.input, leaving its standard
+// input open.
+child start(const char* bin, const std::vector<std::string>& args, const run_options& o);
+
+// Reads the child's standard output onto *out until it ends with text.
+// Returns false when the output ends first.
+bool read_until(const child& c, const std::string& text, std::string* out);
+
+// Returns once the child has stopped (true) or ended (false).
+bool wait_stopped(const child& c);
+
+// Ends the child's input, reads the rest of its outputs (and of the
+// descriptor drain) and waits for it, out holding what was already read.
+run_result finish(const child& c, std::string out = "", int drain = -1);
+
+// One whole run: start, the input, finish.
+run_result run(const char* bin, const std::vector<std::string>& args, const run_options& o = {});
+
+// A whole run of the built zolt in dir, input on standard input.
+run_result run_zolt(const std::filesystem::path& dir, const std::string& input,
+                    const std::vector<std::string>& args = {});
+
+// The status of a run in words, for failure messages.
+std::string status_text(int status);
+
 }  // namespace support
 
-// Reports to read, ways to spoil them and a run of a program that reads
-// them, for the tests of the report library and of the companion programs.
+// Reports to read and ways to spoil them, for the tests of the report
+// library and of the companion programs.
 namespace reporttest {
 
 // The report zolt writes for holes 10, 20 and 10 on a bolt circle of 100;
@@ -162,47 +231,4 @@ std::string with_line_before(const std::string& text, int n, const char* line);
 // diameter is 200, so that it bounds the part.
 std::string report_of(int n);
 
-struct run_result {
-    int status;         // the exit status, or -1 when the program did not exit
-    std::string out;    // standard output
-    std::string err;    // standard error
-};
-
-// Runs the program bin in the current directory with args, each a word
-// without a single quote, standard input empty.
-run_result run_program(const char* bin, const std::vector<std::string>& args);
-
-// Returns the bytes of the file name; empty when there is none.
-std::string slurp(const std::string& name);
-
 }  // namespace reporttest
-
-// Runs of the built zolt as a user would run it: in a folder of its own,
-// answers on standard input, the console captured; and the folder trees
-// those runs start from and leave.
-namespace runner {
-
-struct run_result {
-    std::string console;    // everything written to standard output
-    std::string errors;     // everything written to standard error
-    int status;             // exit status; 128 + signal when killed
-};
-
-// Runs zolt in dir with input on standard input and args on its command line.
-run_result run_zolt(const std::filesystem::path& dir, const std::string& input,
-                    const std::vector<std::string>& args = {});
-
-// Copies a folder tree as it is, symbolic links as links.
-void copy_tree(const std::filesystem::path& from, const std::filesystem::path& to);
-
-// Returns a listing of a folder tree, one entry a line with its kind and
-// bytes (or link target), in name order, for comparing two trees.
-std::string describe_tree(const std::filesystem::path& root);
-
-// Returns a file's bytes; empty when there is none.
-std::string read_bytes(const std::filesystem::path& p);
-
-// Writes bytes to a file, replacing it.
-void write_bytes(const std::filesystem::path& p, const std::string& bytes);
-
-}  // namespace runner

@@ -1,6 +1,5 @@
 // A fresh folder for each test, and the fixture that works in one.
 #include <cstdlib>
-#include <fstream>
 #include <stdexcept>
 
 #include "support.h"
@@ -29,16 +28,6 @@ void TempDirTest::TearDown()
     std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(dir, ec);
-}
-
-void TempDirTest::write_file(const std::string& name, const std::string& bytes) const
-{
-    runner::write_bytes(dir / name, bytes);
-}
-
-std::string TempDirTest::read_file(const std::string& name) const
-{
-    return runner::read_bytes(dir / name);
 }
 
 }  // namespace support

@@ -2,7 +2,8 @@
 
 Chromium reads commands from its descriptor 3 and writes replies and events
 to its descriptor 4, one JSON message each, ended by a NUL byte. No port is
-opened and nothing outside the standard library is needed.
+opened and nothing outside the standard library is needed; Chromium is
+started as tests/support/chromium.py starts it for every test.
 """
 import base64
 import fcntl
@@ -10,15 +11,17 @@ import json
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import chromium  # noqa: E402
+
 TIMEOUT_S = 60.0            # for any one reply or awaited event
 FIRST_FREE_FD = 10          # above the two descriptors Chromium expects
-CHROMIUM_FLAGS = [
-    "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-    "--disable-background-networking", "--disable-component-update",
-    "--disable-sync", "--hide-scrollbars", "--remote-debugging-pipe",
+PIPE_FLAGS = [
+    "--remote-debugging-pipe",
     "--disable-features=SpareRendererForSitePerProcess,BackForwardCache",
 ]
 
@@ -27,22 +30,13 @@ class CdpError(Exception):
     pass
 
 
-def chromium_binary():
-    for name in ("chromium", "chromium-browser", "google-chrome"):
-        path = shutil.which(name)
-        if path:
-            return path
-    raise CdpError("no chromium on the PATH")
-
-
 class Browser:
     """One Chromium process with a fresh profile of its own."""
 
     def __init__(self):
+        if chromium.binary() is None:
+            raise CdpError("no chromium on the PATH")
         self.profile = tempfile.mkdtemp(prefix="zolt-web-profile-")
-        flags = CHROMIUM_FLAGS + ["--user-data-dir=" + self.profile]
-        if os.getuid() == 0:
-            flags.append("--no-sandbox")    # Chromium's sandbox refuses to run as root
         # The child's ends sit above 3 and 4 until the child moves them there,
         # so that neither move can overwrite the other.
         to_child_r, self._to_child = os.pipe()
@@ -58,9 +52,10 @@ class Browser:
 
         # Python's own descriptors do not survive exec, so only 3 and 4 pass.
         self.proc = subprocess.Popen(
-            [chromium_binary()] + flags + ["about:blank"],
+            chromium.command(self.profile, *PIPE_FLAGS, "about:blank"),
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL, close_fds=False, preexec_fn=descriptors)
+            stderr=subprocess.DEVNULL, close_fds=False, preexec_fn=descriptors,
+            env=chromium.own_home(self.profile))
         os.close(child_in)
         os.close(child_out)
         self._buf = b""

@@ -529,6 +529,9 @@ class StraightAcross(PageCase):
                     self.assertEqual(self.shown(page, box), said != b"", "%s: #%s shown" % (why, box))
                 if beside is None:
                     self.assertEqual(native.stderr, b"", why)
+                    if diameter:
+                        self.assertTrue(native.report.startswith(b"Bolt circle diameter = %.4f\n" % float(diameter)),
+                                        why + ": on the circle asked for, not the least")
                     self.check_outputs(page, why, native, os.path.join(self.work, "fit-%d" % i))
                 else:
                     self.assertNotEqual(native.stderr, b"", why)

@@ -8,7 +8,6 @@ usage: <test>.py --page zolt.html --zolt ZOLT --fit ZOLT_FIT --draw ZOLT_DRAW
 """
 import argparse
 import json
-import math
 import os
 import re
 import shutil
@@ -20,8 +19,10 @@ import xml.etree.ElementTree as ET
 
 from PIL import Image
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [HERE, os.path.join(HERE, "..", "support")]
 import cdp  # noqa: E402
+import chromium  # noqa: E402
 
 ARGS = None
 DESKTOP = (1280, 900)
@@ -33,12 +34,8 @@ MEASURED_ACROSS = {"spacing-measure": "web"}    # the page runs zolt-fit --web
 REFUSED = b"Try again, dummy.\n\a"      # zolt's refusal of a diameter, then its question again
 SVG_NS = {"s": "http://www.w3.org/2000/svg"}
 
-# Colours of the screenshot, 0..255 a channel.
-DARK_MAX = 110          # every channel at most this: a black line, antialiased
-WHITE_MIN = 245         # every channel at least this: the paper
-RED_MIN, RED_OTHER_MAX = 150, 100
-OUTLINE_SLACK_PX = 2.5  # how far from its circle a hole's outline may be found
-OUTLINE_POINTS = 16     # points checked around each hole
+OUTLINE_SLACK_PX = 3    # how far from its circle a hole's outline may be found
+OUTLINE_POINTS = 16     # points checked around each hole, every one of them
 
 
 class Case:
@@ -330,17 +327,6 @@ def check_pixels(test, shot, rect, svg_bytes, draw_stderr):
             overlapping |= {int(m.group(1)), int(m.group(2))}
     img = Image.open(shot).convert("RGB")
     px = img.load()
-
-    def near(x, y, want):
-        reach = int(OUTLINE_SLACK_PX + 0.5)
-        for dx in range(-reach, reach + 1):
-            for dy in range(-reach, reach + 1):
-                if want(px[int(round(x)) + dx, int(round(y)) + dy]):
-                    return True
-        return False
-
-    dark = lambda p: max(p) <= DARK_MAX
-    red = lambda p: p[0] >= RED_MIN and p[1] <= RED_OTHER_MAX and p[2] <= RED_OTHER_MAX
     holes = [c for c in svg.iterfind(".//s:circle", SVG_NS) if "hole" in c.get("class", "").split()]
     test.assertGreater(len(holes), 0)
     for c in holes:
@@ -348,18 +334,15 @@ def check_pixels(test, shot, rect, svg_bytes, draw_stderr):
         cx = rect[0] + float(c.get("cx")) * scale
         cy = rect[1] + float(c.get("cy")) * scale
         r = float(c.get("r")) * scale
-        want = red if i in overlapping else dark
-        for k in range(OUTLINE_POINTS):
-            a = 2 * math.pi * k / OUTLINE_POINTS
-            x, y = cx + r * math.cos(a), cy + r * math.sin(a)
-            test.assertTrue(near(x, y, want), "hole %d's outline at (%.0f, %.0f) in %s"
-                            % (i, x, y, os.path.basename(shot)))
+        want = chromium.red if i in overlapping else chromium.dark
+        test.assertEqual(chromium.outline_share(px, img.size, cx, cy, r, want, OUTLINE_POINTS, OUTLINE_SLACK_PX), 1,
+                         "hole %d's outline about (%.0f, %.0f) in %s" % (i, cx, cy, os.path.basename(shot)))
     # the paper between the page's edge and the frame is white
     margin = vb[3] * 0.02 * scale           # inside the 10 mm band, clear of the frame
     for fx in (0.1, 0.5, 0.9):
         x = rect[0] + rect[2] * fx
         for y in (rect[1] + margin, rect[1] + rect[3] - margin):
-            test.assertGreaterEqual(min(px[int(x), int(y)]), WHITE_MIN, "paper at (%d, %d)" % (x, y))
+            test.assertTrue(chromium.white(px[int(x), int(y)]), "paper at (%d, %d)" % (x, y))
     return len(overlapping)
 
 

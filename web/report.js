@@ -1,0 +1,41 @@
+// The report and its download, and the line under the drawing: what was
+// found and what zolt and zolt-draw warn of, or why there is no layout.
+
+import { $, say, show_list } from './dom.js';
+import { offer } from './downloads.js';
+import { PROGRAM_NAME } from './options.js';
+import { text_of } from './text.js';
+
+export function show_report(report, reporter)
+{
+    const text = report ? text_of(report) : '';
+    say($('report'), text);
+    say($('report-note'), report ? '' : reporter === PROGRAM_NAME.zolt ? 'No report: see zolt\'s console.'
+                                                                       : 'No report: see what zolt-fit said.');
+    offer('get-report', report, 'text/plain', 'withheld: ' + reporter + ' wrote no report');
+}
+
+// The line under the drawing, read out at each change: what zolt found
+// and what zolt and zolt-draw warn of.
+export function show_result(said, report, drawWarnings)
+{
+    const reporter = said.reporter;
+    const lines = [];
+    if (report) {
+        for (const f of said.found)
+            lines.push({ text: f, className: 'found' });
+        for (const w of said.warnings)
+            lines.push({ text: w, className: 'warning' });
+        for (const w of drawWarnings)
+            lines.push({ text: w, className: 'draw-warning' });
+    } else if (said.refused) {
+        lines.push({ text: 'No layout: ' + reporter + ' refused the diameter.', className: 'problem' });
+    } else if (said.spacingRefused) {
+        lines.push({ text: 'No layout: ' + reporter + ' refused the spacing.', className: 'problem' });
+    } else if (said.stopped) {
+        lines.push({ text: 'No layout: ' + reporter + ' stopped at the data file.', className: 'problem' });
+    } else {
+        lines.push({ text: 'No layout: ' + reporter + ' wrote no report.', className: 'problem' });
+    }
+    show_list($('result'), lines, 'p');
+}

@@ -1,0 +1,31 @@
+// Long lines: a panel whose lines are wider than it shows a cue that they
+// go on to the right, and a table that scrolls is reached by keyboard.
+
+// Marks each scrolling panel whose lines are wider than it, so that its
+// cue shows: the lines go on to the right. Measuring lays the page out, so
+// it waits for the next frame, once however many runs were shown before it.
+let cuesPending = false;
+
+export function show_scroll_cues_soon()
+{
+    if (cuesPending)
+        return;
+    cuesPending = true;
+    requestAnimationFrame(() => {
+        cuesPending = false;
+        show_scroll_cues();
+    });
+}
+
+function show_scroll_cues()
+{
+    for (const frame of document.querySelectorAll('.scroll-frame')) {
+        const panel = frame.firstElementChild;
+        const wide = panel.scrollWidth > panel.clientWidth ? 'true' : 'false';
+        if (frame.dataset.overflow !== wide)
+            frame.dataset.overflow = wide;
+        // a table that scrolls is reached by keyboard, one that fits is not
+        if (panel.classList.contains('sheet-panel'))
+            panel.tabIndex = wide === 'true' ? 0 : -1;
+    }
+}

@@ -1,0 +1,184 @@
+// zolt-draw's drawing: the picture, its downloads, and the text of its
+// sheet read from the SVG and given beside it as HTML tables, when the
+// picture draws that text too small to read on this screen.
+
+import { $, say, show_if } from './dom.js';
+import { offer } from './downloads.js';
+import { crash_text, show_program_lines } from './messages.js';
+import { print_size } from './print.js';
+import { DRAWINGS, SVG_NAME } from './runner.js';
+import { show_scroll_cues_soon } from './scroll.js';
+import { lines_of, text_of } from './text.js';
+
+const MM_PER_CSS_PX = 25.4 / 96;    // the CSS pixel is 1/96 inch
+const LEAST_TEXT_MM = 2;            // sheet text drawn smaller on screen is given as HTML too
+
+// The groups of zolt-draw's sheet whose text is given as HTML tables.
+const SHEET_TEXT = ['title-block', 'hole-table'];
+const SHEET_TEXT_NAMES = { 'title-block': 'The title block', 'hole-table': 'The hole table' };
+const SVG_TYPE = 'image/svg+xml';
+
+let sheet = null;                   // what the page read of the sheet shown (read_sheet)
+let sheetWidth = null;              // the picture's width on screen, CSS px, once laid out
+
+// What the page needs of zolt-draw's SVG beside the picture: its paper
+// size, the text of SHEET_TEXT as tables, and the least size of that text,
+// in the units of its viewBox. The title block: its title, then each label
+// with the value under it. The hole table: its heads once (a table that
+// goes on in columns repeats them), then a row for each hole.
+function read_sheet(svg)
+{
+    const doc = new DOMParser().parseFromString(new TextDecoder().decode(svg), SVG_TYPE);
+    const root = doc.documentElement;
+    const box = (root.getAttribute('viewBox') || '').trim().split(/[\s,]+/).map(Number);
+    const read = { width: root.getAttribute('width'), height: root.getAttribute('height'),
+                   viewWidth: box.length === 4 ? box[2] : NaN, least: Infinity, tables: [] };
+    for (const group of SHEET_TEXT) {
+        const g = root.querySelector('g.' + group);
+        if (!g)
+            continue;
+        const table = { group, caption: '', head: [], rows: [] };
+        const holes = new Map();        // data-index -> its row
+        let heads = true;               // still the first column's heads
+        for (const t of g.querySelectorAll('text')) {
+            const size = Number(t.closest('[font-size]')?.getAttribute('font-size'));
+            if (size > 0)
+                read.least = Math.min(read.least, size);
+            const text = t.textContent;
+            const kind = t.getAttribute('class') || '';
+            const index = t.getAttribute('data-index');
+            if (kind === 'title' && table.caption === '') {
+                table.caption = text;
+            } else if (kind === 'head') {
+                heads = heads && !(table.head.length > 0 && text === table.head[0]);
+                if (heads)
+                    table.head.push(text);
+            } else if (index !== null) {
+                if (!holes.has(index)) {
+                    holes.set(index, []);
+                    table.rows.push(holes.get(index));
+                }
+                holes.get(index).push(text);
+            } else if (kind === 'label' || table.rows.length === 0) {
+                table.rows.push([text]);
+            } else {
+                table.rows[table.rows.length - 1].push(text);
+            }
+        }
+        read.tables.push(table);
+    }
+    return read;
+}
+
+// The text of the sheet as tables, each in a frame that scrolls sideways
+// when it is wider than the page: the first cell of a row heads it.
+function sheet_tables(read)
+{
+    return read.tables.map(({ group, caption, head, rows }) => {
+        const table = document.createElement('table');
+        table.className = 'sheet-table ' + group;
+        if (caption !== '')
+            table.createCaption().textContent = caption;
+        if (head.length > 0) {
+            const tr = table.createTHead().insertRow();
+            for (const text of head) {
+                const th = document.createElement('th');
+                th.scope = 'col';
+                th.textContent = text;
+                tr.appendChild(th);
+            }
+        }
+        const body = table.createTBody();
+        for (const cells of rows) {
+            const tr = body.insertRow();
+            cells.forEach((text, i) => {
+                const td = document.createElement(i === 0 && cells.length > 1 ? 'th' : 'td');
+                if (td.tagName === 'TH')
+                    td.scope = 'row';
+                td.textContent = text;
+                tr.appendChild(td);
+            });
+        }
+        const frame = document.createElement('div');
+        frame.className = 'scroll-frame';
+        const panel = document.createElement('div');
+        panel.className = 'sheet-panel';
+        panel.setAttribute('role', 'region');
+        panel.setAttribute('aria-label', SHEET_TEXT_NAMES[group]);
+        panel.appendChild(table);
+        const cue = document.createElement('p');
+        cue.className = 'scroll-cue';
+        cue.textContent = 'The table goes on to the right: scroll it sideways.';
+        frame.append(panel, cue);
+        return frame;
+    });
+}
+
+// Gives the sheet's text as HTML when the picture draws it smaller than
+// LEAST_TEXT_MM on this screen; called again when the picture's width changes.
+function fit_sheet_text()
+{
+    const box = $('sheet-text');
+    const small = sheet !== null && sheet.tables.length > 0 && sheetWidth !== null &&
+                  sheet.least * (sheetWidth / sheet.viewWidth) * MM_PER_CSS_PX < LEAST_TEXT_MM;
+    show_if(box, small);
+    $('sheet').classList.toggle('with-text', small);
+    show_scroll_cues_soon();
+}
+
+// Shows zolt-draw's runs (d: {name: run}, null when there was no report):
+// the picture, the text of its sheet, the downloads and its messages.
+// Returns zolt-draw's warnings, the lines of a run that drew.
+export function show_drawing(d, report, reporter)
+{
+    const svgRun = d ? d[SVG_NAME] : null;
+    const svg = svgRun && svgRun.status === 0 ? svgRun.files[SVG_NAME] : null;
+    let refused = false;
+    for (const o of DRAWINGS) {
+        const r = d ? d[o.name] : null;
+        const bytes = r && r.status === 0 ? r.files[o.name] : null;
+        refused = refused || (r !== null && bytes === null);
+        offer(o.link, bytes, o.type, !report ? 'withheld: ' + reporter + ' wrote no report'
+                                             : 'withheld: zolt-draw refused, see the drawing\'s options');
+    }
+    // a data: URL, not an object URL: the browser keeps no copy of each
+    // picture it was once given, so its memory stays flat over the runs
+    const img = $('drawing');
+    if (svg) {
+        img.src = 'data:' + SVG_TYPE + ';base64,' + btoa(text_of(svg));
+        img.hidden = false;
+    } else {
+        img.removeAttribute('src');
+        img.hidden = true;
+    }
+    sheet = svg ? read_sheet(svg) : null;
+    $('sheet-text').replaceChildren(...(sheet ? sheet_tables(sheet) : []));
+    fit_sheet_text();
+    print_size(sheet);
+    $('print').disabled = !svg;
+
+    // a refusal is beside its field; warnings go under the drawing
+    // (each run reads the same report with the same options: the lines of
+    // the first, and any other line of the rest)
+    const lines = [];
+    for (const o of DRAWINGS) {
+        const r = d ? d[o.name] : null;
+        const own = r ? lines_of(r.stderr) : [];
+        if (r && r.crash)
+            own.push(crash_text('draw', r));
+        lines.push(...(lines.length === 0 ? own : own.filter((l) => !lines.includes(l))));
+    }
+    show_program_lines('draw', refused ? lines : [], $('draw-messages'));
+    say($('drawing-note'), svg ? '' : !report ? 'No drawing: ' + reporter + ' wrote no report.'
+                                              : 'No drawing: zolt-draw refused, see the drawing\'s options.');
+    return refused ? [] : lines;
+}
+
+// Gives the sheet's text again whenever the picture's width changes.
+export function watch_sheet()
+{
+    new ResizeObserver((entries) => {
+        sheetWidth = entries[entries.length - 1].contentRect.width;
+        fit_sheet_text();
+    }).observe($('sheet'));
+}
