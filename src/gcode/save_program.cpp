@@ -1,7 +1,9 @@
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "cli/write_output.h"
+#include "data/data.h"
 #include "gcode/writer.h"
 #include "text/text.h"
 
@@ -12,11 +14,16 @@ namespace {
 constexpr const char* TOOL_MARK = "-T";     // part.nc's program for T7 is part-T7.nc
 
 // Returns true when name overwrites none of the files the run reads: the
-// report and the tools file. Otherwise says so and returns false.
+// report, the data file beside it, whose title fanuc reads, and the tools
+// file. Otherwise says so and returns false.
 bool apart_from_inputs(const char* name, const options* o)
 {
+    const std::string data = (std::filesystem::path(o->report).parent_path() / data::DATA_NAME).string();
     if (cli::same_file(name, o->report))
         return text::fail(PROGNAME, "output '%s' would overwrite the report", text::shown(name).c_str());
+    if (cli::same_file(name, data.c_str()))
+        return text::fail(PROGNAME, "output '%s' would overwrite the data file beside the report",
+                          text::shown(name).c_str());
     if (o->tools_file != nullptr && cli::same_file(name, o->tools_file))
         return text::fail(PROGNAME, "output '%s' would overwrite the tools file", text::shown(name).c_str());
     return true;

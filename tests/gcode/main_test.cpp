@@ -477,10 +477,16 @@ TEST_F(ZoltGcode, GrblWritesOneProgramPerTool)
          "a program's name that is the report's"},
         {{"--tools", "tools-T3", "-o", "tools"}, 1, "", "zolt-gcode: output 'tools-T3' would overwrite the tools file\n",
          "or the tools file's"},
+        {{"job/ZOLT.OUT", "-o", "job/p.nc"}, 1, "",
+         "zolt-gcode: output 'job/p-T1.nc' would overwrite the data file beside the report\n",
+         "or, through a link, the data file beside the report"},
     };
     // clang-format on
     std::filesystem::create_directories("job");
     std::filesystem::create_directories("job.d");
+    write_file("job/ZOLT.OUT", EXAMPLE);
+    write_file("job/ZOLT.DAT", "Flange\nSTARTOFDATA\n10\n20\n10\n");
+    std::filesystem::create_symlink("ZOLT.DAT", "job/p-T1.nc");
     for (const auto& row : rows) {
         std::filesystem::copy_file("ZOLT.OUT", "ZOLT-T1", std::filesystem::copy_options::overwrite_existing);
         std::filesystem::copy_file("tools.csv", "tools-T3", std::filesystem::copy_options::overwrite_existing);
@@ -498,6 +504,7 @@ TEST_F(ZoltGcode, GrblWritesOneProgramPerTool)
     }
     EXPECT_EQ(read_file("tools-T3"), read_file("tools.csv")) << "an input is never written over";
     EXPECT_EQ(read_file("ZOLT-T1"), EXAMPLE);
+    EXPECT_EQ(read_file("job/ZOLT.DAT"), "Flange\nSTARTOFDATA\n10\n20\n10\n");
 }
 
 TEST_F(ZoltGcode, HelpListsItsOptions)
