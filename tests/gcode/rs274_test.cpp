@@ -4,6 +4,7 @@
 // into the machine's steps for drilling::check_steps. rs274 starts in
 // another work offset than the one asked for, each with offsets of its
 // own, so that a program that does not set its own drills elsewhere.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -280,6 +281,30 @@ TEST_F(Rs274, RunsAtOnceEachWithItsOwnHome)
             ASSERT_EQ(got, canon) << "round " << round << ", run " << k;
         }
     }
+}
+
+// --park: the last move of the program ends at X,Y in machine
+// coordinates, whatever the work offset, after the retract.
+TEST_F(Rs274, TheParkIsTheLastMoveInMachineCoordinates)
+{
+    if (!have_rs274())
+        GTEST_SKIP() << "rs274 is not here; bash scripts/test fetches it";
+    for (drilling::control c : {drilling::control::linuxcnc, drilling::control::fanuc})
+        for (const job& j : drilling::jobs(c)) {
+            if (j.wcs != 57 || !j.mm)
+                continue;               // one job, in an offset far from the machine's origin
+            std::string canon;
+            program_for(j, &canon, {"--park", "-300,0.5"});
+            const std::vector<step> steps = walk(canon, c == drilling::control::fanuc);
+            const auto last = std::find_if(steps.rbegin(), steps.rend(), [](const step& s) {
+                return s.what == step::kind::traverse || s.what == step::kind::feed;
+            });
+            ASSERT_NE(last, steps.rend()) << j.why;
+            EXPECT_EQ(last->what, step::kind::traverse) << last->line;
+            EXPECT_NEAR(last->machine_x, -300.0, 1e-4) << last->line;
+            EXPECT_NEAR(last->machine_y, 0.5, 1e-4) << last->line;
+            EXPECT_NEAR(last->machine_z, 0.0, 1e-4) << last->line << ": at the top of the travel";
+        }
 }
 
 }  // namespace
