@@ -58,27 +58,11 @@ void sort_by_diameter(const geometry::layout* r, plan* p, int n)
     }
 }
 
-// Sets t's depth, speed, feed and peck from its row of the tools file, or
-// from o for what the row does not give (row null: all from o). Returns
-// false after saying why when one is missing or beyond what the program can
-// write.
-bool cutting_data(const options* o, const tool_row* row, tool* t, notes* said)
+// Sets t's speed: its row's, the command line's, by hand (0), or the
+// surface speed at the drill's edge, held to o's max_rpm. Returns false
+// after saying why when it has none or turns too slowly.
+bool spindle_speed(const options* o, const tool_row* w, tool* t, notes* said)
 {
-    const tool_row none = {};
-    const tool_row* w = row != nullptr ? row : &none;
-    // the depth: given, or through the part with the point and a breakthrough
-    double depth = o->depth;
-    const double point_deg = w->point_deg > 0.0 ? w->point_deg : o->point_deg;
-    if (t->spot) {
-        depth = o->spot_depth;
-    } else if (o->through > 0.0) {
-        const double point = t->d * geometry::HALF / std::tan(point_deg * geometry::HALF * geometry::TRUE_RAD_PER_DEG);
-        depth = o->through + point + (o->units == unit::mm ? BREAKTHROUGH_MM : BREAKTHROUGH_IN);
-    }
-    t->depth = written(depth);
-    if (!(t->depth <= MAX_NUMBER))
-        return refuse(said, text::format("T%ld's depth %.4f is beyond the program's range, up to %.4f", t->number, depth, MAX_NUMBER));
-    // the speed: the row's, given, by hand, or the surface speed at the drill's edge
     const double surface = w->surface_speed > 0.0    ? w->surface_speed
         : w->rpm > 0 || o->spindle != speed::surface ? 0.0
                                                      : o->surface_speed;
@@ -102,6 +86,31 @@ bool cutting_data(const options* o, const tool_row* row, tool* t, notes* said)
         said->warnings.push_back(text::format("T%ld's S%ld from its row is held to S%ld", t->number, t->s, o->max_rpm));
         t->s = o->max_rpm;
     }
+    return true;
+}
+
+// Sets t's depth, speed, feed and peck from its row of the tools file, or
+// from o for what the row does not give (row null: all from o). Returns
+// false after saying why when one is missing or beyond what the program can
+// write.
+bool cutting_data(const options* o, const tool_row* row, tool* t, notes* said)
+{
+    const tool_row none = {};
+    const tool_row* w = row != nullptr ? row : &none;
+    // the depth: given, or through the part with the point and a breakthrough
+    double depth = o->depth;
+    const double point_deg = w->point_deg > 0.0 ? w->point_deg : o->point_deg;
+    if (t->spot) {
+        depth = o->spot_depth;
+    } else if (o->through > 0.0) {
+        const double point = t->d * geometry::HALF / std::tan(point_deg * geometry::HALF * geometry::TRUE_RAD_PER_DEG);
+        depth = o->through + point + (o->units == unit::mm ? BREAKTHROUGH_MM : BREAKTHROUGH_IN);
+    }
+    t->depth = written(depth);
+    if (!(t->depth <= MAX_NUMBER))
+        return refuse(said, text::format("T%ld's depth %.4f is beyond the program's range, up to %.4f", t->number, depth, MAX_NUMBER));
+    if (!spindle_speed(o, w, t, said))
+        return false;
     // the feed: given per minute, or per revolution at the tool's speed
     const double per_rev = w->feed > 0.0 ? 0.0 : w->feed_per_rev > 0.0 ? w->feed_per_rev
                                                                        : o->feed_per_rev;

@@ -210,7 +210,7 @@ bool read_tools(const char* name, std::vector<tool_row>* rows, notes* said)
         ok = refuse(said, name, line + 1, std::strerror(errno != 0 ? errno : EIO));
     std::fclose(f);
     if (ok && rows->empty())
-        ok = refuse(said, name, line, "no tool in the file");
+        ok = refuse(said, name, line > 0 ? line : 1, "no tool in the file");
     return ok;
 }
 

@@ -437,6 +437,8 @@ TEST_F(ZoltGcode, TheShopsTools)
         {"diameter,rpm\n10\n", needed(), 1, "zolt-gcode: tools.csv:2: 1 fields, the header row names 2\n", {},
          "a short row"},
         {"diameter\n", needed(), 1, "zolt-gcode: tools.csv:1: no tool in the file\n", {}, "a header alone"},
+        {"diameter,rpm\n10,2000\n20,\n", no_spindle({"--spindle-by-hand"}), 1,
+         "zolt-gcode: T1's row sets a speed, but the spindle is set by hand\n", {}, "a speed the program cannot set"},
     };
     // clang-format on
     write_file("ZOLT.OUT", EXAMPLE);
