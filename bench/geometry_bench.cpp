@@ -65,6 +65,43 @@ void BM_WebMinimum100Holes(benchmark::State& state)
 }
 BENCHMARK(BM_WebMinimum100Holes);
 
+// Returns n holes of sizes from 1.6 to 120 mm, twelve sizes, a little
+// larger each time round; a few large ones that want small ones between.
+data::ring ports(int n)
+{
+    constexpr double SIZES_MM[] = {1.6, 120.0, 2.5, 3.2, 100.0, 4.0, 80.0, 5.0, 6.5, 60.0, 2.0, 9.0};
+    constexpr int NSIZES = sizeof SIZES_MM / sizeof SIZES_MM[0];
+    data::ring holes = {};
+    for (int i = 0; i < n; i++)
+        holes.d[holes.n++] = SIZES_MM[i % NSIZES] + 0.01 * (i / NSIZES);
+    return holes;
+}
+
+// The best order, each run printing its time: 12 holes of twelve sizes
+// proven, 100 holes by the local search and the nodes' budget.
+void best_order_run(benchmark::State& state, int n)
+{
+    const data::ring holes = ports(n);
+    geometry::web_order w = {};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(w = geometry::best_order(&holes, 1.0));
+    state.counters["optimal"] = w.optimal ? 1.0 : 0.0;
+    state.counters["gain"] = 1.0 - w.bcd / w.given_bcd;
+    state.counters["above_bound"] = w.bcd / w.lower_bound - 1.0;
+}
+
+void BM_BestOrder12Holes(benchmark::State& state)
+{
+    best_order_run(state, 12);
+}
+BENCHMARK(BM_BestOrder12Holes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_BestOrder100Holes(benchmark::State& state)
+{
+    best_order_run(state, data::MAX_HOLES);
+}
+BENCHMARK(BM_BestOrder100Holes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 BENCHMARK_MAIN();

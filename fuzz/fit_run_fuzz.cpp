@@ -4,7 +4,8 @@
 // whole lines that begin with the program's name: warnings, as the run
 // finds what it warns of, and on a refusal (1 or 2) one last line that says
 // why, and is no warning. A run that ends 0 leaves only warnings there, and
-// with --web its layout keeps the web asked for between every two holes.
+// with --web its layout keeps the web asked for between every two holes,
+// and the best order is no worse than the given one nor below its bound.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -20,7 +21,7 @@
 namespace {
 
 constexpr std::size_t MAX_WORDS = 16;
-constexpr double WEB_TOL_PER_BCD = 1e-9;    // what the search leaves of a web, at most
+constexpr double WEB_TOL_PER_BCD = 1e-9;    // what a circle asked for may leave of a web, at most
 
 // Returns true when err is whole lines of the program's, every one a
 // warning but, when refused, the last, which is not.
@@ -53,10 +54,13 @@ void check_web(int argc, char** argv)
     if (data::read_data(o.data, &holes).status != data::read::ok)
         std::abort();
     static fit::result r;
-    if (fit::solve(&holes, o.m, o.spacing, o.have_bcd ? &o.bcd : nullptr, &r) != fit::outcome::ok)
+    if (fit::solve(&holes, o.m, o.spacing, o.have_bcd ? &o.bcd : nullptr, &r, o.best_order) != fit::outcome::ok)
+        std::abort();
+    if (o.best_order && !(r.order.bcd <= r.order.given_bcd && r.order.lower_bound <= r.order.bcd))
         std::abort();
     const geometry::layout* p = &r.laid;
-    const double tol = WEB_TOL_PER_BCD * p->bcd;
+    // on the least circle, rounded up or not, no web is short at all
+    const double tol = o.have_bcd ? WEB_TOL_PER_BCD * p->bcd : 0.0;
     for (int i = 0; i < p->nholes; i++)
         for (int j = i + 1; j < p->nholes; j++)
             if (-geometry::overlap_of(p->d, p->x, p->y, i, j) < o.spacing - tol)

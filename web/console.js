@@ -20,7 +20,7 @@ const WARNING_LINE = /^WARNING: [^\n]*/gm;
 // zolt-fit's lines about its data file (ZOLT.DAT: or ZOLT.DAT:3:) and about
 // a diameter below the least; the report's lines that say what it found.
 const FIT_DATA_LINE = new RegExp('^zolt-fit: ' + DATA_NAME.replace('.', '\\.') + ':');
-const FIT_DIAMETER_LINE = /^zolt-fit: bolt circle diameter /;
+const FIT_DIAMETER_LINE = new RegExp('^zolt-fit: (' + DATA_NAME.replace('.', '\\.') + ': )?bolt circle diameter ');
 const REPORT_FOUND_LINES = 2;       // the bolt circle diameter, the spacing
 const FIT_LEAST = 'the least one';  // zolt-fit's diameter when none is given
 
@@ -153,10 +153,10 @@ export function show_fit(f, report)
     const diameter = [];
     const rest = [];
     for (const line of lines) {
-        if (FIT_DATA_LINE.test(line))
-            data.push(line);
-        else if (line.includes('--bcd') || FIT_DIAMETER_LINE.test(line))
+        if (line.includes('--bcd') || FIT_DIAMETER_LINE.test(line))
             diameter.push(line);
+        else if (FIT_DATA_LINE.test(line))
+            data.push(line);
         else if (line.includes('--spacing'))
             spacing.push(line);
         else
@@ -175,6 +175,24 @@ export function show_fit(f, report)
     const found = report ? text_of(report).split('\n').slice(0, REPORT_FOUND_LINES) : [];
     return { reporter: PROGRAM_NAME.fit, found, warnings: [], refused: diameter.length > 0,
              stopped: data.length > 0, spacingRefused: spacing.length > 0 };
+}
+
+// Shows the best order that zolt-fit found, from its JSON (bytes, or null
+// for none): the data file's holes in their new order, whether the order
+// is proven the least, its least circle against the data file's order's.
+export function show_best_order(json)
+{
+    const node = $('best-order');
+    show_if(node, json !== null);
+    if (json === null) {
+        say(node, '');
+        return;
+    }
+    const r = JSON.parse(text_of(json));
+    const proof = r.optimal ? 'proven the least of every order'
+                            : 'the best found, not proven; no order goes below ' + r.lower_bound;
+    say(node, 'Best order: holes ' + r.order.join(', ') + ' of the data file, ' + proof + '. Least circle ' +
+              r.min_bcd + ', against ' + r.given_order_bcd + ' in the data file\'s order.');
 }
 
 // Shows the page for the way the spacing is measured: zolt's console, or

@@ -229,13 +229,14 @@ export function gcode_args(options)
 // zolt-fit's command line for the spacing measured straight across: the
 // data file, the spacing and the diameter as the fields hold them, each
 // left out when its field is empty (zolt-fit then says it needs the
-// spacing, and takes the least diameter), and the report it writes.
-export function fit_args(spacing, diameter)
+// spacing, and takes the least diameter), the best order when `best`, and
+// the file it writes, the report unless `output` names another.
+export function fit_args(spacing, diameter, best, output = REPORT_NAME)
 {
     const s = spacing.trim();
     const d = diameter.trim();
-    return [DATA_NAME, ...(s !== '' ? ['--spacing', s] : []), '--web',
-            ...(d !== '' ? ['--bcd', d] : []), '-o', REPORT_NAME];
+    return [DATA_NAME, ...(s !== '' ? ['--spacing', s] : []), '--web', ...(best ? ['--best-order'] : []),
+            ...(d !== '' ? ['--bcd', d] : []), '-o', output];
 }
 
 // The drawings of a report, as zolt-draw makes them with `options`, and

@@ -9,7 +9,7 @@
 // shown disagrees with the fields.
 
 import { show_commands } from './commands.js';
-import { show_fit, show_measure, show_zolt } from './console.js';
+import { show_best_order, show_fit, show_measure, show_zolt } from './console.js';
 import { $, say } from './dom.js';
 import { withhold_downloads } from './downloads.js';
 import { show_gcode } from './messages.js';
@@ -24,6 +24,8 @@ import { describe } from './text.js';
 const TYPING_PAUSE_MS = 150;        // a run starts once typing rests this long
 const WITHHELD_WHILE_TYPING = 'withheld until the page has run what the fields now say';
 const MEASURED_ACROSS = 'web';      // the choice of the spacing that runs zolt-fit
+const BEST_ORDER = 'best';          // the same, the holes in their best order
+const FIT_JSON_NAME = 'fit.json';   // zolt-fit's figures of the best order
 
 let pause = null;       // a run waits for typing to rest
 
@@ -55,8 +57,9 @@ async function show_run()
     document.body.dataset.state = 'running';
     remember(state);
     const texts = [$('spacing').value, $('diameter').value];
-    const across = $('spacing-measure').value === MEASURED_ACROSS;
-    const fit = across ? fit_args(...texts) : null;
+    const best = $('spacing-measure').value === BEST_ORDER;
+    const across = best || $('spacing-measure').value === MEASURED_ACROSS;
+    const fit = across ? fit_args(...texts, best) : null;
     const draw = program_options('draw');
     const gcode = program_options('gcode');
     const inputs = { [DATA_NAME]: state.data };
@@ -66,10 +69,14 @@ async function show_run()
     const report = done && z.status === 0 && z.files[REPORT_NAME] ? z.files[REPORT_NAME] : null;
     const d = report ? await draw_part(report, state.data, draw.args) : null;
     const g = report && gcode.missing.length === 0 ? await make_gcode(report, state.data, gcode.args) : null;
+    // the order found and whether it is proven, as zolt-fit's JSON says
+    const order = report && best ? await run_program('fit', fit_args(...texts, best, FIT_JSON_NAME), inputs, [],
+                                                     [FIT_JSON_NAME]) : null;
     if (generation !== state.generation)
         return;
     show_measure(across);
     const said = across ? show_fit(z, report) : show_zolt(z, texts);
+    show_best_order(order && order.status === 0 ? order.files[FIT_JSON_NAME] : null);
     show_report(report, said.reporter);
     const warnings = show_drawing(d, report, said.reporter);
     show_result(said, report, warnings);

@@ -1,8 +1,10 @@
 // zolt: lays out a ring of holes on the smallest bolt circle that holds them
 // with the spacing asked for, and writes the layout to ZOLT.OUT.
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "app/app.h"
@@ -15,6 +17,7 @@
 namespace {
 
 constexpr const char* BELL = "\a";
+constexpr const char* NO_MEMORY = "OUT OF MEMORY\n";
 constexpr double SPACING_DEFAULT = 0.1;         // length unit
 
 // Prints the line that says why the data file gave no table; returns false
@@ -85,7 +88,8 @@ int run(output::file* report)
     data::ring holes;
     if (read_failed(data::read_data(data::DATA_NAME, &holes)))
         return EXIT_FAILURE;
-    if (!output::open(report::REPORT_DEFAULT, report)) {
+    // ZOLT.OUT a link to ZOLT.DAT would replace the data with the report
+    if (output::same_file(report::REPORT_DEFAULT, data::DATA_NAME) || !output::open(report::REPORT_DEFAULT, report)) {
         std::printf("FAILED TO OPEN OUTPUT FILE: %s\n", report::REPORT_DEFAULT);
         std::printf("%s", BELL);
         return EXIT_FAILURE;
@@ -136,10 +140,16 @@ int main()
 {
     if (!output::guard_std_fds())
         return EXIT_FAILURE;                    // no descriptor left to keep the report apart
+    output::on_no_memory(stdout, NO_MEMORY, BELL);
     app::setup_screen();
     output::file report;
     const int status = run(&report);
     output::abort(&report);                     // a report not committed leaves the old one
-    std::fflush(stdout);
-    return status;
+    // a dialogue that could not be written, past a size limit or on a full disk
+    bool on_stdout = false;
+    if (output::end_streams(&on_stdout))
+        return status;
+    if (on_stdout)
+        std::fprintf(stderr, "zolt: cannot write standard output: %s\n", std::strerror(errno));
+    return EXIT_FAILURE;
 }

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/data.h"
 #include "output/output.h"
 
 namespace cli {
@@ -95,12 +96,18 @@ bool output_apart(const tool* t, const char* output, const char* input);
 // error.
 bool flush_stdout(const char* progname);
 
+// Ends a run that would end with status: flushes standard output and
+// standard error. Returns status, or 1 when anything written to them was
+// lost, after printing "PROGNAME: cannot write standard output: REASON"
+// where standard error still takes it and status told no failure yet.
+int finish(const char* progname, int status);
+
 // One run of a companion tool, the same for each: keeps the standard
 // descriptors open (output::guard_std_fds), reads the command line into a
 // fresh Options with parse, and then ends: after a usage error with
 // EXIT_USAGE; after help or version with flush_stdout's status; otherwise
-// with 0 when body(const Options*) returns true and 1 when it returns false,
-// having said why. Nothing of the run outlives the call.
+// as finish ends 0 when body(const Options*) returns true, or 1 when it
+// returns false, having said why. Nothing of the run outlives the call.
 template <typename Options, typename Body>
 int run_tool(const char* progname, int argc, char** argv, args (*parse)(int, char**, Options*), Body body)
 {
@@ -112,7 +119,7 @@ int run_tool(const char* progname, int argc, char** argv, args (*parse)(int, cha
         return EXIT_USAGE;
     if (got == args::done)
         return flush_stdout(progname) ? EXIT_SUCCESS : EXIT_FAILURE;
-    return body(static_cast<const Options*>(&o)) ? EXIT_SUCCESS : EXIT_FAILURE;
+    return finish(progname, body(static_cast<const Options*>(&o)) ? EXIT_SUCCESS : EXIT_FAILURE);
 }
 
 // A word that names a value, in a table of the words an option takes or of
@@ -171,8 +178,14 @@ bool option_number(const char* text, double* v);
 // leaves both alone, otherwise.
 bool option_point(const char* text, double* x, double* y);
 
-// Returns true when a and b name the same file: one file under two names
-// when both exist, or the same path once made absolute and normal.
-bool same_file(const char* a, const char* b);
+// Returns true when writing output leaves the data file beside report
+// alone (the ZOLT.DAT of its folder, which gives the part's title): output
+// is standard output or another file. Otherwise prints "PROGNAME: output
+// 'OUTPUT' would overwrite the data file" and returns false.
+bool data_apart(const tool* t, const char* output, const char* report);
 
+// Reads the part's title from the data file beside report as
+// data::read_title does; when that file is there but cannot be read,
+// prints "PROGNAME: warning: cannot read NAME: REASON" first.
+data::title read_title(const char* progname, const char* report);
 }  // namespace cli

@@ -16,7 +16,8 @@ namespace cli {
 // Writes the file name ("-" for standard output) with write(stream), which
 // returns false when a write failed, so that it replaces what name was only
 // once all of it is written. Returns false after printing
-// "PROGNAME: cannot write NAME: REASON" on standard error.
+// "PROGNAME: cannot write NAME: REASON" on standard error, NAME as given
+// ("standard output" for "-").
 template <typename Write>
 bool write_output(const char* progname, const char* name, Write write)
 {
@@ -31,8 +32,8 @@ bool write_output(const char* progname, const char* name, Write write)
     }
     if (!ok) {
         const int err = errno != 0 ? errno : EIO;
-        const std::string what = o.how == output::way::standard_output ? "standard output" : text::shown(name);
-        text::fail(progname, "cannot write %s: %s", what.c_str(), std::strerror(err));
+        const std::string what = std::strcmp(name, output::STDOUT_NAME) == 0 ? "standard output" : text::shown(name);
+        text::fail(progname, "cannot write %s: %s", what.c_str(), output::reason(&o, err));
     }
     return ok;
 }

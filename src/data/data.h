@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace data {
 
@@ -38,10 +39,21 @@ struct read_result {
     long line;      // the line of out_of_range and line_too_long, from 1; 0 otherwise
 };
 
-// Reads the data file name into *holes. On too_many, *holes keeps the first
-// MAX_HOLES values; on the other failures its contents are unspecified. The
-// file is closed on every path.
-read_result read_data(const char* name, ring* holes);
+// Where the values of a data file stand, and its lines when asked for: what
+// a program needs to name a value's line or to write the file again in
+// another order.
+struct file_text {
+    long value_line[MAX_HOLES];         // the line of each value, from 1
+    bool keep_lines;                    // set by the caller: fill lines, the file read to its end
+    std::vector<std::string> lines;     // every line as read, without its line end
+};
+
+// Reads the data file name into *holes, and into *text when text is not
+// null. On too_many, *holes keeps the first MAX_HOLES values; on the other
+// failures its contents are unspecified. With text->keep_lines the lines
+// after the end marker are read too, and a failure there fails the reading.
+// The file is closed on every path.
+read_result read_data(const char* name, ring* holes, file_text* text = nullptr);
 
 // The part's title: the first line that is not blank of the free text of
 // the ZOLT.DAT in a report's folder, read as zolt reads it (a carriage
@@ -53,8 +65,13 @@ constexpr long TITLE_SCAN_BYTES = 65536;
 struct title {
     std::string text;       // empty for none: no such file, no such line, unreadable
     bool before_data;       // the start marker stands after it
+    int err;                // 0, or the errno of a regular file that could not be opened or read
 };
 title read_title(const char* report);
+
+// Returns the name of the data file in the folder of report: "ZOLT.DAT"
+// beside "ZOLT.OUT", "flange/ZOLT.DAT" beside "flange/ZOLT.OUT".
+std::string data_beside(const char* report);
 
 // Removes leading and trailing white space (space, \t, \n, \v, \f, \r) in
 // place and returns s.

@@ -160,11 +160,12 @@ bool field_value(const char* line, double* value)
     return decimal_value(p, end, value);
 }
 
-// Reads the data section of src into *holes.
-read_result read_holes(source* src, ring* holes)
+// Reads the data section of src into *holes, and *text when it is not null.
+read_result read_holes(source* src, ring* holes, file_text* text)
 {
     holes->n = 0;
     bool in_data = false;
+    bool ended = false;         // the end marker seen: lines read only to be kept
     std::string line;
     for (;;) {
         const long number = src->line;
@@ -177,36 +178,49 @@ read_result read_holes(source* src, ring* holes)
             return {read::line_too_long, number};
         if (got == line_end::end)
             return {read::ok, 0};
+        const bool keep = text != nullptr && text->keep_lines;
+        if (keep)
+            text->lines.push_back(line);
+        if (ended)
+            continue;
         // the text of a line ends at a NUL, if it holds one
-        const char* text = trim(line.data());
-        if (std::strstr(text, START_MARK) != nullptr) {
+        const char* s = trim(line.data());
+        if (std::strstr(s, START_MARK) != nullptr) {
             in_data = true;
             continue;
         }
         if (!in_data)
             continue;
-        if (std::strstr(text, END_MARK) != nullptr)
-            return {read::ok, 0};
-        if (text[0] == '\0' || text[0] == COMMENT)
+        if (std::strstr(s, END_MARK) != nullptr) {
+            if (!keep)
+                return {read::ok, 0};
+            ended = true;
+            continue;
+        }
+        if (s[0] == '\0' || s[0] == COMMENT)
             continue;
         if (holes->n >= MAX_HOLES)
             return {read::too_many, 0};
         double value;
-        if (!field_value(text, &value))
+        if (!field_value(s, &value))
             return {read::out_of_range, number};
+        if (text != nullptr)
+            text->value_line[holes->n] = number;
         holes->d[holes->n++] = value;
     }
 }
 
 }  // namespace
 
-read_result read_data(const char* name, ring* holes)
+read_result read_data(const char* name, ring* holes, file_text* text)
 {
     std::FILE* f = std::fopen(name, "r");
     if (f == nullptr)
         return {read::cannot_open, 0};
+    if (text != nullptr)
+        text->lines.clear();
     source src = {f, 1, 0, false, false, false, std::vector<char>(BLOCK), 0, 0};
-    const read_result result = read_holes(&src, holes);
+    const read_result result = read_holes(&src, holes, text);
     std::fclose(f);
     return result;
 }

@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,14 +10,6 @@
 namespace data {
 
 namespace {
-
-// Returns the name of the data file in the folder of the report.
-std::string data_beside(const char* report)
-{
-    const char* slash = std::strrchr(report, '/');
-    std::string name(report, slash != nullptr ? static_cast<std::size_t>(slash - report + 1) : 0);
-    return name + DATA_NAME;
-}
 
 // Reads the next line of f into *line as zolt reads text: without its line
 // feed or the carriage return before it, up to a NUL. Counts the bytes in
@@ -45,17 +38,24 @@ bool next_line(std::FILE* f, long* taken, std::string* line)
 
 }  // namespace
 
+std::string data_beside(const char* report)
+{
+    const char* slash = std::strrchr(report, '/');
+    std::string name(report, slash != nullptr ? static_cast<std::size_t>(slash - report + 1) : 0);
+    return name + DATA_NAME;
+}
+
 title read_title(const char* report)
 {
     const std::string name = data_beside(report);
     // a folder, a FIFO or a device is no data file: it is not even opened
     struct stat st;
     if (stat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        return {"", false};
+        return {"", false, 0};
     std::FILE* f = std::fopen(name.c_str(), "r");
     if (f == nullptr)
-        return {"", false};
-    title t = {"", false};
+        return {"", false, errno};
+    title t = {"", false, 0};
     std::string line;
     long taken = 0;
     while (next_line(f, &taken, &line)) {
@@ -67,6 +67,8 @@ title read_title(const char* report)
         if (t.text.empty() && text[0] != '\0')
             t.text = text;      // and on, to see whether data follow it
     }
+    if (std::ferror(f))
+        t = {"", false, errno != 0 ? errno : EIO};     // what was read may be cut short: not the title
     std::fclose(f);
     return t;
 }

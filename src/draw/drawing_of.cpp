@@ -4,7 +4,7 @@ namespace draw {
 
 drawing drawing_of(const geometry::layout* r, const options* o, const std::vector<geometry::hole_pair>& pairs)
 {
-    const std::string title = plain_text(o->title != nullptr ? o->title : data::read_title(o->report).text.c_str());
+    const std::string title = plain_text(o->title != nullptr ? o->title : cli::read_title(PROGNAME, o->report).text.c_str());
     return {r, o->work, mark_overlaps(pairs), title.empty() ? TITLE_DEFAULT : title, plain_text(o->report),
             o->units};
 }

@@ -1,5 +1,6 @@
 // zolt-draw: draws the part that a zolt report describes: a workshop sheet
 // as SVG or PDF, the part full size as DXF, its hole table as CSV.
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
 {
     if (!output::guard_std_fds())
         return EXIT_FAILURE;        // no descriptor left to keep the output apart
+    output::on_no_memory(stderr, draw::PROGNAME, ": out of memory\n");
     draw::options o;
     const cli::args args = draw::parse_args(argc, argv, &o);
     if (args == cli::args::usage)
@@ -47,6 +49,6 @@ int main(int argc, char** argv)
     if (sheet && !draw::plan_sheet(&d, &o, &s))
         return EXIT_FAILURE;
     if (!draw::save_drawing(o.output, o.format, &d, &s))
-        return EXIT_FAILURE;
-    return EXIT_SUCCESS;
+        return cli::finish(draw::PROGNAME, EXIT_FAILURE);
+    return cli::finish(draw::PROGNAME, EXIT_SUCCESS);
 }

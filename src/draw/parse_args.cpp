@@ -161,7 +161,7 @@ bool take_output(const options* o, file_format* format)
     if (*format == file_format::none)
         return text::fail(PROGNAME, "output '%s' must end in .svg, .pdf, .dxf or .csv",
                           text::shown(o->output).c_str());
-    return cli::output_apart(&TOOL, o->output, o->report);
+    return cli::output_apart(&TOOL, o->output, o->report) && cli::data_apart(&TOOL, o->output, o->report);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -41,11 +42,26 @@ constexpr int MAX_DASHES = 8;
 constexpr double FULL_TURN_RAD = 2.0 * std::numbers::pi;
 constexpr double SAME_WIDTH_MM = 0.001;     // a font this close to the width laid out is not stretched
 
+// Where cairo's bytes go, and the cause of the first write that failed:
+// cairo keeps only that one failed, and calls that come after it may leave
+// another errno.
+struct sink {
+    std::FILE* f;
+    int err;
+};
+
 // Hands cairo's bytes to the file; a short write ends the document.
 cairo_status_t put(void* closure, const unsigned char* data, unsigned int n)
 {
-    std::FILE* f = static_cast<std::FILE*>(closure);
-    return std::fwrite(data, 1, n, f) == n ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+    sink* to = static_cast<sink*>(closure);
+    // a write of the stream's buffer that fails may still take these bytes
+    // whole into it: the stream's error says so, and errno why
+    errno = 0;
+    if (std::fwrite(data, 1, n, to->f) == n && !std::ferror(to->f))
+        return CAIRO_STATUS_SUCCESS;
+    if (to->err == 0)
+        to->err = errno != 0 ? errno : EIO;
+    return CAIRO_STATUS_WRITE_ERROR;
 }
 
 void use_pen(cairo_t* c, pen p)
@@ -127,7 +143,8 @@ void draw_layer(cairo_t* c, const sheet* s, layer l)
 
 bool write_pdf(std::FILE* out, const sheet* s)
 {
-    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(put, out, s->paper.w * PT_PER_MM,
+    sink to = {out, 0};
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(put, &to, s->paper.w * PT_PER_MM,
                                                                    s->paper.h * PT_PER_MM);
     // no date: the same sheet gives the same bytes
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, s->title.c_str());
@@ -140,12 +157,18 @@ bool write_pdf(std::FILE* out, const sheet* s)
     cairo_paint(c);
     for (int l = 0; l < static_cast<int>(layer::NLAYERS); l++)
         draw_layer(c, s, static_cast<layer>(l));
-    const bool drawn = cairo_status(c) == CAIRO_STATUS_SUCCESS;
+    const cairo_status_t drawn = cairo_status(c);
     cairo_destroy(c);
     cairo_surface_finish(surface);
-    const bool ok = drawn && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    const cairo_status_t status = drawn == CAIRO_STATUS_SUCCESS ? cairo_surface_status(surface) : drawn;
     cairo_surface_destroy(surface);
-    return ok;
+    // a write that failed while the surface was finished may not show in its status
+    if (status == CAIRO_STATUS_SUCCESS && to.err == 0)
+        return true;
+    // the write's own cause; else cairo's, which is mostly memory
+    errno = to.err != 0 ? to.err : status == CAIRO_STATUS_WRITE_ERROR ? EIO
+                                                                      : ENOMEM;
+    return false;
 }
 
 }  // namespace draw

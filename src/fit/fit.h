@@ -34,6 +34,8 @@ struct options {
     double spacing;
     bool have_bcd;
     double bcd;                 // the bolt circle to use, when have_bcd
+    bool best_order;            // the holes in the order whose web minimum is least
+    const char* write_data;     // the data file to write in that order; null for none
 };
 
 // Reads the command line into *o. Returns cli::args::run, or done after
@@ -50,9 +52,14 @@ int run(int argc, char** argv);
 struct result {
     model m;
     double spacing;             // the spacing asked for
-    double min_bcd;             // the least bolt circle
+    double min_bcd;             // the least bolt circle, in the order laid out
     bool converged;             // whether the search for it converged
-    geometry::layout laid;      // at the bolt circle used: min_bcd, or the one asked for
+    bool best_order;            // whether the order was sought
+    geometry::web_order order;  // the order laid out, when best_order
+    int bad_hole;               // the negative hole of outcome::negative_diameter
+    geometry::layout laid;      // at the bolt circle used: min_bcd, or the one asked for,
+                                // or with the web and no bcd asked for, min_bcd rounded up
+                                // to the report's four decimals
 };
 
 enum class outcome {
@@ -64,9 +71,23 @@ enum class outcome {
 };
 
 // Works out the least bolt circle of the ring (at least one hole) for the
-// spacing in model m, and lays the ring out on it, or on the circle of
-// diameter *bcd when bcd is not null. Fills *r as far as it got.
-outcome solve(const data::ring* holes, model m, double spacing, const double* bcd, result* r);
+// spacing in model m, with best the order of the holes whose least circle
+// is least (the web model only), and lays the ring out in that order on the
+// circle of diameter *bcd when bcd is not null; otherwise on the least
+// circle, in the web model rounded up to four decimals where the ring
+// still holds there. Fills *r as far as it got.
+outcome solve(const data::ring* holes, model m, double spacing, const double* bcd, result* r,
+              bool best = false);
+
+// Returns the least diameter of four decimals, as the report prints it, at
+// or above min_bcd on which the ring keeps its web s; min_bcd itself when
+// no such diameter is near or four decimals do not reach its last digit.
+double report_bcd(const data::ring* holes, double min_bcd, double s);
+
+// Writes the data file of text again with its values in order (order[k]
+// the index of the k-th), each value's line moved whole, every other line
+// where it stood. Returns false when a write failed.
+bool write_data(std::FILE* f, const data::file_text* text, int n, const int* order);
 
 // Writes the whole result as JSON, every number in the shortest form that
 // reads back as the same double. Returns false when a write failed.

@@ -1,7 +1,9 @@
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cli/write_output.h"
 #include "fit/fit.h"
@@ -37,8 +39,9 @@ bool read_failed(const char* data_name, data::read_result got)
     return true;
 }
 
-// Prints the line that says why the layout was refused.
-void refused(const fit::options* o, fit::outcome got, const fit::result* r)
+// Prints the line that says why the layout was refused; kept holds the
+// data file's lines.
+void refused(const fit::options* o, fit::outcome got, const fit::result* r, const data::file_text* kept)
 {
     char asked[fit::NUMBER_ROOM];
     char least[fit::NUMBER_ROOM];
@@ -49,17 +52,32 @@ void refused(const fit::options* o, fit::outcome got, const fit::result* r)
         text::fail(fit::PROGNAME, "a web cannot be negative");
         return;
     case fit::outcome::negative_diameter:
-        text::fail(fit::PROGNAME, "%s: a negative hole diameter has no web", text::shown(o->data).c_str());
+        text::fail(fit::PROGNAME, "%s: a negative hole diameter has no web",
+                   text::at(o->data, kept->value_line[r->bad_hole]).c_str());
         return;
     case fit::outcome::below_minimum:
         fit::shortest(o->bcd, asked);
         fit::shortest(r->min_bcd, least);
-        text::fail(fit::PROGNAME, "bolt circle diameter %s is below the least, %s", asked, least);
+        text::fail(fit::PROGNAME, "%s: bolt circle diameter %s is below the least, %s", text::shown(o->data).c_str(),
+                   asked, least);
         return;
     case fit::outcome::out_of_range:
         text::fail(fit::PROGNAME, "the layout at this diameter lies beyond the range of a double");
         return;
     }
+}
+
+// Warns, as zolt does, when two holes of the layout overlap, naming the pair
+// that overlaps most.
+void overlap_warning(const geometry::layout* p)
+{
+    std::vector<geometry::hole_pair> pairs(geometry::MAX_PAIRS);
+    const int n = geometry::find_overlaps(p->nholes, p->d, p->x, p->y,
+                                          geometry::OVERLAP_PER_BCD * std::fabs(p->bcd), pairs.data());
+    const int w = geometry::worst_overlap(pairs.data(), n);
+    if (w >= 0)
+        text::warn(fit::PROGNAME, "holes %d and %d overlap by %.4lf at this diameter", pairs[w].i, pairs[w].j,
+                   pairs[w].by);
 }
 
 // Writes r to the output in the format asked for.
@@ -78,24 +96,38 @@ bool save(const fit::options* o, const fit::result* r)
     });
 }
 
+// What a run works out and keeps, too large for the stack of a fuzzer's
+// thread.
+struct work {
+    fit::result r;
+    data::file_text kept;       // the data file's lines, for messages and --write-data
+};
+
 // One run on the options o: reads, works out and writes. Returns false
 // after one line on standard error.
 bool fit_one(const fit::options* o)
 {
+    const std::unique_ptr<work> w = std::make_unique<work>();
+    fit::result* r = &w->r;
+    data::file_text* kept = &w->kept;
     data::ring holes;
-    if (read_failed(o->data, data::read_data(o->data, &holes)))
+    kept->keep_lines = o->write_data != nullptr;
+    if (read_failed(o->data, data::read_data(o->data, &holes, kept)))
         return false;
     if (holes.n == 0)
         return text::fail(fit::PROGNAME, "%s: no hole diameters", text::shown(o->data).c_str());
-    const std::unique_ptr<fit::result> r = std::make_unique<fit::result>();
-    const fit::outcome got = fit::solve(&holes, o->m, o->spacing, o->have_bcd ? &o->bcd : nullptr, r.get());
+    const fit::outcome got = fit::solve(&holes, o->m, o->spacing, o->have_bcd ? &o->bcd : nullptr, r, o->best_order);
     if (got != fit::outcome::ok) {
-        refused(o, got, r.get());
+        refused(o, got, r, kept);
         return false;
     }
     if (!r->converged)
         text::warn(fit::PROGNAME, "the search for the least bolt circle did not converge; its best is used");
-    return save(o, r.get());
+    overlap_warning(&r->laid);
+    return save(o, r)
+        && (o->write_data == nullptr || cli::write_output(fit::PROGNAME, o->write_data, [&](std::FILE* f) {
+                return fit::write_data(f, kept, holes.n, r->order.order);
+            }));
 }
 
 }  // namespace

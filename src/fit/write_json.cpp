@@ -52,6 +52,20 @@ void webs(std::FILE* f, const geometry::layout* p)
     std::fputs("],\n", f);
 }
 
+// Whether the order was proven the least, the lower bound on every order's
+// least circle, the given order's, and the order: the data file's index of
+// each hole placed.
+void order(std::FILE* f, const geometry::web_order* w, int n)
+{
+    std::fprintf(f, "  \"optimal\": %s,\n", w->optimal ? "true" : "false");
+    std::fprintf(f, "  \"lower_bound\": %s,\n", num(w->lower_bound).text);
+    std::fprintf(f, "  \"given_order_bcd\": %s,\n", num(w->given_bcd).text);
+    std::fputs("  \"order\": [", f);
+    for (int k = 0; k < n; k++)
+        std::fprintf(f, "%s%d", k > 0 ? ", " : "", w->order[k]);
+    std::fputs("],\n", f);
+}
+
 }  // namespace
 
 bool write_json(std::FILE* f, const result* r)
@@ -64,6 +78,8 @@ bool write_json(std::FILE* f, const result* r)
     std::fprintf(f, "  \"converged\": %s,\n", r->converged ? "true" : "false");
     std::fprintf(f, "  \"bcd\": %s,\n", num(p->bcd).text);
     std::fprintf(f, "  \"actual_spacing\": %s,\n", num(p->spacing).text);
+    if (r->best_order)
+        order(f, &r->order, p->nholes);
     holes(f, p);
     webs(f, p);
     std::fprintf(f, "  \"min_stock\": %s,\n", num(p->min_stock).text);

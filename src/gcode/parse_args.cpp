@@ -415,7 +415,7 @@ bool take_together(const cli::command* c, options* o)
         return text::fail(PROGNAME, "--coolant mist is not for --control grbl, which takes M8 and M9 only");
     if (o->clearance < o->retract)
         return text::fail(PROGNAME, "clearance %.4f is below the retract plane %.4f", o->clearance, o->retract);
-    return cli::output_apart(&TOOL, o->output, o->report);
+    return cli::output_apart(&TOOL, o->output, o->report) && cli::data_apart(&TOOL, o->output, o->report);
 }
 
 }  // namespace

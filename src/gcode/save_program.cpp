@@ -1,6 +1,5 @@
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 #include "cli/write_output.h"
 #include "data/data.h"
@@ -18,13 +17,13 @@ constexpr const char* TOOL_MARK = "-T";     // part.nc's program for T7 is part-
 // file. Otherwise says so and returns false.
 bool apart_from_inputs(const char* name, const options* o)
 {
-    const std::string data = (std::filesystem::path(o->report).parent_path() / data::DATA_NAME).string();
-    if (cli::same_file(name, o->report))
+    const std::string data = data::data_beside(o->report);
+    if (output::same_file(name, o->report))
         return text::fail(PROGNAME, "output '%s' would overwrite the report", text::shown(name).c_str());
-    if (cli::same_file(name, data.c_str()))
-        return text::fail(PROGNAME, "output '%s' would overwrite the data file beside the report",
+    if (output::same_file(name, data.c_str()))
+        return text::fail(PROGNAME, "output '%s' would overwrite the data file",
                           text::shown(name).c_str());
-    if (o->tools_file != nullptr && cli::same_file(name, o->tools_file))
+    if (o->tools_file != nullptr && output::same_file(name, o->tools_file))
         return text::fail(PROGNAME, "output '%s' would overwrite the tools file", text::shown(name).c_str());
     return true;
 }
@@ -48,7 +47,10 @@ std::string program_name(const options* o, const plan* p, int k)
 bool save_program(const geometry::layout* r, const options* o, const plan* p)
 {
     const int n = program_count(o, p);
-    if (!per_tool(o) || std::strcmp(o->output, output::STDOUT_NAME) == 0) {
+    const bool to_stdout = std::strcmp(o->output, output::STDOUT_NAME) == 0;
+    if (!to_stdout && !per_tool(o) && !apart_from_inputs(o->output, o))
+        return false;
+    if (!per_tool(o) || to_stdout) {
         // one file, or every program one after another on standard output
         return cli::write_output(PROGNAME, o->output, [&](std::FILE* out) {
             bool ok = true;

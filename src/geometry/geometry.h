@@ -106,20 +106,58 @@ layout place(const data::ring* holes, double bcd);
 // angle its web needs, 2 asin((ri + rj + s) / 2R), and the spare angle is
 // shared equally among the gaps.
 struct web_fit {
-    double bcd;             // the least bolt-circle diameter; 0 for fewer than two holes
+    double bcd;             // the least bolt-circle diameter; 0 for fewer than two holes, an
+                            // infinity for a ring beyond the range of a double
     bool converged;         // false when no circle within reach holds the ring
 };
 
-// Returns the least bolt circle (to 1e-13 of itself) on which the ring,
-// placed as place_web places it, keeps a web of at least s (0 or more)
-// between every two holes. Diameters must not be negative.
+// Returns true when the ring, laid out on the circle of diameter bcd as
+// place_web lays it out, keeps a web of at least s between every two holes,
+// each web computed as overlap_of computes it, and its gaps fit in a turn.
+bool web_holds(const data::ring* holes, double bcd, double s);
+
+// Returns the least bolt circle on which the ring keeps a web of at least s
+// (0 or more) between every two holes: web_holds is true there and false a
+// double below, wherever that is set by the closing of the gaps, by a pair
+// that are not neighbours, or by a gap beyond a half turn. Diameters must not
+// be negative. Any scale of the ring, down to the least normal double,
+// gives its scaled answer: the search halves diameters, and overlap_of keeps
+// its squares within the doubles.
 web_fit web_minimum(const data::ring* holes, double s);
 
 // Lays out the ring on the circle of diameter bcd by the true-web rule:
 // hole 0 on the positive x axis, the others counter-clockwise. The spacing
 // of the layout is the least web of any two holes (s for a single hole); the
-// recommended stock is bcd plus the largest hole plus 2 s.
+// stock diameters use the largest hole, with no floor: the theoretical one
+// is bcd plus it, the recommended one bcd plus it plus 2 s.
 layout place_web(const data::ring* holes, double bcd, double s);
+
+// The order of the holes round the circle whose web minimum is least, as
+// best_order finds it.
+constexpr double ORDER_TOL = 1e-13;             // orders whose web minima differ by less, relative, are as good
+constexpr long ORDER_WORK = 3000000;            // pairs of holes the proof may try before it is given up...
+constexpr int ORDER_EXACT_HOLES = 12;           // ...but up to this many holes
+constexpr long ORDER_EXACT_WORK = 300000000;    // it may try this many
+struct web_order {
+    int order[data::MAX_HOLES];     // the ring's index of the hole placed k-th
+    double bcd;                     // the web minimum in that order
+    double given_bcd;               // the web minimum in the ring's own order
+    double lower_bound;             // no order has a web minimum below it
+    bool optimal;                   // no order's web minimum lies below bcd by ORDER_TOL of it
+    bool converged;                 // web_minimum converged for the order found
+};
+
+// Finds the order of the holes of the ring (diameters 0 or more, web s of 0
+// or more) whose web minimum is least. A branch and bound over the orders,
+// each ring once up to its turns and its mirror image and holes of one
+// diameter taken as one, proves the least when it ends within max_work
+// pairs of holes tried (ORDER_EXACT_WORK at least up to ORDER_EXACT_HOLES
+// holes); otherwise the best found stands, never worse than
+// the ring's own order, with the lower bound: the larger of the circle on
+// which n equal gaps take the mean chord, (mean diameter + s) / sin(pi / n),
+// and the two largest radii and s. The ring's own order is kept unless
+// another is better by more than ORDER_TOL.
+web_order best_order(const data::ring* holes, double s, long max_work = ORDER_WORK);
 
 // Returns true when every figure of p is a finite number: the diameter, the
 // spacing, each hole's diameter, centre and angle, both stock diameters.

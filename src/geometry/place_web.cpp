@@ -10,20 +10,27 @@ namespace {
 constexpr double DEG_PER_RAD_TRUE = 180.0 / std::numbers::pi;
 constexpr double STOCK_WEBS = 2.0;      // webs added to the stock, one each side
 
+// Returns the largest diameter of the ring, with no floor: a ring of holes
+// of 0 has 0.
+double largest(const data::ring* holes)
+{
+    double m = holes->d[0];
+    for (int i = 1; i < holes->n; i++)
+        m = holes->d[i] > m ? holes->d[i] : m;
+    return m;
+}
+
 }  // namespace
 
 layout place_web(const data::ring* holes, double bcd, double s)
 {
     layout p = {};
-    const double r = bcd * HALF;
     double angle[data::MAX_HOLES];
-    web_angles(holes, r, s, angle);
+    web_centres(holes, bcd, s, p.x, p.y, angle);
     p.bcd = bcd;
     p.nholes = holes->n;
     for (int i = 0; i < p.nholes; i++) {
         p.d[i] = holes->d[i];
-        p.x[i] = r * std::cos(angle[i]);
-        p.y[i] = r * std::sin(angle[i]);
         p.angle_deg[i] = angle[i] * DEG_PER_RAD_TRUE;
     }
     // the spacing line tells the least web of any two holes; a single hole
@@ -35,7 +42,7 @@ layout place_web(const data::ring* holes, double bcd, double s)
             if ((i == 0 && j == 1) || web < p.spacing)
                 p.spacing = web;
         }
-    const double maxhole = hole_sizes(holes).max;
+    const double maxhole = largest(holes);
     p.min_stock = bcd + maxhole;
     p.rec_stock = (bcd + maxhole) + s * STOCK_WEBS;
     return p;

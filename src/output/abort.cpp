@@ -2,6 +2,8 @@
 #include <csignal>
 #include <cstdio>
 
+#include <unistd.h>
+
 #include "output/output.h"
 #include "output/scratch.h"
 
@@ -12,8 +14,7 @@ void abort(file* o)
     if (o->f == nullptr)
         return;
     const int err = errno;
-    // standard output stays open for the rest of the run; flushed now, while
-    // SIGXFSZ is still ignored, it has nothing left to write at the exit
+    // standard output stays open for the rest of the run
     if (o->how == way::standard_output)
         std::fflush(o->f);
     else
@@ -25,6 +26,9 @@ void abort(file* o)
         end_scratch(nullptr);
     unwatch_signals(o);
     release_signals(&held);
+    if (o->folder >= 0)
+        close(o->folder);
+    o->folder = -1;
     errno = err;
 }
 

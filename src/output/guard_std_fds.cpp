@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <csignal>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,6 +16,9 @@ constexpr const char* NULL_DEVICE = "/dev/null";
 
 bool guard_std_fds()
 {
+    // the last line of a run, its dialogue on a log past the limit: a
+    // failure to tell, not a kill by SIGXFSZ after the output is in place
+    std::signal(SIGXFSZ, SIG_IGN);
     // in order, so that each one closed is the lowest free descriptor and
     // open gives exactly that one
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; fd++) {

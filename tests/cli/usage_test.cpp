@@ -58,6 +58,8 @@ const UsageCase USAGE_CASES[] = {
     {{"part.svg", "-o", "part.svg"}, 2, "output 'part.svg' would overwrite the report", "the report's own name"},
     {{"part.svg", "-o", "./part.svg"}, 2, "output './part.svg' would overwrite the report", "written otherwise"},
     {{"-o", "twin.svg"}, 2, "output 'twin.svg' would overwrite the report", "a hard link to the report"},
+    {{"-o", "notes.svg"}, 2, "output 'notes.svg' would overwrite the data file",
+     "a hard link to the data file beside the report, which gives the title"},
     // a message stays one line whatever a word holds
     {{"--x\ny"}, 2, "unknown option '--x\\ny'", "a line feed in an option"},
     {{"a", "b\tc\rd\x01" "e\x7f"}, 2, "unexpected argument 'b\\tc\\rd\\x01e\\x7f'", "other control characters"},
@@ -79,6 +81,8 @@ TEST_F(Usage, TheWordsBothToolsShare)
     write_file("ZOLT.OUT", reporttest::EXAMPLE);
     write_file("part.svg", reporttest::EXAMPLE);
     std::filesystem::create_hard_link("ZOLT.OUT", "twin.svg");
+    write_file("ZOLT.DAT", "FLANGE\nSTARTOFDATA\n10\n20\n10\n");
+    std::filesystem::create_hard_link("ZOLT.DAT", "notes.svg");
     for (const Program& p : PROGRAMS)
         for (const UsageCase& c : USAGE_CASES) {
             std::vector<std::string> args = p.needed;
@@ -91,6 +95,7 @@ TEST_F(Usage, TheWordsBothToolsShare)
         }
     EXPECT_EQ(read_file("ZOLT.OUT"), reporttest::EXAMPLE) << "the report is never touched";
     EXPECT_EQ(read_file("part.svg"), reporttest::EXAMPLE);
+    EXPECT_EQ(read_file("ZOLT.DAT"), "FLANGE\nSTARTOFDATA\n10\n20\n10\n") << "nor the data file";
 }
 
 TEST_F(Usage, HelpAndVersion)

@@ -99,4 +99,38 @@ TEST(Fit, Outcomes)
     }
 }
 
+struct ReportBcdCase {
+    double d;           // both holes of a ring of two
+    double s;
+    double min_bcd;
+    double bcd;
+    const char* why;
+};
+
+// clang-format off
+const ReportBcdCase REPORT_BCD_CASES[] = {
+    {1.0, 0.5, 1.5, 1.5, "four decimals already: the minimum itself"},
+    {1.0, 0.5, 1.50000000001, 1.5001, "a hair above: the next four decimals up"},
+    {1.0, 0.5, 1.49999999999, 1.5, "a hair below: up, not to the nearest"},
+    {0.0, 0.00001, 0.00001, 0.0001, "below the least four decimals: 0.0001"},
+    {0.0, 0.0, 0.0, 0.0, "no circle: nothing to round"},
+    {1.0, 0.5, 0x1p40 + 0x1p-12, 0x1p40 + 0x1p-12, "a double coarser than four decimals is its own text"},
+    {1.0, 0.5, 0.5, 0.5, "a ring that holds on none of the next diameters: the minimum itself"},
+};
+// clang-format on
+
+TEST(Fit, ReportBcdRoundsUpToTheReportsDecimals)
+{
+    for (const ReportBcdCase& c : REPORT_BCD_CASES) {
+        const data::ring holes = {2, {c.d, c.d}};
+        const double got = fit::report_bcd(&holes, c.min_bcd, c.s);
+        EXPECT_EQ(got, c.bcd) << c.why;
+        char text[64];
+        std::snprintf(text, sizeof text, "%.4f", got);
+        if (got != c.min_bcd || c.min_bcd == 1.5) {
+            EXPECT_EQ(std::strtod(text, nullptr), got) << c.why << ": the report's text reads back as it";
+        }
+    }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/data.h"
 #include "support.h"
 
 namespace {
@@ -112,8 +114,14 @@ TEST_F(ZoltFit, TrueWebOfABigHoleAmongSmallOnes)
     r = run(ZOLT_DRAW_BIN, {"ZOLT.OUT", "-o", "part.svg"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "") << "no overlap";
-    // the sheet names the least web of the ring
-    EXPECT_NE(read_file("part.svg").find("LEAST WEB 1.0000,"), std::string::npos);
+    // the sheet names the least web of the ring, as the report's rounded
+    // figures give it: the circle rounded up keeps it
+    const std::string svg = read_file("part.svg");
+    const std::size_t at = svg.find("LEAST WEB ");
+    ASSERT_NE(at, std::string::npos);
+    const double least = std::strtod(svg.c_str() + at + std::strlen("LEAST WEB "), nullptr);
+    EXPECT_GE(least, 1.0);
+    EXPECT_LE(least, 1.0001);
     // larger than the arc model's 12.3767
     EXPECT_GT(std::strtod(report.c_str() + report.find('=') + 1, nullptr), 12.3767);
 }
@@ -187,6 +195,7 @@ struct RefusalCase {
     const char* data;       // ZOLT.DAT's bytes; null for none
     int status;
     const char* err;        // the one line on standard error
+    bool written = false;   // a warning: the report is written all the same
 };
 
 // clang-format off
@@ -195,9 +204,9 @@ const RefusalCase REFUSALS[] = {
     {{"--spacing", "-1", "--web"}, "STARTOFDATA\n1\n1\n", 2,
      "zolt-fit: option '--spacing' takes a web of 0 or more with '--web', not '-1'\n"},
     {{"--spacing", "0.5", "--web"}, "STARTOFDATA\n1\n-1\n", 1,
-     "zolt-fit: ZOLT.DAT: a negative hole diameter has no web\n"},
+     "zolt-fit: ZOLT.DAT:3: a negative hole diameter has no web\n"},
     {{"--spacing", "0.5", "--web", "--bcd", "1.4999"}, "STARTOFDATA\n1\n1\n", 1,
-     "zolt-fit: bolt circle diameter 1.4999 is below the least, 1.5\n"},
+     "zolt-fit: ZOLT.DAT: bolt circle diameter 1.4999 is below the least, 1.5\n"},
     {{"--spacing", "0.1"}, nullptr, 1, "zolt-fit: cannot open ZOLT.DAT: No such file or directory\n"},
     {{"--spacing", "0.1", "."}, nullptr, 1, "zolt-fit: cannot read .: Is a directory\n"},
     {{"--spacing", "0.1"}, "STARTOFDATA\n1e999\n", 1, "zolt-fit: ZOLT.DAT:2: value beyond the range of a double\n"},
@@ -206,6 +215,27 @@ const RefusalCase REFUSALS[] = {
      "zolt-fit: option '--format' takes report, json or csv, not 'pdf'\n"},
     {{"--spacing", "0.1", "-o", "ZOLT.DAT"}, "STARTOFDATA\n1\n", 2,
      "zolt-fit: output 'ZOLT.DAT' would overwrite the data file\n"},
+    {{"--spacing", "0.5", "--web"}, "title\nSTARTOFDATA\n1\n; a comment\n\n2\n-1\n", 1,
+     "zolt-fit: ZOLT.DAT:7: a negative hole diameter has no web\n"},
+    {{"--spacing", "0.5", "--web", "--web"}, "STARTOFDATA\n1\n1\n", 2, "zolt-fit: option '--web' given twice\n"},
+    {{"--spacing", "0.5", "--web", "--best-order", "--best-order"}, "STARTOFDATA\n1\n1\n", 2,
+     "zolt-fit: option '--best-order' given twice\n"},
+    {{"--spacing", "--web", "--web"}, "STARTOFDATA\n1\n1\n", 2,
+     "zolt-fit: option '--spacing' takes a number, not '--web'\n"},
+    {{"--spacing", "0.5", "--best-order"}, "STARTOFDATA\n1\n1\n", 2,
+     "zolt-fit: option '--best-order' needs '--web': along the circle the spacing does not depend on the order\n"},
+    {{"--spacing", "0.5", "--web", "--write-data", "new.dat"}, "STARTOFDATA\n1\n1\n", 2,
+     "zolt-fit: option '--write-data' needs '--best-order'\n"},
+    {{"--spacing", "0.5", "--web", "--best-order", "--write-data", "ZOLT.DAT"}, "STARTOFDATA\n1\n1\n", 2,
+     "zolt-fit: output 'ZOLT.DAT' would overwrite the data file\n"},
+    {{"--spacing", "0.5", "--web", "--best-order", "--write-data", "ZOLT.OUT"}, "STARTOFDATA\n1\n1\n", 2,
+     "zolt-fit: options '-o' and '--write-data' name one file, 'ZOLT.OUT'\n"},
+    {{"--spacing", "0.5", "--web", "--best-order", "--write-data", "-", "-o", "-"}, "STARTOFDATA\n1\n1\n", 2,
+     "zolt-fit: options '-o' and '--write-data' name one file, '-'\n"},
+    {{"--spacing", "0.5", "--web", "--best-order", "--bcd", "1.4999"}, "STARTOFDATA\n1\n1\n", 1,
+     "zolt-fit: ZOLT.DAT: bolt circle diameter 1.4999 is below the least, 1.5\n"},
+    {{"--spacing", "-0.5"}, "STARTOFDATA\n1\n1\n1\n", 0,
+     "zolt-fit: warning: holes 0 and 2 overlap by 0.1730 at this diameter\n", true},
 };
 // clang-format on
 
@@ -219,8 +249,82 @@ TEST_F(ZoltFit, Refusals)
         const support::run_result r = run(ZOLT_FIT_BIN, c.args);
         EXPECT_EQ(r.status, c.status) << c.err;
         EXPECT_EQ(r.err, c.err);
-        EXPECT_FALSE(std::filesystem::exists("ZOLT.OUT")) << c.err;
+        EXPECT_EQ(std::filesystem::exists("ZOLT.OUT"), c.written) << c.err;
+        EXPECT_FALSE(std::filesystem::exists("new.dat")) << c.err;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Returns the warning zolt gives on its console, as zolt-fit words it.
+std::string zolt_warning(const std::string& console)
+{
+    const std::size_t at = console.find("WARNING: HOLES ");
+    if (at == std::string::npos)
+        return "";
+    int i = 0, j = 0;
+    char by[64] = "";
+    if (std::sscanf(console.c_str() + at, "WARNING: HOLES %d AND %d OVERLAP BY %63s", &i, &j, by) != 3)
+        return "?";
+    return "zolt-fit: warning: holes " + std::to_string(i) + " and " + std::to_string(j) + " overlap by " + by
+        + " at this diameter\n";
+}
+
+TEST_F(ZoltFit, ArcModelWarnsOfOverlapsAsZoltDoes)
+{
+    // zolt's own runs that warn, and rings that do not
+    int warned = 0;
+    for (const fs::directory_entry& e : fs::directory_iterator(ZOLT_GOLDEN_DIR)) {
+        const fs::path c = e.path();
+        const std::vector<std::string> answers = support::lines_of(support::read_file(c / "answers.txt"));
+        if (support::read_file(c / "status") != "0\n" || answers.size() != 2 || !plain_number(answers[0])
+            || !plain_number(answers[1]) || !fs::is_regular_file(c / "after" / "ZOLT.OUT"))
+            continue;
+        fs::copy_file(c / "before" / "ZOLT.DAT", dir / "ZOLT.DAT", fs::copy_options::overwrite_existing);
+        std::vector<std::string> args = {"--spacing", answers[0].empty() ? "0.1" : answers[0], "-o", "fit.out"};
+        if (!answers[1].empty()) {
+            args.push_back("--bcd");
+            args.push_back(answers[1]);
+        }
+        const support::run_result r = run(ZOLT_FIT_BIN, args);
+        const std::string zolt = zolt_warning(support::read_file(c / "console.txt"));
+        EXPECT_EQ(r.status, 0) << c;
+        if (r.err.find("did not converge") == std::string::npos) {
+            EXPECT_EQ(r.err, zolt) << c;
+        }
+        warned += zolt.empty() ? 0 : 1;
+    }
+    EXPECT_GT(warned, 3);
+}
+
+TEST_F(ZoltFit, BestOrderNumbersTheReportInItsOrder)
+{
+    // two large ports side by side cut in; apart, across the centre, they
+    // need exactly 0.5 + 0.5 + 0.02
+    write_file("ZOLT.DAT", "Cover\nSTARTOFDATA\n1 ; port A\n1 ; port B\n0.05 ; vent\n0.05\nENDOFDATA\nnotes\n");
+    const support::run_result r = run(
+        ZOLT_FIT_BIN, {"--spacing", "0.02", "--web", "--best-order", "--write-data", "new.dat", "-o", "-"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.substr(0, r.out.find("\n\n")), "Bolt circle diameter = 1.0200\nHole-to-hole spacing = 0.0200");
+    EXPECT_NE(r.out.find(" 0, 1.0000, +0.5100, +0.0000, 0.0000\n 1, 0.0500,"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" 2, 1.0000, -0.5100, +0.0000, 180.0000\n 3, 0.0500,"), std::string::npos) << r.out;
+    // the data file: each value's line moved whole, the free text kept
+    EXPECT_EQ(read_file("new.dat"), "Cover\nSTARTOFDATA\n1 ; port A\n0.05 ; vent\n1 ; port B\n0.05\nENDOFDATA\nnotes\n");
+    data::ring back = {};
+    ASSERT_EQ(data::read_data("new.dat", &back).status, data::read::ok);
+    EXPECT_EQ(back.n, 4);
+    const double order[] = {1.0, 0.05, 1.0, 0.05};
+    for (int k = 0; k < 4; k++)
+        EXPECT_EQ(back.d[k], order[k]) << "hole " << k;
+    // zolt reads it as its own
+    fs::create_directory("zolt");
+    fs::copy_file("new.dat", "zolt/ZOLT.DAT");
+    const support::run_result z = support::run_zolt(dir / "zolt", "0.01\n\n");
+    EXPECT_EQ(z.status, 0);
+    EXPECT_NE(z.out.find("4 hole diameters read"), std::string::npos) << z.out;
 }
 
 }  // namespace

@@ -456,6 +456,11 @@ TEST_F(ZoltGcode, TheShopsTools)
             EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << row.why << ": " << line;
         std::filesystem::remove("ZOLT.NGC");
     }
+    write_file("tools.csv", tools);
+    const support::run_result over = run_gcode(needed({"--tools", "tools.csv", "-o", "tools.csv"}));
+    EXPECT_EQ(over.status, 1);
+    EXPECT_EQ(over.err, "zolt-gcode: output 'tools.csv' would overwrite the tools file\n");
+    EXPECT_EQ(read_file("tools.csv"), tools) << "the tools file is never written over";
     const support::run_result r = run_gcode(needed({"--tools", "missing.csv"}));
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "zolt-gcode: cannot open missing.csv: No such file or directory\n");
@@ -480,7 +485,7 @@ TEST_F(ZoltGcode, GrblWritesOneProgramPerTool)
         {{"--tools", "tools-T3", "-o", "tools"}, 1, "", "zolt-gcode: output 'tools-T3' would overwrite the tools file\n",
          "or the tools file's"},
         {{"job/ZOLT.OUT", "-o", "job/p.nc"}, 1, "",
-         "zolt-gcode: output 'job/p-T1.nc' would overwrite the data file beside the report\n",
+         "zolt-gcode: output 'job/p-T1.nc' would overwrite the data file\n",
          "or, through a link, the data file beside the report"},
     };
     // clang-format on

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <random>
 
@@ -28,12 +29,37 @@ struct ClosedCase {
 
 const double PI = std::numbers::pi;
 
+// Returns the diameter at which holes 10, 1, 10 keep a web of 0.5 with the
+// gap between the large ones beyond a half turn: there the way round
+// through the small hole, 2 g1 + 2 share with share = (2 pi - 2 g1 - g2) / 3,
+// has come down to g2, the large pair's own angle, so 5 g2 - 2 g1 = 4 pi,
+// g1 = 2 asin(6 / D), g2 = 2 asin(10.5 / D). Halved in long double.
+double half_turn_bcd()
+{
+    const long double pi = 3.14159265358979323846264338327950288L;
+    long double lo = 10.5L, hi = 100.0L;
+    for (int k = 0; k < 200; k++) {
+        const long double mid = (lo + hi) / 2;
+        const long double g1 = 2 * std::asin(6.0L / mid), g2 = 2 * std::asin(10.5L / mid);
+        (5 * g2 - 2 * g1 > 4 * pi ? lo : hi) = mid;
+    }
+    return static_cast<double>(hi);
+}
+
+// clang-format off
 const ClosedCase CLOSED_CASES[] = {
     {{2.0, 4.0}, 0.5, 1.0 + 2.0 + 0.5, "two holes: both radii and the web across the centre"},
     {{0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5}, 0.1, 0.6 / std::sin(PI / 8), "eight equal holes: (d + s) / sin(pi/n)"},
     {{1.0, 1.0, 1.0}, 0.0, 1.0 / std::sin(PI / 3), "three touching holes"},
     {{3.0}, 0.5, 0.0, "one hole: nothing to keep apart"},
+    {{1.0, 0.05, 1.0, 0.05}, 0.02, 1.02,
+     "the large holes, not neighbours, stand across the centre by symmetry: 0.5 + 0.5 + 0.02"},
+    {{10.0, 1.0, 10.0}, 0.5, half_turn_bcd(), "the gap between the large holes beyond a half turn"},
+    {{0.0, 0.0, 0.0, 0.0}, 0.001, 0.001 / std::sin(PI / 4), "holes of 0: the web alone, on a square"},
+    {{1e-200, 1e-200}, 0.0, 1e-200, "two touching holes far below a unit"},
+    {{0.0, 0.0}, 0.0, 0.0, "two points on one spot"},
 };
+// clang-format on
 
 TEST(WebMinimum, ClosedForms)
 {
@@ -41,7 +67,92 @@ TEST(WebMinimum, ClosedForms)
         const trial t = ring_of(c.holes, c.s);
         const geometry::web_fit fit = geometry::web_minimum(&t.holes, c.s);
         EXPECT_TRUE(fit.converged) << c.why;
-        EXPECT_NEAR(fit.bcd, c.bcd, 1e-12 * c.bcd) << c.why;
+        EXPECT_NEAR(fit.bcd, c.bcd, 1e-13 * c.bcd) << c.why;
+        if (t.holes.n < 2)
+            continue;
+        // never below: at the minimum every web as the layout computes it
+        const geometry::layout p = geometry::place_web(&t.holes, fit.bcd, c.s);
+        EXPECT_GE(least_web(&p), c.s) << c.why;
+        EXPECT_EQ(p.spacing, least_web(&p)) << c.why;
+        EXPECT_TRUE(geometry::web_holds(&t.holes, fit.bcd, c.s)) << c.why;
+        if (fit.bcd > 0.0) {
+            EXPECT_FALSE(geometry::web_holds(&t.holes, std::nextafter(fit.bcd, 0.0), c.s)) << c.why;
+        }
+    }
+}
+
+TEST(WebMinimum, EqualRingsAgainstTheirClosedForm)
+{
+    // n equal holes close on (d + s) / sin(pi / n), worked out in long
+    // double; the worst relative error is printed
+    const long double pi = 3.14159265358979323846264338327950288L;
+    const double sizes[] = {0.0, 0.5, 1.0, 7.0};
+    const double webs[] = {0.0, 0.1, 1.0};
+    double worst = 0.0;
+    for (int n = 2; n <= data::MAX_HOLES; n++)
+        for (const double d : sizes)
+            for (const double s : webs) {
+                if (d + s == 0.0)
+                    continue;
+                const trial t = equal_ring(n, d, s);
+                const geometry::web_fit fit = geometry::web_minimum(&t.holes, s);
+                const long double exact = (static_cast<long double>(d) + s) / std::sin(pi / n);
+                const double err = static_cast<double>((fit.bcd - exact) / exact);
+                EXPECT_LE(std::fabs(err), 1e-13) << n << " holes of " << d << " at " << s;
+                worst = std::max(worst, std::fabs(err));
+                const geometry::layout p = geometry::place_web(&t.holes, fit.bcd, s);
+                EXPECT_GE(least_web(&p), s) << n << " holes of " << d << " at " << s;
+            }
+    std::printf("[ measure  ] equal rings of 2 to 100 holes: worst relative error %.3g\n", worst);
+}
+
+TEST(WebMinimum, StockWithoutAFloor)
+{
+    // four holes of 0: the stock is the bolt circle itself, not 1e-9 more
+    const trial t = ring_of({0.0, 0.0, 0.0, 0.0}, 0.001);
+    const geometry::web_fit fit = geometry::web_minimum(&t.holes, 0.001);
+    const geometry::layout p = geometry::place_web(&t.holes, fit.bcd, 0.001);
+    EXPECT_EQ(p.min_stock, fit.bcd);
+    EXPECT_EQ(p.rec_stock, fit.bcd + 0.002);
+}
+
+struct ScaleCase {
+    std::initializer_list<double> holes;
+    double s;
+    const char* why;
+};
+
+// clang-format off
+const ScaleCase SCALE_CASES[] = {
+    {{20.0, 5.0, 5.0, 5.0}, 1.0, "a large hole among small ones"},
+    {{1.0, 0.05, 1.0, 0.05}, 0.02, "set by a pair that are not neighbours"},
+    {{10.0, 1.0, 10.0}, 0.5, "set by a gap beyond a half turn"},
+    {{3.0, 1.0, 4.0, 1.0, 5.0, 9.0, 2.0, 6.0}, 0.0, "touching holes"},
+    {{1.0, 1.0}, 0.0, "two"},
+};
+// clang-format on
+
+TEST(WebMinimum, ScaledCopiesGiveTheScaledAnswer)
+{
+    // 1e-300 and 1e300 copies: the answer of the unit ring, scaled; and a
+    // copy a power of two away, the same to the bit
+    const double scales[] = {1e-300, 1e300, 0x1p-1000, 0x1p1000, 2.3e-308};
+    for (const ScaleCase& c : SCALE_CASES) {
+        const trial unit = ring_of(c.holes, c.s);
+        const double bcd = geometry::web_minimum(&unit.holes, c.s).bcd;
+        for (const double k : scales) {
+            trial t = unit;
+            for (int i = 0; i < t.holes.n; i++)
+                t.holes.d[i] *= k;
+            const geometry::web_fit fit = geometry::web_minimum(&t.holes, c.s * k);
+            EXPECT_TRUE(fit.converged) << c.why << " at " << k;
+            EXPECT_NEAR(fit.bcd / k, bcd, 1e-13 * bcd) << c.why << " at " << k;
+            if (std::ilogb(k) == std::log2(k)) {
+                EXPECT_EQ(fit.bcd, bcd * k) << c.why << " at " << k;
+            }
+            const geometry::layout p = geometry::place_web(&t.holes, fit.bcd, c.s * k);
+            EXPECT_GE(least_web(&p), c.s * k) << c.why << " at " << k;
+        }
     }
 }
 

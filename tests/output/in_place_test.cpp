@@ -47,6 +47,7 @@ bool is_device(const char* name, unsigned major_no, unsigned minor_no)
 }
 
 using InPlace = ProgramTest;
+using PdfFailure = support::TempDirTest;
 
 TEST_P(InPlace, DeviceStaysADevice)
 {
@@ -150,6 +151,44 @@ TEST_P(InPlace, FullDeviceFailsNamingTheOutputAsGiven)
     }
 }
 
+bool stdout_on_closed_pipe_sigpipe_ignored();
+
+TEST_F(PdfFailure, TheMessageNamesTheWritesOwnCause)
+{
+    if (!ZOLT_DRAW_PDF)
+        GTEST_SKIP() << "this zolt-draw was built without cairo";
+    write_file("ZOLT.OUT", reporttest::SAMPLE);
+    if (!make_char_device("full", MEM_MAJOR, FULL_MINOR))
+        GTEST_SKIP() << "no device node can be made here";
+    const outputtest::program pdf = {"draw_pdf", ZOLT_DRAW_BIN, "zolt-draw", "part.pdf", false, {}};
+    struct {
+        const char* name;
+        std::vector<std::string> env;
+        bool (*prepare)();
+        const char* says;
+        const char* why;
+    } rows[] = {
+        {"full", {}, nullptr, "full: No space left on device", "written in place on a full device"},
+        {"part.pdf", outputtest::shim("ZOLT_SHIM_SCRATCH_DEVICE=" + (dir / "full").string()), nullptr,
+         "part.pdf: No space left on device", "the scratch file on a full disk"},
+        {"-", {}, stdout_on_closed_pipe_sigpipe_ignored, "standard output: Broken pipe", "a closed pipe, SIGPIPE ignored"},
+    };
+    for (const auto& c : rows) {
+        SCOPED_TRACE(c.why);
+        run_options o;
+        o.env = c.env;
+        if (c.prepare != nullptr)
+            o.prepare = c.prepare;
+        outputtest::program p = pdf;
+        p.args = {"--format", "pdf"};
+        const outputtest::outcome r = run(p, c.name, o);
+        EXPECT_TRUE(exited(r, 1)) << status_text(r.status);
+        EXPECT_EQ(r.err, std::string("zolt-draw: cannot write ") + c.says + "\n");
+        EXPECT_TRUE(is_device("full", MEM_MAJOR, FULL_MINOR));
+        EXPECT_FALSE(fs::exists("part.pdf"));
+    }
+}
+
 // Standard output as "-o -" gives it: written in place and checked.
 struct StdoutCase {
     bool (*prepare)();
@@ -175,6 +214,11 @@ bool stdout_on_closed_pipe()
 {
     int ends[2];
     return pipe(ends) == 0 && close(ends[0]) == 0 && dup2(ends[1], STDOUT_FILENO) == STDOUT_FILENO;
+}
+
+bool stdout_on_closed_pipe_sigpipe_ignored()
+{
+    return std::signal(SIGPIPE, SIG_IGN) != SIG_ERR && stdout_on_closed_pipe();
 }
 
 // clang-format off
@@ -205,6 +249,51 @@ TEST_P(StandardOutput, FailuresAreTold)
             EXPECT_EQ(r.err, outputtest::write_failure(p(), "-", c.err).err);
         }
         EXPECT_FALSE(fs::exists("-"));
+    }
+}
+
+// Standard output appending to a log, as "PROG -o NAME >> run.log" leaves it.
+bool stdout_appends_to_log()
+{
+    const int fd = open("run.log", O_WRONLY | O_APPEND);
+    return fd >= 0 && dup2(fd, STDOUT_FILENO) == STDOUT_FILENO;
+}
+
+TEST_P(StandardOutput, ReachedByNameIsWrittenAsDashIs)
+{
+    // the log's earlier lines stay, the output follows them; the names are
+    // links made here, so that a fault could only replace one of ours
+    const std::string earlier = "yesterday's run\nand the one before\n";
+    struct {
+        const char* text;   // what the output's name leads to
+        bool link;          // a link of ours, or the name itself
+        const char* why;
+    } rows[] = {
+        {"/dev/stdout", true, "the name a user types"},
+        {"/dev/fd/1", true, "the descriptor's name in /dev"},
+        {"/proc/self/fd/1", false, "the descriptor's name in /proc, given as it is"},
+    };
+    for (const auto& c : rows) {
+        SCOPED_TRACE(c.why);
+        fresh();
+        if (!fs::exists(c.text)) {
+            std::printf("skipped: no %s here\n", c.text);
+            continue;
+        }
+        write_file("run.log", earlier);
+        const std::string name = c.link ? "out-link" : c.text;
+        if (c.link)
+            fs::create_symlink(c.text, name);
+        run_options o;
+        o.prepare = stdout_appends_to_log;
+        const outputtest::outcome r = run(p(), name, o);
+        EXPECT_TRUE(exited(r, 0)) << status_text(r.status) << ": " << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(read_file("run.log"), earlier + reference(p())) << "appended, as -o - would";
+        if (c.link) {
+            EXPECT_EQ(fs::read_symlink(name), c.text) << "the link stays as it was";
+        }
+        EXPECT_TRUE(outputtest::scratch_files(dir, "run.log").empty());
     }
 }
 

@@ -2,6 +2,7 @@
 // open refuses, what commit and abort leave, and the signal dispositions
 // while an output lives.
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -12,9 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "output/output.h"
@@ -57,12 +60,15 @@ const WhereCase WHERE_CASES[] = {
     {"new.txt", output::way::replace, "new.txt", "a first file"},
     {"old.txt", output::way::replace, "old.txt", "a file replaced"},
     {"rel", output::way::replace, "sub/f", "a relative link, from its own folder"},
-    {"chain", output::way::replace, "a/../b/two", "a relative link in another folder reads from there"},
+    {"chain", output::way::replace, "b/two", "a relative link in another folder reads from there"},
+    {"via/f", output::way::replace, "sub/f", "a link among the folders: followed, and gone from the path"},
+    {"a/up/sub/f", output::way::replace, "sub/f", "a link's .. is taken where the link leads, as the kernel takes it"},
     {"abs", output::way::replace, nullptr, "an absolute link: the path it names"},
     {"dangling", output::way::replace, "sub/not-yet", "a link to nothing: the file is made where it leads"},
     {"fifo", output::way::in_place, nullptr, "a FIFO"},
     {"node", output::way::in_place, nullptr, "a character device"},
     {"fd", output::way::in_place, nullptr, "a link to an open descriptor in /proc"},
+    {"out", output::way::standard_output, nullptr, "a link to standard output's own descriptor: written as - is"},
 };
 
 TEST_F(OutputOpen, WhereEachNameLeads)
@@ -78,6 +84,8 @@ TEST_F(OutputOpen, WhereEachNameLeads)
     fs::create_symlink("../b/two", "a/one");
     fs::create_symlink(dir / "sub" / "f", "abs");
     fs::create_symlink("sub/not-yet", "dangling");
+    fs::create_symlink("sub", "via");
+    fs::create_symlink("../b/..", "a/up");
     ASSERT_EQ(mkfifo("fifo", 0644), 0);
     reader = open("fifo", O_RDONLY | O_NONBLOCK);      // so that opening it to write does not wait
     ASSERT_GE(reader, 0);
@@ -85,6 +93,7 @@ TEST_F(OutputOpen, WhereEachNameLeads)
         GTEST_SKIP() << "no device node can be made here";
     held = open("held", O_WRONLY | O_CREAT, 0644);
     fs::create_symlink("/proc/self/fd/" + std::to_string(held), "fd");
+    fs::create_symlink("/proc/self/fd/1", "out");
 
     for (const WhereCase& c : WHERE_CASES) {
         SCOPED_TRACE(c.why);
@@ -162,6 +171,39 @@ TEST_F(OutputOpen, WhatOpenRefuses)
     EXPECT_TRUE(fs::is_socket(fs::symlink_status("sock")));
 }
 
+TEST_F(OutputOpen, AnotherUsersLinkInASharedFolderIsNotFollowed)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give a link to another user";
+    uid_t nobody = 0;
+    gid_t nogroup = 0;
+    if (!outputtest::nobody_ids(&nobody, &nogroup))
+        GTEST_SKIP() << "no user nobody here";
+    write_file("precious", "old\n");
+    fs::create_directory("tmp");
+    ASSERT_EQ(chmod("tmp", 01777), 0);
+    // the planted link at the end of a chain that starts with root's own
+    fs::create_symlink(dir / "precious", "tmp/planted");
+    ASSERT_EQ(lchown("tmp/planted", nobody, nogroup), 0);
+    fs::create_symlink("tmp/planted", "mine");
+    // and one among the folders of the path: tmp/d/precious, tmp/d a link to here
+    fs::create_symlink(dir, "tmp/d");
+    ASSERT_EQ(lchown("tmp/d", nobody, nogroup), 0);
+    fs::create_symlink("tmp/d/precious", "through");
+    for (const char* name : {"tmp/planted", "mine", "tmp/d/precious", "through"}) {
+        SCOPED_TRACE(name);
+        output::file o;
+        errno = 0;
+        EXPECT_FALSE(output::open(name, &o));
+        EXPECT_EQ(errno, EACCES) << std::strerror(errno);
+        EXPECT_TRUE(o.foreign_link);
+        EXPECT_STREQ(output::reason(&o, errno), output::FOREIGN_LINK);
+        EXPECT_EQ(o.f, nullptr);
+    }
+    EXPECT_EQ(read_file("precious"), "old\n");
+    EXPECT_EQ(outputtest::names_in(dir / "tmp"), (std::vector<std::string>{"d", "planted"}));
+}
+
 TEST_F(OutputOpen, CommitPutsTheFileInPlaceAbortLeavesTheOldOne)
 {
     output::file o;
@@ -179,6 +221,42 @@ TEST_F(OutputOpen, CommitPutsTheFileInPlaceAbortLeavesTheOldOne)
     EXPECT_EQ(read_file("f.txt"), "first\n");
     output::abort(&o);          // once ended, nothing more happens
     EXPECT_EQ(outputtest::names_in(dir), std::vector<std::string>{"f.txt"});
+}
+
+// Uses the stack until there is none, long before depth runs out: each
+// call keeps a page of its own that the next one reads, so that no
+// compiler folds the recursion away.
+int deeper(const volatile char* above, long depth)
+{
+    volatile char page[4096];
+    page[0] = above != nullptr ? above[0] : 1;
+    page[sizeof page - 1] = page[0];
+    if (depth == 0)
+        return page[0];
+    return deeper(page, depth - 1) + page[sizeof page - 1];
+}
+
+TEST_F(OutputOpen, AStackThatRunsOutLeavesNoScratchFile)
+{
+    if (outputtest::sanitized())
+        GTEST_SKIP() << "the sanitizer takes the fault first";
+    // in a child of its own: the fault ends it, by SIGSEGV, once the
+    // handler has removed the scratch file from a stack of its own
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::signal(SIGSEGV, SIG_DFL);
+        const struct rlimit no_core = {0, 0};
+        setrlimit(RLIMIT_CORE, &no_core);
+        output::file o;
+        if (!output::open("deep.txt", &o))
+            _exit(EXIT_FAILURE);
+        _exit(deeper(nullptr, LONG_MAX));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << "wait status " << status;
+    EXPECT_TRUE(scratch_files(dir, "deep.txt").empty());
+    EXPECT_FALSE(fs::exists("deep.txt"));
 }
 
 // Returns the handler the process has for sig.

@@ -7,6 +7,8 @@
 #include <map>
 #include <stdexcept>
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -49,8 +51,13 @@ std::vector<std::string> args_for(const program& p, const std::string& name)
     if (!is_zolt(p)) {
         args.push_back("-o");
         args.push_back(name);
-        if (name == "-" && std::strcmp(p.label, "draw_dxf") == 0)
+        // a name without the ending (-, /dev/stdout) writes what the row's does
+        if (std::strcmp(p.label, "draw_svg") == 0)
+            args.insert(args.end(), {"--format", "svg"});
+        if (std::strcmp(p.label, "draw_dxf") == 0)
             args.insert(args.end(), {"--format", "dxf"});
+        if (std::strcmp(p.label, "fit") == 0)
+            args.insert(args.end(), {"--format", "json"});
     }
     return args;
 }
@@ -115,10 +122,7 @@ std::vector<std::string> shim(const std::string& setting)
 
 std::vector<std::string> shim_at(const std::string& path, const std::string& setting)
 {
-    std::string asan = "ASAN_OPTIONS=verify_asan_link_order=0";
-    if (const char* given = std::getenv("ASAN_OPTIONS"))
-        asan = asan + ":" + given;
-    return {"LD_PRELOAD=" + path, asan, setting};
+    return {"LD_PRELOAD=" + path, faults_to_the_program("verify_asan_link_order=0"), setting};
 }
 
 foreign_kit::foreign_kit(const program& p) : dir(support::make_temp_dir()), copy(p)
@@ -166,6 +170,45 @@ bool foreign_kit::reachable(const std::function<bool()>& become, const fs::path&
     else if (got == 3)
         *why = "the other user cannot reach the test's folder " + folder.string();
     return got == 0;
+}
+
+std::string faults_to_the_program(const std::string& extra)
+{
+    std::string asan = "ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0";
+    if (const char* given = std::getenv("ASAN_OPTIONS"))
+        asan = asan + ":" + given;
+    return extra.empty() ? asan : asan + ":" + extra;
+}
+
+bool sanitized()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#endif
+#endif
+    return false;
+}
+
+bool nobody_ids(uid_t* uid, gid_t* gid)
+{
+    const struct passwd* nobody = getpwnam("nobody");
+    if (nobody == nullptr)
+        return false;
+    *uid = nobody->pw_uid;
+    *gid = nobody->pw_gid;
+    return true;
+}
+
+bool as_nobody()
+{
+    if (geteuid() != 0)
+        return true;
+    uid_t uid = 0;
+    gid_t gid = 0;
+    return nobody_ids(&uid, &gid) && setgroups(0, nullptr) == 0 && setgid(gid) == 0 && setuid(uid) == 0;
 }
 
 bool exited(const outcome& r, int status)

@@ -32,7 +32,8 @@ struct program {
 const std::vector<program>& programs();
 
 // Returns the program's command line with name as its output: "-o name" for
-// the companions; zolt always writes ZOLT.OUT.
+// the companions (zolt-draw's with its --format, so that any name will do);
+// zolt always writes ZOLT.OUT.
 std::vector<std::string> args_for(const program& p, const std::string& name);
 
 // zolt alone, the first of programs(); and whether a row is it.
@@ -68,6 +69,23 @@ outcome run(const program& p, const std::string& name, const run_options& o = {}
 
 // The environment that preloads the test shim with one more setting.
 std::vector<std::string> shim(const std::string& setting);
+
+// ASAN_OPTIONS for a run where the program itself must meet a fault signal
+// (SIGSEGV, SIGBUS, SIGFPE), which a sanitizer's runtime would otherwise
+// take first; extra is appended.
+std::string faults_to_the_program(const std::string& extra = "");
+
+// Whether the programs are built with a sanitizer: it cannot run under a
+// limit on the address space.
+bool sanitized();
+
+// For run_options::prepare: in the child, when the test runs as root, drops
+// to the user nobody (no other group); false when it cannot. Runs as it is
+// otherwise.
+bool as_nobody();
+
+// The user nobody's ids; false when there is none.
+bool nobody_ids(uid_t* uid, gid_t* gid);
 
 // The same environment with the shim at another path.
 std::vector<std::string> shim_at(const std::string& path, const std::string& setting);

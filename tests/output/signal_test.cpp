@@ -1,16 +1,22 @@
-// Signals that end a run while its output lives: at zolt's prompts, and
-// during the write of each program (held in its fsync, the bytes in the
-// scratch file). Each removes the scratch file, leaves the old output whole
+// Signals that end a run while its output lives: at zolt's prompts, during
+// the write of each program (held in its fsync, the bytes in the scratch
+// file), and at any moment of a large drawing. Each removes the scratch file, leaves the old output whole
 // and ends the process by that very signal; one ignored when the run began
 // stays ignored.
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "output_fixture.h"
@@ -33,25 +39,64 @@ using outputtest::status_text;
 
 const std::string OLD = "the output of yesterday, which a broken run must leave\n";
 
-// Every signal whose default ends the process and that may be caught.
-struct SignalCase {
-    int sig;
-    const char* why;
-};
-const SignalCase SIGNALS[] = {
-    {SIGHUP, "the terminal closed"},
-    {SIGINT, "Ctrl-C"},
-    {SIGQUIT, "Ctrl-\\"},
-    {SIGTERM, "kill"},
-    {SIGPIPE, "a pipe closed"},
-    {SIGALRM, "an alarm"},
-    {SIGUSR1, "a user's signal"},
-    {SIGUSR2, "the other user's signal"},
-    {SIGVTALRM, "a virtual timer"},
-    {SIGPROF, "a profiling timer"},
-    {SIGXCPU, "the CPU time limit"},
-    {SIGPOLL, "a poll event"},
-};
+// Every signal whose default action ends a process and that a process may
+// catch, as this system has them: each number tried in a child of its own,
+// which sets it to its default, raises it and sees whether it ends there.
+// SIGKILL, SIGSTOP and the C library's own refuse a disposition.
+std::vector<int> ending_signals()
+{
+    std::vector<int> found;
+    for (int sig = 1; sig < NSIG; sig++) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const struct rlimit no_core = {0, 0};
+            setrlimit(RLIMIT_CORE, &no_core);
+            if (std::signal(sig, SIG_DFL) == SIG_ERR)
+                _exit(EXIT_FAILURE);            // may not be caught either
+            sigset_t one;
+            sigemptyset(&one);
+            sigaddset(&one, sig);
+            sigprocmask(SIG_UNBLOCK, &one, nullptr);
+            std::raise(sig);
+            _exit(EXIT_SUCCESS);                // ignored, or a continue
+        }
+        int status = 0;
+        waitpid(pid, &status, WUNTRACED);
+        if (WIFSTOPPED(status)) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            continue;
+        }
+        if (WIFSIGNALED(status) && WTERMSIG(status) == sig)
+            found.push_back(sig);
+    }
+    return found;
+}
+
+// The name of a signal, for the trace.
+std::string name_of(int sig)
+{
+    const char* abbrev = sigabbrev_np(sig);
+    return abbrev != nullptr ? std::string("SIG") + abbrev : "signal " + std::to_string(sig);
+}
+
+// SIGXFSZ ends a process by default, but the programs ignore it for the
+// whole run, so that a write past the file-size limit fails and is told.
+bool ignored_by_the_programs(int sig)
+{
+    return sig == SIGXFSZ;
+}
+
+TEST(EndingSignals, TheSystemsListHoldsTheOnesEveryoneKnows)
+{
+    // the probe itself: signals that stop, continue or are ignored are not
+    // in it, those that end a process are
+    const std::vector<int> found = ending_signals();
+    for (const int sig : {SIGHUP, SIGINT, SIGTERM, SIGSEGV, SIGABRT, SIGPWR, SIGRTMIN, SIGRTMAX})
+        EXPECT_NE(std::find(found.begin(), found.end(), sig), found.end()) << name_of(sig);
+    for (const int sig : {SIGKILL, SIGSTOP, SIGTSTP, SIGCHLD, SIGCONT, SIGWINCH, SIGURG})
+        EXPECT_EQ(std::find(found.begin(), found.end(), sig), found.end()) << name_of(sig);
+}
 
 const std::string SPACING_PROMPT = "Desired hole-to-hole spacing [0.1] ? ";
 const std::string BCD_PROMPT = "Desired bolt circle diameter [1.54498075] ? ";
@@ -61,8 +106,8 @@ class ZoltPrompt : public ProgramTest {};
 TEST_P(ZoltPrompt, SignalAtAPromptLeavesTheEarlierReport)
 {
     int row = 0;
-    for (const SignalCase& c : SIGNALS) {
-        SCOPED_TRACE(c.why);
+    for (const int sig : ending_signals()) {
+        SCOPED_TRACE(name_of(sig));
         fresh();
         // rows take turns: the first prompt or the second, an earlier
         // report or none
@@ -73,14 +118,24 @@ TEST_P(ZoltPrompt, SignalAtAPromptLeavesTheEarlierReport)
             write_file("ZOLT.OUT", OLD);
         run_options o;
         o.input = second ? "\n" : "";
+        o.env = {outputtest::faults_to_the_program()};
         const child z = outputtest::start(p(), p().output, o);
         std::string shown;
         ASSERT_TRUE(outputtest::read_until(z, second ? BCD_PROMPT : SPACING_PROMPT, &shown)) << shown;
         EXPECT_EQ(scratch_files(dir, "ZOLT.OUT").size(), 1u) << "the report is being made beside ZOLT.OUT";
 
-        kill(z.pid, c.sig);
+        kill(z.pid, sig);
+        if (ignored_by_the_programs(sig)) {
+            // the run goes on to its report
+            ASSERT_EQ(write(z.to, "\n\n", 2), 2);
+            const outputtest::outcome r = outputtest::finish(z, shown);
+            EXPECT_TRUE(exited(r, 0)) << status_text(r.status);
+            EXPECT_EQ(read_file("ZOLT.OUT"), reference(p()));
+            EXPECT_TRUE(scratch_files(dir, "ZOLT.OUT").empty());
+            continue;
+        }
         const outputtest::outcome r = outputtest::finish(z, shown);
-        EXPECT_TRUE(killed_by(r, c.sig)) << status_text(r.status) << ": the shell sees 128 + the signal";
+        EXPECT_TRUE(killed_by(r, sig)) << status_text(r.status) << ": the shell sees 128 + the signal";
         EXPECT_EQ(fs::exists("ZOLT.OUT"), old_report);
         EXPECT_EQ(read_file("ZOLT.OUT"), old_report ? OLD : "");
         EXPECT_TRUE(scratch_files(dir, "ZOLT.OUT").empty());
@@ -168,18 +223,23 @@ using DuringTheWrite = ProgramTest;
 
 TEST_P(DuringTheWrite, SignalLeavesTheOldFileAndNoScratchFile)
 {
-    for (const SignalCase& c : SIGNALS) {
-        SCOPED_TRACE(c.why);
+    for (const int sig : ending_signals()) {
+        SCOPED_TRACE(name_of(sig));
         fresh();
         write_file(p().output, OLD);
         const child k = outputtest::start(p(), p().output, held_in_fsync());
         ASSERT_TRUE(outputtest::wait_stopped(k)) << "the program syncs its output";
         ASSERT_EQ(scratch_files(dir, p().output).size(), 1u);
-        kill(k.pid, c.sig);
+        kill(k.pid, sig);
         kill(k.pid, SIGCONT);
         const outputtest::outcome r = outputtest::finish(k, "");
-        EXPECT_TRUE(killed_by(r, c.sig)) << status_text(r.status);
-        EXPECT_EQ(read_file(p().output), OLD);
+        if (ignored_by_the_programs(sig)) {
+            EXPECT_TRUE(exited(r, 0)) << status_text(r.status);
+            EXPECT_EQ(read_file(p().output), reference(p()));
+        } else {
+            EXPECT_TRUE(killed_by(r, sig)) << status_text(r.status);
+            EXPECT_EQ(read_file(p().output), OLD);
+        }
         EXPECT_TRUE(scratch_files(dir, p().output).empty());
     }
 }
@@ -205,5 +265,55 @@ TEST_P(DuringTheWrite, SignalIgnoredWhenTheRunBeganStaysIgnored)
 
 INSTANTIATE_TEST_SUITE_P(Programs, DuringTheWrite, ::testing::ValuesIn(outputtest::programs()),
                          outputtest::label_of);
+
+// A drawing of a hundred holes: PDF where this zolt-draw has it, else SVG.
+class LargeWrite : public support::TempDirTest {
+protected:
+    void SetUp() override
+    {
+        support::TempDirTest::SetUp();
+        std::string data = "A HUNDRED HOLES\nSTARTOFDATA\n";
+        for (int i = 0; i < HOLES; i++)
+            data += std::to_string(1 + i % 5) + "\n";
+        write_file("ZOLT.DAT", data);
+        const outputtest::program fit = {"fit_report", ZOLT_FIT_BIN, "zolt-fit", "ZOLT.OUT", true, {"--spacing", "0.5"}};
+        ASSERT_TRUE(exited(outputtest::run(fit, "ZOLT.OUT"), 0)) << "the report of a hundred holes";
+    }
+
+    static constexpr int HOLES = 100;
+    const outputtest::program draw = {"draw_big", ZOLT_DRAW_BIN, "zolt-draw", ZOLT_DRAW_PDF ? "big.pdf" : "big.svg", false, {}};
+};
+
+TEST_F(LargeWrite, SignalAtAnyMomentLeavesTheOldFileOrTheNewWhole)
+{
+    // one plain run gives the new bytes and how long a run takes; then each
+    // signal comes at a moment spread over that time: before the output
+    // opens, while it is drawn and written, after it is renamed
+    constexpr int MOMENTS = 4;
+    const auto begun = std::chrono::steady_clock::now();
+    ASSERT_TRUE(exited(outputtest::run(draw, draw.output), 0));
+    const auto took = std::chrono::steady_clock::now() - begun;
+    const std::string whole = read_file(draw.output);
+    std::printf("a run takes %.1f ms\n", std::chrono::duration<double, std::milli>(took).count());
+    int row = 0;
+    for (const int sig : ending_signals()) {
+        SCOPED_TRACE(name_of(sig));
+        write_file(draw.output, OLD);
+        run_options o;
+        o.env = {outputtest::faults_to_the_program()};
+        const child k = outputtest::start(draw, draw.output, o);
+        std::this_thread::sleep_for(took * (row++ % MOMENTS) / MOMENTS);
+        kill(k.pid, sig);
+        const outputtest::outcome r = outputtest::finish(k, "");
+        const std::string now = read_file(draw.output);
+        if (killed_by(r, sig)) {
+            EXPECT_TRUE(now == OLD || now == whole) << "the old file, or the new one renamed just before";
+        } else {
+            EXPECT_TRUE(exited(r, 0)) << status_text(r.status) << ": " << r.err;
+            EXPECT_EQ(now, whole);
+        }
+        EXPECT_TRUE(scratch_files(dir, draw.output).empty());
+    }
+}
 
 }  // namespace

@@ -9,9 +9,11 @@ written to --docs-screenshot (the picture in docs/page.md).
 """
 import base64
 import hashlib
+import json
 import os
 import re
 import shlex
+import tempfile
 
 from PIL import Image
 
@@ -567,6 +569,35 @@ class StraightAcross(PageCase):
         shown = page.eval("[...document.querySelectorAll('#result p')].map(p => [p.className, p.textContent])")
         self.assertEqual(shown, [["found", f] for f in found]
                          + [["draw-warning", w] for w in err.decode("latin-1").split("\n") if w], why)
+
+    def test_best_order(self):
+        """The best order beside straight across: the report native
+        zolt-fit --best-order writes, and the order found and whether it is
+        proven, as its JSON says."""
+        data = b"Cover\nSTARTOFDATA\n1\n1\n0.05\n0.05\n"
+        page = self.open_page()
+        self.set_fields(page, {"data": data.decode("ascii"), "spacing": "0.02", "diameter": "",
+                               "spacing-measure": "best"})
+        native = tempfile.mkdtemp(prefix="native-best-", dir=self.work)
+        with open(os.path.join(native, "ZOLT.DAT"), "wb") as f:
+            f.write(data)
+        args = ["ZOLT.DAT", "--spacing", "0.02", "--web", "--best-order"]
+        for out in ("ZOLT.OUT", "fit.json"):
+            self.assertEqual(S.run_native([S.ARGS.fit] + args + ["-o", out], native)[0], 0, out)
+        self.assertEqual(self.text(page, "fit-command"), shlex.join(["zolt-fit"] + args + ["-o", "ZOLT.OUT"]))
+        with open(os.path.join(native, "ZOLT.OUT"), "rb") as f:
+            self.assertEqual(self.bytes_of(page, "report"), f.read())
+        with open(os.path.join(native, "fit.json"), encoding="ascii") as f:
+            r = json.load(f)
+        self.assertTrue(r["optimal"])
+        self.assertTrue(self.shown(page, "best-order"))
+        said = self.text(page, "best-order")
+        self.assertIn("holes " + ", ".join(str(i) for i in r["order"]) + " of the data file", said)
+        self.assertIn("proven the least", said)
+        self.assertIn("Least circle %r, against %r" % (r["min_bcd"], r["given_order_bcd"]), said)
+        # straight across in the data file's order: no order shown
+        self.set_fields(page, S.MEASURED_ACROSS)
+        self.assertFalse(self.shown(page, "best-order"))
 
     def test_least_web_on_its_report(self):
         """20/5/5/5 at a web of 1, whose holes overlap along the circle: on

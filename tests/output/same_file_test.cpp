@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/cli.h"
+#include "output/output.h"
 #include "support.h"
 
 namespace {
@@ -33,7 +33,7 @@ TEST_F(SameFile, NamesOfOneFile)
     };
     // clang-format on
     for (const auto& row : rows)
-        EXPECT_EQ(cli::same_file(row.a, row.b), row.same) << row.a << " and " << row.b << ": " << row.why;
+        EXPECT_EQ(output::same_file(row.a, row.b), row.same) << row.a << " and " << row.b << ": " << row.why;
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "cli/cli.h"
+#include "output/output.h"
 
-namespace cli {
+namespace output {
 
 bool same_file(const char* a, const char* b)
 {
@@ -24,4 +24,4 @@ bool same_file(const char* a, const char* b)
     return pa.lexically_normal() == pb.lexically_normal();
 }
 
-}  // namespace cli
+}  // namespace output
