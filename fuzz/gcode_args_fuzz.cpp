@@ -101,7 +101,7 @@ void check_options(const gcode::options* o)
         || !(std::fabs(o->work.cy) <= gcode::MAX_NUMBER))
         std::abort();
     // the habits of each control
-    if (!(o->spin_up >= 0.0 && o->spin_up <= 999.0) || !(std::fabs(o->tool_change_z) <= gcode::MAX_NUMBER))
+    if (!(o->spin_up >= 0.0 && o->spin_up <= gcode::MAX_SPIN_UP_S) || !(std::fabs(o->tool_change_z) <= gcode::MAX_NUMBER))
         std::abort();
     if (o->park && !(std::fabs(o->park_x) <= gcode::MAX_NUMBER && std::fabs(o->park_y) <= gcode::MAX_NUMBER))
         std::abort();

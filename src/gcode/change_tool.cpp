@@ -15,7 +15,6 @@ constexpr const char* OPTIONAL_STOP = "M1";
 constexpr const char* MACHINE_Z0 = "G53 G0 Z0\nG49";           // linuxcnc: the tool change height
 constexpr const char* REFERENCE_Z = "G91 G28 Z0\nG90\nG49";    // fanuc: by the Z reference point
 constexpr const char* START_BY_HAND = "START THE SPINDLE, THEN RESUME";
-constexpr double MS_PER_S = 1000.0;                             // fanuc's G4 P is in milliseconds
 
 // Returns what the user fits on a control without a tool changer.
 std::string drill_named(const writer* w, const tool* t)

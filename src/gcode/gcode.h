@@ -64,6 +64,9 @@ constexpr std::size_t NUMBER_CAP = 16;  // "-9999.9999" and its NUL, with room t
 constexpr long MAX_TOOL = 9999;         // tool and length-offset numbers, T and H
 constexpr long MAX_SPINDLE = 99999;     // revolutions per minute, S
 constexpr long MAX_PROGRAM_NUMBER = 9999;   // fanuc's O0001 to O9999
+constexpr double FLAT_POINT_DEG = 180.0;    // the widest point angle: a flat bottom
+constexpr double MAX_SPIN_UP_S = 999.0;     // the longest wait for a spindle, seconds
+constexpr double MS_PER_S = 1000.0;         // a wait is kept to the millisecond; fanuc's G4 P counts them
 constexpr int FIRST_WCS = 54;           // G54 to G59
 constexpr int LAST_WCS = 59;
 

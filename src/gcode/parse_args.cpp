@@ -89,9 +89,6 @@ constexpr double RETRACT_IN = 0.1;
 constexpr double RETRACT_MM = 2.0;
 constexpr double CLEARANCE_IN = 1.0;
 constexpr double CLEARANCE_MM = 25.0;
-constexpr double FLAT_POINT_DEG = 180.0;            // the widest point: a flat bottom
-constexpr double MAX_SPIN_UP_S = 999.0;             // the longest wait for a spindle, seconds
-constexpr double MS_PER_S = 1000.0;                 // a wait is kept to the millisecond
 constexpr double GRBL_SPIN_UP_S = 2.0;              // grbl does not wait for the speed
 
 // What an option's value is, and so how it is read.

@@ -18,7 +18,6 @@ constexpr std::size_t LINE_CAP = 1024;          // a row's bytes, its line end i
 constexpr int MAX_COLUMNS = 16;
 constexpr char COMMENT_MARK = '#';
 constexpr const char* BLANKS = " \t\r";
-constexpr double FLAT_POINT_DEG = 180.0;
 
 enum class column {
     diameter,
