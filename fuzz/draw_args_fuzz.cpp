@@ -88,7 +88,9 @@ void check_run(const draw::options* o, const std::vector<char*>& argv)
         && o->format != draw::file_format::pdf && o->format != draw::file_format::csv)
         std::abort();
     const bool to_stdout = std::strcmp(o->output, output::STDOUT_NAME) == 0;
-    if (!given(argv, "--format") && o->format != (to_stdout ? draw::file_format::svg : draw::format_of(o->output)))
+    draw::file_format ending = draw::file_format::none;
+    cli::format_of(o->output, draw::ENDINGS, cli::ending_after::file_name, &ending);
+    if (!given(argv, "--format") && o->format != (to_stdout ? draw::file_format::svg : ending))
         std::abort();
     if (!std::isfinite(o->work.cx) || !std::isfinite(o->work.cy) || !std::isfinite(o->work.angle_deg))
         std::abort();

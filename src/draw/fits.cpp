@@ -2,7 +2,6 @@
 #include <cmath>
 
 #include "draw/draw.h"
-#include "text/text.h"
 
 namespace draw {
 
@@ -16,14 +15,12 @@ constexpr double REACH_PER_EXTENT = 200.0;
 
 }  // namespace
 
-bool fits(const char* name, const geometry::layout* r, const part::frame* f)
+bool fits(const geometry::layout* r, const part::frame* f)
 {
     // turned, every point stays within its distance from the centre, so a
     // reach that fits about the moved centre holds all of them
     const double reach = part_extent(r) * REACH_PER_EXTENT;
-    if (reach < DBL_MAX && std::fabs(f->cx) + reach < DBL_MAX && std::fabs(f->cy) + reach < DBL_MAX)
-        return true;
-    return text::fail(PROGNAME, "%s: the part lies too far out to draw", name);
+    return reach < DBL_MAX && std::fabs(f->cx) + reach < DBL_MAX && std::fabs(f->cy) + reach < DBL_MAX;
 }
 
 }  // namespace draw

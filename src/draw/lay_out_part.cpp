@@ -18,6 +18,7 @@ constexpr double HEAD_MM = 2.5;             // an arrowhead's length
 constexpr double HEAD_HALF_MM = 1.0;        // and its half-width
 constexpr double AXIS_LABEL_MM = 1.0;       // from an arrow's tip to its letter
 constexpr double GLYPH_CLEAR_MM = 2.0;      // from the part's extent to the glyph's inner corner
+constexpr double WORD_GAP_EM = 0.6;         // between two texts side by side, over their type size
 
 // The stock circles, the bolt circle and the centre lines through the
 // centre, reaching reach each way.
@@ -30,11 +31,11 @@ void circles(const geometry::layout* r, double s, double reach, scene* sc, part_
     p->circles.push_back({layer::centre_lines, pen::centre, 0.0, 0.0, r->bcd * geometry::HALF * s,
                           "bolt-circle", -1});
     for (const sheet_circle& c : p->circles)
-        sc->rings.push_back({c.x, c.y, c.r});
+        sc->add_ring({c.x, c.y, c.r});
     p->lines.push_back({layer::centre_lines, pen::centre, -reach, 0.0, reach, 0.0});
     p->lines.push_back({layer::centre_lines, pen::centre, 0.0, -reach, 0.0, reach});
-    add_seg(sc, {-reach, 0.0, reach, 0.0});
-    add_seg(sc, {0.0, -reach, 0.0, reach});
+    sc->add_seg({-reach, 0.0, reach, 0.0});
+    sc->add_seg({0.0, -reach, 0.0, reach});
 }
 
 // Every hole, red when it cuts into another, with its centre mark along
@@ -49,12 +50,12 @@ void holes(const drawing* d, const part_view* v, bool as_template, scene* sc, pa
         const bool red = d->marks.hole[i];
         const pen outline = as_template ? (red ? pen::overlap_fine : pen::fine) : (red ? pen::overlap : pen::thick);
         p->circles.push_back({layer::holes, outline, x, y, r, red ? "hole overlap" : "hole", i});
-        add_disc(sc, {x, y, r});
+        sc->add_disc({x, y, r});
         const double arm = as_template ? PUNCH_ARM_MM : r + MARK_OVERHANG_MM;
         p->lines.push_back({layer::marks, pen::fine, x - arm, y, x + arm, y});
         p->lines.push_back({layer::marks, pen::fine, x, y - arm, x, y + arm});
-        add_seg(sc, {x - arm, y, x + arm, y});
-        add_seg(sc, {x, y - arm, x, y + arm});
+        sc->add_seg({x - arm, y, x + arm, y});
+        sc->add_seg({x, y - arm, x, y + arm});
         if (as_template)
             p->circles.push_back({layer::marks, pen::fill, x, y, PUNCH_DOT_MM, "punch", i});
     }
@@ -76,10 +77,10 @@ void axes_glyph(double e, double size, scene* sc, part_plan* p)
                         false, "x", text_width("x", size, false), "axis", -1});
     p->texts.push_back({layer::centre_lines, x0, y0 - AXIS_MM - AXIS_LABEL_MM - DESCENT * size, size, align::middle,
                         false, false, "y", text_width("y", size, false), "axis", -1});
-    add_seg(sc, {x0, y0, x0 + AXIS_MM, y0});
-    add_seg(sc, {x0, y0, x0, y0 - AXIS_MM});
+    sc->add_seg({x0, y0, x0 + AXIS_MM, y0});
+    sc->add_seg({x0, y0, x0, y0 - AXIS_MM});
     for (std::size_t k = p->texts.size() - 2; k < p->texts.size(); k++)
-        add_box(sc, text_box(&p->texts[k]));
+        sc->add_box(text_box(&p->texts[k]));
 }
 
 // Grows b to hold the box (x0, y0) to (x1, y1).
@@ -117,8 +118,7 @@ part_plan lay_out_part(const drawing* d, double s, double size, bool as_template
     const part_view v = {d->r, {0.0, 0.0, d->work.angle_deg}, s};
     const double e = part_extent(d->r) * s;
     part_plan p;
-    scene sc;
-    sc.text_gap = std::max(CLEAR_MM, WORD_GAP_EM * size);
+    scene sc(std::max(CLEAR_MM, WORD_GAP_EM * size));
     circles(d->r, s, e + CENTRE_OVERHANG_MM, &sc, &p);
     holes(d, &v, as_template, &sc, &p);
     axes_glyph(e, size, &sc, &p);

@@ -1,8 +1,8 @@
-// The build without cairo: zolt-draw's main refuses a PDF before it reads
+// The build without cairo: zolt-draw's run refuses a PDF before it reads
 // the report, so this is never called.
 #include <cerrno>
 
-#include "draw/sheet.h"
+#include "draw/draw.h"
 
 namespace draw {
 

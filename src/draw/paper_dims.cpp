@@ -1,6 +1,6 @@
 #include <iterator>
 
-#include "draw/sheet.h"
+#include "draw/draw.h"
 
 namespace draw {
 

@@ -15,8 +15,8 @@ constexpr const char* HELP =
     "Draws the hole layout of a zolt report: a workshop sheet as an SVG page\n"
     "or a PDF, the part full size as a DXF file, or the hole table as CSV.\n"
     "\n"
-    "  REPORT            the report to read (default ZOLT.OUT)\n"
-    "  -o OUTPUT         the drawing to write (default ZOLT.SVG); its ending,\n"
+    "  REPORT            the report to read (default {operand})\n"
+    "  -o OUTPUT         the drawing to write (default {-o}); its ending,\n"
     "                    .svg, .pdf, .dxf or .csv in any case, chooses the\n"
     "                    format; - for standard output\n"
     "  --format F        svg, pdf, dxf or csv, whatever the ending (for - SVG\n"
@@ -26,15 +26,15 @@ constexpr const char* HELP =
     "  --units in|mm     the report's unit, for the title block, the tables\n"
     "                    and a true scale (default the data file's, unnamed)\n"
     "  --scale S         fit, 10:1, 5:1, 2:1, 1:1, 1:2, 1:5 or 1:10 (default\n"
-    "                    fit: the largest standard scale at which the sheet\n"
+    "                    {--scale}: the largest standard scale at which the sheet\n"
     "                    holds the part); a fixed scale needs --units\n"
-    "  --paper P         a4, a3, letter or tabloid, landscape (default a4)\n"
+    "  --paper P         a4, a3, letter or tabloid, landscape (default {--paper})\n"
     "  --template        a 1:1 sheet to punch the holes from: centre punch\n"
     "                    marks and thin outlines; needs --units\n"
     "  --centre X,Y      the bolt circle's centre in the part's coordinates\n"
-    "                    (default 0,0)\n"
+    "                    (default {--centre})\n"
     "  --start-angle A   turn the ring A degrees counter-clockwise, so that\n"
-    "                    hole 0 stands at angle A (default 0)\n"
+    "                    hole 0 stands at angle A (default {--start-angle})\n"
     "  -h, --help        print this help and exit\n"
     "  --version         print the version and exit\n"
     "\n"
@@ -45,7 +45,8 @@ constexpr const char* HELP =
     "fit the paper or unwritable output, 2 usage error.\n";
 
 // The options of zolt-draw's own, by their place in OPTIONS: the order the
-// help lists them in and their values are judged in.
+// help lists them in and their values are judged in. One with a default is
+// read as if it were given so.
 enum : int {
     FORMAT,
     TITLE,
@@ -62,8 +63,8 @@ constexpr cli::option OPTIONS[NOPTIONS] = {
     {"--format", "svg, pdf, dxf or csv", "svg, pdf, dxf or csv", false},
     {"--title", "a text", "a text that is not blank", false},
     {"--units", "in or mm", "in or mm", false},
-    {"--scale", "a scale", "fit, 10:1, 5:1, 2:1, 1:1, 1:2, 1:5 or 1:10", false},
-    {"--paper", "a paper size", "a4, a3, letter or tabloid", false},
+    {"--scale", "a scale", "fit, 10:1, 5:1, 2:1, 1:1, 1:2, 1:5 or 1:10", false, "fit"},
+    {"--paper", "a paper size", "a4, a3, letter or tabloid", false, "a4"},
     {"--template", nullptr, nullptr, false},
     cli::CENTRE_OPTION,
     cli::START_ANGLE_OPTION,
@@ -72,57 +73,39 @@ constexpr cli::option OPTIONS[NOPTIONS] = {
 constexpr cli::tool TOOL = {PROGNAME, ZOLT_VERSION, HELP, OPTIONS, NOPTIONS,
                             report::REPORT_DEFAULT, "the report", OUTPUT_DEFAULT};
 
-template <typename T>
-struct named {
-    const char* name;
-    T value;
-};
 // clang-format off
-constexpr named<file_format> FORMATS[] = {
+constexpr cli::named<file_format> FORMATS[] = {
     {"svg", file_format::svg}, {"pdf", file_format::pdf}, {"dxf", file_format::dxf}, {"csv", file_format::csv},
 };
 // clang-format on
-constexpr named<unit> UNIT_NAMES[] = {{"in", unit::in}, {"mm", unit::mm}};
+constexpr cli::named<unit> UNIT_NAMES[] = {{"in", unit::in}, {"mm", unit::mm}};
 // clang-format off
-constexpr named<ratio> SCALES[] = {
+constexpr cli::named<ratio> SCALES[] = {
     {"fit", FIT}, {"10:1", {10.0, 1.0}}, {"5:1", {5.0, 1.0}}, {"2:1", {2.0, 1.0}}, {"1:1", {1.0, 1.0}},
     {"1:2", {1.0, 2.0}}, {"1:5", {1.0, 5.0}}, {"1:10", {1.0, 10.0}},
 };
-// clang-format on
-// clang-format off
-constexpr named<paper> PAPER_NAMES[] = {
+constexpr cli::named<paper> PAPER_NAMES[] = {
     {"a4", paper::a4}, {"a3", paper::a3}, {"letter", paper::letter}, {"tabloid", paper::tabloid},
 };
 // clang-format on
-
-// Sets *v to the value that text names among the n names of table. Returns
-// false, leaving *v alone, when it names none.
-template <typename T, std::size_t N>
-bool lookup(const named<T> (&table)[N], const char* text, T* v)
-{
-    for (const named<T>& e : table)
-        if (std::strcmp(text, e.name) == 0) {
-            *v = e.value;
-            return true;
-        }
-    return false;
-}
 
 // Turns the values of c into *o, in the order of OPTIONS. Returns false
 // after saying why not.
 bool take_values(const cli::command* c, options* o)
 {
-    const char* const* v = c->value;
-    if (v[FORMAT] != nullptr && !lookup(FORMATS, v[FORMAT], &o->format))
+    const char* v[NOPTIONS];
+    for (int k = 0; k < NOPTIONS; k++)
+        v[k] = c->value[k] != nullptr ? c->value[k] : OPTIONS[k].dflt;
+    if (v[FORMAT] != nullptr && !cli::choice(v[FORMAT], FORMATS, &o->format))
         return cli::bad_value(&TOOL, FORMAT, v[FORMAT]);
     if (v[TITLE] != nullptr && plain_text(v[TITLE]).empty())
         return cli::bad_value(&TOOL, TITLE, v[TITLE]);
     o->title = v[TITLE];
-    if (v[UNITS] != nullptr && !lookup(UNIT_NAMES, v[UNITS], &o->units))
+    if (v[UNITS] != nullptr && !cli::choice(v[UNITS], UNIT_NAMES, &o->units))
         return cli::bad_value(&TOOL, UNITS, v[UNITS]);
-    if (v[SCALE] != nullptr && !lookup(SCALES, v[SCALE], &o->scale))
+    if (v[SCALE] != nullptr && !cli::choice(v[SCALE], SCALES, &o->scale))
         return cli::bad_value(&TOOL, SCALE, v[SCALE]);
-    if (v[PAPER] != nullptr && !lookup(PAPER_NAMES, v[PAPER], &o->sheet))
+    if (v[PAPER] != nullptr && !cli::choice(v[PAPER], PAPER_NAMES, &o->sheet))
         return cli::bad_value(&TOOL, PAPER, v[PAPER]);
     o->as_template = v[TEMPLATE] != nullptr;
     if (v[CENTRE] != nullptr && !cli::option_point(v[CENTRE], &o->work.cx, &o->work.cy))
@@ -155,10 +138,9 @@ bool take_scale(const cli::command* c, options* o)
 // why not.
 bool take_output(const options* o, file_format* format)
 {
-    const bool to_stdout = std::strcmp(o->output, output::STDOUT_NAME) == 0;
-    if (*format == file_format::none)
-        *format = to_stdout ? file_format::svg : format_of(o->output);
-    if (*format == file_format::none)
+    if (*format == file_format::none && std::strcmp(o->output, output::STDOUT_NAME) == 0)
+        *format = file_format::svg;
+    if (*format == file_format::none && !cli::format_of(o->output, ENDINGS, cli::ending_after::file_name, format))
         return text::fail(PROGNAME, "output '%s' must end in .svg, .pdf, .dxf or .csv",
                           text::shown(o->output).c_str());
     return cli::output_apart(&TOOL, o->output, o->report) && cli::data_apart(&TOOL, o->output, o->report);

@@ -2,7 +2,7 @@
 #include <cfloat>
 #include <cmath>
 
-#include "draw/sheet.h"
+#include "draw/draw.h"
 
 namespace draw {
 

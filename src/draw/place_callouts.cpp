@@ -1,25 +1,24 @@
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "draw/sheet.h"
+#include "text/text.h"
 
 namespace draw {
 
 namespace {
 
-constexpr int STEP_FIVES = 2;               // the turns tried about the centre, away from the hole's
-constexpr int TURNS = 9;                    // own direction: 10 degrees at a time, a quarter turn each way
+constexpr int CALLOUT_STEP_FIVES = 2;       // the turns tried about the centre, away from the hole's
+constexpr int CALLOUT_TURNS = 9;            // own direction: 10 degrees at a time, a quarter turn each way
 constexpr double OUT_MM = 4.0;              // and the steps outward beyond the reach
 constexpr int OUTS = 6;
-constexpr int MARCHES = 1000;               // the last resort: steps straight out, so many at most
+constexpr int CALLOUT_MARCHES = 1000;       // the last resort: steps straight out, so many at most
 constexpr double ARROW_MM = 2.5;            // an arrowhead's length
 constexpr double ARROW_HALF_MM = 0.6;       // and its half-width
 constexpr double BC_GAP_MM = 1.5;           // a gap between holes this wide shows the bolt circle
 constexpr double OPPOSITE = 1e-9;           // two directions whose sum is this short are opposite
-constexpr const char* TIMES = "\u00d7";     // 5× Ø0.5312
-constexpr const char* DIAMETER = "\u00d8";
-constexpr const char* BOLT_CIRCLE = " BC";
 
 // One callout: its text, what its leader points at (a hole's centre and
 // radius, or a point of the bolt circle with radius 0), and the direction
@@ -47,7 +46,7 @@ void direction(double x, double y, double* ux, double* uy)
 std::vector<callout> bolt_circle_callout(const part_view* v)
 {
     const geometry::layout* r = v->r;
-    const std::string text = DIAMETER + fixed4(r->bcd) + BOLT_CIRCLE;
+    const std::string words = text::format("\u00d8%.4f BC", r->bcd);
     const double rb = r->bcd * geometry::HALF * v->s;
     double widest = -1.0;       // of the gaps the holes leave on the bolt circle
     double mx = 0.0;
@@ -73,13 +72,13 @@ std::vector<callout> bolt_circle_callout(const part_view* v)
             direction(ui + uj, vi + vj, &mx, &my);
     }
     if (widest >= BC_GAP_MM || r->nholes == 1)
-        return {{text, -1, rb * mx, rb * my, 0.0, mx, my}};
+        return {{words, -1, rb * mx, rb * my, 0.0, mx, my}};
     std::vector<callout> at;
     for (int i = 0; i < r->nholes; i++) {
         double x, y, ux, uy;
         view_at(v, r->x[i], r->y[i], &x, &y);
         direction(x, y, &ux, &uy);
-        at.push_back({text, i, x, y, 0.0, ux, uy});
+        at.push_back({words, i, x, y, 0.0, ux, uy});
     }
     return at;
 }
@@ -99,7 +98,7 @@ std::vector<std::vector<callout>> callouts_of(const part_view* v)
         if (d == 0.0 || distinct_sizes(r) > MAX_CALLOUTS)
             continue;
         const int count = static_cast<int>(std::count(r->d, r->d + r->nholes, d));
-        const std::string text = (count > 1 ? std::to_string(count) + TIMES + " " : "") + DIAMETER + fixed4(d);
+        const std::string words = count > 1 ? text::format("%d\u00d7 \u00d8%.4f", count, d) : text::format("\u00d8%.4f", d);
         std::vector<callout> at;
         for (int i = 0; i < r->nholes; i++) {
             if (r->d[i] != d)
@@ -107,7 +106,7 @@ std::vector<std::vector<callout>> callouts_of(const part_view* v)
             double x, y, ux, uy;
             view_at(v, r->x[i], r->y[i], &x, &y);
             direction(x, y, &ux, &uy);
-            at.push_back({text, i, x, y, d * geometry::HALF * v->s, ux, uy});
+            at.push_back({words, i, x, y, d * geometry::HALF * v->s, ux, uy});
         }
         all.push_back(at);
     }
@@ -149,11 +148,18 @@ void add_callout(const callout* c, const box* b, const seg* l, double size, scen
     const double bx = l->x0 + ux * ARROW_MM;
     const double by = l->y0 + uy * ARROW_MM;
     p->fills.push_back({layer::callouts, 3, {l->x0, bx - uy * ARROW_HALF_MM, bx + uy * ARROW_HALF_MM, 0.0}, {l->y0, by + ux * ARROW_HALF_MM, by - ux * ARROW_HALF_MM, 0.0}, false, nullptr});
-    add_box(sc, *b);
-    add_seg(sc, *l);
+    sc->add_box(*b);
+    sc->add_seg(*l);
 }
 
 }  // namespace
+
+int distinct_sizes(const geometry::layout* r)
+{
+    std::set<double> sizes(r->d, r->d + r->nholes);
+    sizes.erase(0.0);
+    return static_cast<int>(sizes.size());
+}
 
 void place_callouts(const part_view* v, double reach, double size, scene* sc, part_plan* p)
 {
@@ -167,23 +173,23 @@ void place_callouts(const part_view* v, double reach, double size, scene* sc, pa
         box best_box = {};
         seg best_line = {};
         for (int out = 0; out < OUTS; out++)
-            for (int k = 0; k <= 2 * TURNS; k++)
+            for (int k = 0; k <= 2 * CALLOUT_TURNS; k++)
                 for (const callout& c : at) {
                     double ux, uy;
-                    turned(c.ux, c.uy, (k % 2 == 1 ? 1 : -1) * ((k + 1) / 2) * STEP_FIVES, &ux, &uy);
+                    turned(c.ux, c.uy, (k % 2 == 1 ? 1 : -1) * ((k + 1) / 2) * CALLOUT_STEP_FIVES, &ux, &uy);
                     const box b = box_along(ux, uy, reach + out * OUT_MM, w, h);
                     const double far = std::max({-b.x0, b.x1, -b.y0, b.y1});
-                    if ((best != nullptr && far >= best_far) || !box_clear(sc, &b))
+                    if ((best != nullptr && far >= best_far) || !sc->box_clear(&b))
                         continue;
                     const seg l = leader_to(&c, &b);
-                    if (!leader_clear(sc, &l, c.hole))
+                    if (!sc->leader_clear(&l, c.hole))
                         continue;
                     best_far = far, best = &c, best_box = b, best_line = l;
                 }
         // the last resort: straight out from the first, as far as it takes
-        for (int k = 1; best == nullptr && k <= MARCHES; k++) {
+        for (int k = 1; best == nullptr && k <= CALLOUT_MARCHES; k++) {
             const box b = box_along(at.front().ux, at.front().uy, reach + (OUTS + k) * OUT_MM, w, h);
-            if (box_clear(sc, &b) || k == MARCHES)
+            if (sc->box_clear(&b) || k == CALLOUT_MARCHES)
                 best = &at.front(), best_box = b, best_line = leader_to(best, &b);
         }
         add_callout(best, &best_box, &best_line, size, sc, p);

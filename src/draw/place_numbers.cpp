@@ -9,18 +9,18 @@ namespace draw {
 
 namespace {
 
-constexpr double GAP_MM = 0.8;              // from a hole's edge to its number's box
-constexpr int STEP_FIVES = 3;               // the turns tried about the hole, away from straight out:
-constexpr int TURNS = 12;                   // 15 degrees at a time, each way the whole way round
+constexpr double NUMBER_GAP_MM = 0.8;       // from a hole's edge to its number's box
+constexpr int NUMBER_STEP_FIVES = 3;        // the turns tried about the hole, away from straight out:
+constexpr int NUMBER_TURNS = 12;            // 15 degrees at a time, each way the whole way round
 constexpr double EXTRA_MM[] = {0.0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.5, 12.5, 15.0};  // farther off
 constexpr double TURN_COST_MM = 0.8;        // a step of turn weighs as much as this much farther off
 constexpr double LEADER_FROM_MM = 10.0;      // a number this far beyond its place or more gets a leader:
                                             // nearer, staggered in rings, it still reads as its hole's
 constexpr double MARCH_MM = 2.0;            // the last resort: steps straight out, so many at most
-constexpr int MARCHES = 200;
+constexpr int NUMBER_MARCHES = 200;
 
 struct attempt {
-    int turns;              // steps of STEP_FIVES
+    int turns;              // steps of NUMBER_STEP_FIVES
     double extra;
 };
 
@@ -29,7 +29,7 @@ std::vector<attempt> attempts()
 {
     std::vector<attempt> a;
     for (double extra : EXTRA_MM)
-        for (int k = -TURNS + 1; k <= TURNS; k++)
+        for (int k = -NUMBER_TURNS + 1; k <= NUMBER_TURNS; k++)
             a.push_back({k, extra});
     std::stable_sort(a.begin(), a.end(), [](const attempt& p, const attempt& q) {
         return p.extra + std::abs(p.turns) * TURN_COST_MM < q.extra + std::abs(q.turns) * TURN_COST_MM;
@@ -68,36 +68,36 @@ number_spot find_spot(const scene* sc, const std::vector<attempt>& tries, int i,
 {
     for (const attempt& a : tries) {
         double dx, dy;
-        turned(ux, uy, a.turns * STEP_FIVES, &dx, &dy);
+        turned(ux, uy, a.turns * NUMBER_STEP_FIVES, &dx, &dy);
         const double support = (std::fabs(dx) * w + std::fabs(dy) * h) * geometry::HALF;
-        number_spot n = spot_at(hx, hy, r, dx, dy, r + GAP_MM + support + a.extra, w, h);
+        number_spot n = spot_at(hx, hy, r, dx, dy, r + NUMBER_GAP_MM + support + a.extra, w, h);
         const box b = box_of(&n);
         n.leader = a.extra >= LEADER_FROM_MM;
-        if (box_clear(sc, &b) && (!n.leader || leader_clear(sc, &n.line, i)))
+        if (sc->box_clear(&b) && (!n.leader || sc->leader_clear(&n.line, i)))
             return n;
     }
     // farther out: along each direction the first clear box; a leader that
     // crosses a text there would cross it farther out too
-    const double far = r + GAP_MM + std::max(w, h) + EXTRA_MM[std::size(EXTRA_MM) - 1];
-    for (int k = 0; k < 2 * TURNS; k++) {
+    const double far = r + NUMBER_GAP_MM + std::max(w, h) + EXTRA_MM[std::size(EXTRA_MM) - 1];
+    for (int k = 0; k < 2 * NUMBER_TURNS; k++) {
         double dx, dy;
-        turned(ux, uy, ((k + 1) / 2) * (k % 2 == 1 ? 1 : -1) * STEP_FIVES, &dx, &dy);
-        for (int step = 1; step <= MARCHES; step++) {
+        turned(ux, uy, ((k + 1) / 2) * (k % 2 == 1 ? 1 : -1) * NUMBER_STEP_FIVES, &dx, &dy);
+        for (int step = 1; step <= NUMBER_MARCHES; step++) {
             number_spot n = spot_at(hx, hy, r, dx, dy, far + step * MARCH_MM, w, h);
             const box b = box_of(&n);
-            if (!box_clear(sc, &b))
+            if (!sc->box_clear(&b))
                 continue;
             n.leader = true;
-            if (leader_clear(sc, &n.line, ANY_HOLE))
+            if (sc->leader_clear(&n.line, ANY_HOLE))
                 return n;
             break;
         }
     }
     number_spot n = spot_at(hx, hy, r, ux, uy, far, w, h);
-    for (int step = 1; step <= MARCHES; step++) {
+    for (int step = 1; step <= NUMBER_MARCHES; step++) {
         n = spot_at(hx, hy, r, ux, uy, far + step * MARCH_MM, w, h);
         const box b = box_of(&n);
-        if (box_clear(sc, &b))
+        if (sc->box_clear(&b))
             break;
     }
     n.leader = true;
@@ -120,9 +120,9 @@ std::vector<number_spot> place_numbers(const part_view* v, double size, scene* s
         const double w = text_width(std::to_string(i).c_str(), size, false);
         const double h = (ASCENT + DESCENT) * size;
         const number_spot n = find_spot(sc, tries, i, hx, hy, v->r->d[i] * geometry::HALF * v->s, ux, uy, w, h);
-        add_box(sc, box_of(&n));
+        sc->add_box(box_of(&n));
         if (n.leader)
-            add_seg(sc, n.line);
+            sc->add_seg(n.line);
         spots[static_cast<std::size_t>(i)] = n;
     }
     return spots;

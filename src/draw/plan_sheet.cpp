@@ -3,15 +3,14 @@
 #include <iterator>
 
 #include "draw/sheet.h"
-#include "text/text.h"
 
 namespace draw {
 
 namespace {
 
 constexpr double MARGIN_MM = 10.0;          // from the paper's edge to the frame
-constexpr double PAD_MM = 2.0;              // from the frame to what stands inside it
-constexpr double GAP_MM = 3.0;              // between the part, the table's columns and the blocks
+constexpr double FRAME_PAD_MM = 2.0;        // from the frame to what stands inside it
+constexpr double BLOCK_GAP_MM = 3.0;        // between the part, the table's columns and the blocks
 constexpr ratio UNIT_TOP = {10.0, 1.0};     // the largest standard scale
 constexpr ratio FACTOR_TOP = {1e6, 1.0};    // without a unit, the most millimetres per unit tried
 constexpr double STOP_MM = 0.01;            // a part this small gains nothing by shrinking further
@@ -59,7 +58,7 @@ int rows_in(const table_plan* t, double x, double top, double bottom, const box*
 {
     for (int k = 0; k < nblocks; k++)
         if (x < blocks[k].x1 && x + t->w > blocks[k].x0)
-            bottom = std::min(bottom, blocks[k].y0 - GAP_MM);
+            bottom = std::min(bottom, blocks[k].y0 - BLOCK_GAP_MM);
     const int n = static_cast<int>(std::floor((bottom - top - column_height(t, 0)) / t->type.pitch));
     return std::max(n, 0);
 }
@@ -68,19 +67,19 @@ int rows_in(const table_plan* t, double x, double top, double bottom, const box*
 // the title block title. Returns false when they do not fit the frame.
 bool place_notes(const notes_plan* n, notes_place np, const box* f, const box* title, arrangement* a)
 {
-    const double bottom_right = title->y0 - GAP_MM;         // above the title block, right-aligned
-    const double bottom_left = f->y1 - PAD_MM;              // in the lower left corner
+    const double bottom_right = title->y0 - BLOCK_GAP_MM;         // above the title block, right-aligned
+    const double bottom_left = f->y1 - FRAME_PAD_MM;              // in the lower left corner
     const bool bar_right = np != notes_place::lower_left;
-    a->bar = bar_right ? box{f->x1 - PAD_MM - n->bar_w, bottom_right - n->bar_h, f->x1 - PAD_MM, bottom_right}
-                       : box{f->x0 + PAD_MM, bottom_left - n->bar_h, f->x0 + PAD_MM + n->bar_w, bottom_left};
+    a->bar = bar_right ? box{f->x1 - FRAME_PAD_MM - n->bar_w, bottom_right - n->bar_h, f->x1 - FRAME_PAD_MM, bottom_right}
+                       : box{f->x0 + FRAME_PAD_MM, bottom_left - n->bar_h, f->x0 + FRAME_PAD_MM + n->bar_w, bottom_left};
     if (np == notes_place::over_title)
-        a->notes = {f->x1 - PAD_MM - n->w, a->bar.y0 - GAP_MM - n->h, f->x1 - PAD_MM, a->bar.y0 - GAP_MM};
+        a->notes = {f->x1 - FRAME_PAD_MM - n->w, a->bar.y0 - BLOCK_GAP_MM - n->h, f->x1 - FRAME_PAD_MM, a->bar.y0 - BLOCK_GAP_MM};
     else if (np == notes_place::lower_left)
-        a->notes = {f->x0 + PAD_MM, a->bar.y0 - GAP_MM - n->h, f->x0 + PAD_MM + n->w, a->bar.y0 - GAP_MM};
+        a->notes = {f->x0 + FRAME_PAD_MM, a->bar.y0 - BLOCK_GAP_MM - n->h, f->x0 + FRAME_PAD_MM + n->w, a->bar.y0 - BLOCK_GAP_MM};
     else
-        a->notes = {f->x0 + PAD_MM, bottom_left - n->h, f->x0 + PAD_MM + n->w, bottom_left};
+        a->notes = {f->x0 + FRAME_PAD_MM, bottom_left - n->h, f->x0 + FRAME_PAD_MM + n->w, bottom_left};
     for (const box* b : {&a->bar, &a->notes})
-        if (b->x0 < f->x0 + PAD_MM || b->x1 > f->x1 - PAD_MM || b->y0 < f->y0 + PAD_MM)
+        if (b->x0 < f->x0 + FRAME_PAD_MM || b->x1 > f->x1 - FRAME_PAD_MM || b->y0 < f->y0 + FRAME_PAD_MM)
             return false;
     return true;
 }
@@ -90,15 +89,15 @@ bool place_notes(const notes_plan* n, notes_place np, const box* f, const box* t
 // more.
 box room_of(const box* f, double right, const box* blocks, int nblocks)
 {
-    box room = {f->x0 + PAD_MM, f->y0 + PAD_MM, right - GAP_MM, f->y1 - PAD_MM};
+    box room = {f->x0 + FRAME_PAD_MM, f->y0 + FRAME_PAD_MM, right - BLOCK_GAP_MM, f->y1 - FRAME_PAD_MM};
     for (int k = 0; k < nblocks; k++) {
         const box& b = blocks[k];
         if (b.x0 >= room.x1 || b.x1 <= room.x0 || b.y0 >= room.y1 || b.y1 <= room.y0)
             continue;
         box shorter = room;
-        shorter.y1 = b.y0 - GAP_MM;
+        shorter.y1 = b.y0 - BLOCK_GAP_MM;
         box narrower = room;
-        narrower.x1 = b.x0 - GAP_MM;
+        narrower.x1 = b.x0 - BLOCK_GAP_MM;
         room = area(&shorter) >= area(&narrower) || b.x0 <= room.x0 ? shorter : narrower;
     }
     return room;
@@ -116,18 +115,18 @@ arrangement arrange(paper_size p, const table_plan* t, const notes_plan* n, note
         return a;
     const box blocks[] = {title, a.notes, a.bar};
     const int nblocks = static_cast<int>(std::size(blocks));
-    const double top = f.y0 + PAD_MM;
+    const double top = f.y0 + FRAME_PAD_MM;
     std::vector<box> cols;
     std::vector<int> caps;
     int held = 0;
     const int rows = static_cast<int>(t->rows.size());
-    for (double x = title.x0 + PAD_MM; held < rows && x + t->w <= f.x1 - PAD_MM; x += t->w + GAP_MM) {
-        caps.push_back(rows_in(t, x, top, f.y1 - PAD_MM, blocks, nblocks));
+    for (double x = title.x0 + FRAME_PAD_MM; held < rows && x + t->w <= f.x1 - FRAME_PAD_MM; x += t->w + BLOCK_GAP_MM) {
+        caps.push_back(rows_in(t, x, top, f.y1 - FRAME_PAD_MM, blocks, nblocks));
         cols.push_back({x, top, x + t->w, top});
         held += caps.back();
     }
-    for (double x = title.x0 - GAP_MM - t->w; held < rows && x >= f.x0 + PAD_MM; x -= t->w + GAP_MM) {
-        caps.push_back(rows_in(t, x, top, f.y1 - PAD_MM, blocks, nblocks));
+    for (double x = title.x0 - BLOCK_GAP_MM - t->w; held < rows && x >= f.x0 + FRAME_PAD_MM; x -= t->w + BLOCK_GAP_MM) {
+        caps.push_back(rows_in(t, x, top, f.y1 - FRAME_PAD_MM, blocks, nblocks));
         cols.push_back({x, top, x + t->w, top});
         held += caps.back();
     }
@@ -165,10 +164,6 @@ ratio next_down(ratio q)
     return {1.0, m > MANTISSA_2 && m < MANTISSA_5 ? q.down * 2.5 : q.down * 2.0};
 }
 
-}  // namespace
-
-namespace {
-
 // Moves everything of p by (dx, dy) onto *out.
 void place_part(const part_plan* p, double dx, double dy, sheet* out)
 {
@@ -192,7 +187,7 @@ void place_part(const part_plan* p, double dx, double dy, sheet* out)
 }
 
 // What a sheet is made of, once its scale and arrangement are chosen.
-struct choice {
+struct chosen {
     ratio scale;
     double s;
     const table_plan* table;
@@ -203,7 +198,7 @@ struct choice {
 
 // Fills *out with the sheet of d that c describes: the frame, the part
 // in the middle of its room, the table, the title block and the notes.
-void build(const drawing* d, const options* o, paper_size p, const choice* c, sheet* out)
+void build(const drawing* d, const options* o, paper_size p, const chosen* c, sheet* out)
 {
     *out = sheet{p, d->title, c->s, 0.0, 0.0, c->scale, {}, {}, {}, {}};
     const box f = frame_of(p);
@@ -225,17 +220,13 @@ void build(const drawing* d, const options* o, paper_size p, const choice* c, sh
     notes_at(c->notes, c->a->notes.x0, c->a->notes.y0, c->a->bar.x0, c->a->bar.y0, out);
 }
 
-// Says why the sheet cannot be drawn at the fixed scale q: the w by h
-// millimetres the part needs at it, against the room the sheet leaves it.
-// Returns false.
-bool refuse(const options* o, paper_size p, ratio q, double w, double h, const arrangement* best)
+// Returns the outcome of a part that needs w by h millimetres at a fixed
+// scale, against the room the roomiest way leaves it, if any.
+plan_outcome refused(double w, double h, const arrangement* best)
 {
-    const std::string at = o->as_template ? "a 1:1 template of the part" : "at " + ratio_text(q, o->units) + " the part";
     if (best == nullptr)
-        return text::fail(PROGNAME, "%s needs %.1f by %.1f mm, and the hole table leaves it no room on %s",
-                          at.c_str(), w, h, p.shown);
-    return text::fail(PROGNAME, "%s needs %.1f by %.1f mm; %s leaves it %.1f by %.1f beside the hole table",
-                      at.c_str(), w, h, p.shown, best->room.x1 - best->room.x0, best->room.y1 - best->room.y0);
+        return {planned::no_room, w, h, 0.0, 0.0};
+    return {planned::too_large, w, h, best->room.x1 - best->room.x0, best->room.y1 - best->room.y0};
 }
 
 // The sheet's parts in both types, and the roomiest way to arrange them.
@@ -274,7 +265,7 @@ bool try_scale(const drawing* d, const options* o, paper_size p, const ways* w, 
         for (const arrangement& a : w->arr[k]) {
             if (!a.ok || b.x1 - b.x0 > a.room.x1 - a.room.x0 || b.y1 - b.y0 > a.room.y1 - a.room.y0)
                 continue;
-            const choice c = {q, s, &w->tables[k], &w->notes[k], &a, last};
+            const chosen c = {q, s, &w->tables[k], &w->notes[k], &a, last};
             build(d, o, p, &c, out);
             return true;
         }
@@ -284,7 +275,7 @@ bool try_scale(const drawing* d, const options* o, paper_size p, const ways* w, 
 
 }  // namespace
 
-bool plan_sheet(const drawing* d, const options* o, sheet* out)
+plan_outcome plan_sheet(const drawing* d, const options* o, sheet* out)
 {
     const paper_size p = paper_dims(o->sheet);
     ways w;
@@ -297,14 +288,13 @@ bool plan_sheet(const drawing* d, const options* o, sheet* out)
         const double s = per_unit * o->scale.up / o->scale.down;
         const double bare = 2.0 * e * s;
         if (w.roomiest != nullptr && bare > longest_side(&w.roomiest->room))
-            return refuse(o, p, o->scale, bare, bare, w.roomiest);
+            return refused(bare, bare, w.roomiest);
         if (try_scale(d, o, p, &w, o->scale, s, &last, out))
-            return true;
-        return refuse(o, p, o->scale, last.bounds.x1 - last.bounds.x0, last.bounds.y1 - last.bounds.y0, w.roomiest);
+            return {planned::ok, 0.0, 0.0, 0.0, 0.0};
+        return refused(last.bounds.x1 - last.bounds.x0, last.bounds.y1 - last.bounds.y0, w.roomiest);
     }
     if (w.roomiest == nullptr)
-        return text::fail(PROGNAME, "the hole table does not fit on %s: its columns are %.1f mm wide",
-                          p.shown, w.tables[1].w);
+        return {planned::table_too_wide, w.tables[1].w, 0.0, 0.0, 0.0};
     // the largest scale first; one at which the bare part overfills the
     // roomiest way is not even laid out
     const box& room = w.roomiest->room;
@@ -315,7 +305,7 @@ bool plan_sheet(const drawing* d, const options* o, sheet* out)
         if (2.0 * e * s > longest_side(&room))
             continue;
         if (try_scale(d, o, p, &w, q, s, &last, out))
-            return true;
+            return {planned::ok, 0.0, 0.0, 0.0, 0.0};
         // its numbers and notes now make the drawing as large as it is
         const double now_w = last.bounds.x1 - last.bounds.x0;
         const double now_h = last.bounds.y1 - last.bounds.y0;
@@ -324,9 +314,7 @@ bool plan_sheet(const drawing* d, const options* o, sheet* out)
         was_w = now_w;
         was_h = now_h;
     }
-    return text::fail(PROGNAME, "the part does not fit on %s at any scale: its numbers and notes alone need "
-                                "%.1f by %.1f mm",
-                      p.shown, last.bounds.x1 - last.bounds.x0, last.bounds.y1 - last.bounds.y0);
+    return {planned::no_scale, last.bounds.x1 - last.bounds.x0, last.bounds.y1 - last.bounds.y0, 0.0, 0.0};
 }
 
 }  // namespace draw

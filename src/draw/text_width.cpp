@@ -1,3 +1,5 @@
+// The type's measures: how wide a text is, and the box a reader draws
+// about it.
 #include <cstdint>
 
 #include "draw/sheet.h"
@@ -10,8 +12,6 @@ constexpr int FIRST = 32;                   // the widths below start at the bla
 constexpr int LAST = 126;                   // and end at '~'
 constexpr double PER_EM = 1000.0;           // the widths' unit
 constexpr double UNKNOWN = 1000.0;          // a character of no known width: the widest of them
-constexpr std::uint32_t CONTINUATION = 0x80;    // UTF-8: 10xxxxxx goes on a character
-constexpr std::uint32_t CONTINUATION_MASK = 0xc0;
 
 // Liberation Sans, regular and bold, in thousandths of the em, from ' ' to '~'.
 // clang-format off
@@ -93,6 +93,13 @@ bool text_exact(const char* text)
         if (char_width(&p, false) < 0)
             return false;
     return true;
+}
+
+box text_box(const sheet_text* t)
+{
+    const double x0 = t->a == align::start ? t->x : t->a == align::middle ? t->x - t->w * geometry::HALF
+                                                                          : t->x - t->w;
+    return {x0, t->y - ASCENT * t->size, x0 + t->w, t->y + DESCENT * t->size};
 }
 
 }  // namespace draw

@@ -1,3 +1,6 @@
+// The title block of a sheet: the title, and cells for the unit, the
+// scale, the paper and the report.
+#include <cstdio>
 #include <iterator>
 
 #include "draw/sheet.h"
@@ -6,12 +9,11 @@ namespace draw {
 
 namespace {
 
-constexpr double PAD_MM = 1.5;              // from a cell's rule to its text
+constexpr double CELL_PAD_MM = 1.5;         // from a cell's rule to its text
+constexpr double TITLE_MM = 5.0;            // the title, at most
 constexpr double TITLE_ROW_MM = 8.5;        // the title's row; the cells take the rest
 constexpr double LABEL_MM = SMALL_TYPE.text;
 constexpr const char* ELLIPSIS = "\u2026";  // a text cut short
-constexpr unsigned char CONTINUATION_MASK = 0xc0;  // UTF-8: 10xxxxxx goes on a character
-constexpr unsigned char CONTINUATION = 0x80;
 
 struct cell {
     const char* label;
@@ -51,6 +53,20 @@ void add_fit(sheet* out, std::string text, double x, double y, double most, doub
 
 }  // namespace
 
+// "%g" writes 1 to 1e6 of the 1-2-5 series in full, and beyond that an
+// exponent that still reads as the number it is.
+std::string ratio_text(ratio q, unit u)
+{
+    char text[sizeof "-1.23457e+308 mm/unit"];
+    if (u == unit::none)
+        std::snprintf(text, sizeof text, "%g mm/unit", q.up / q.down);
+    else if (q.down == 1.0)
+        std::snprintf(text, sizeof text, "%g:1", q.up);
+    else
+        std::snprintf(text, sizeof text, "1:%g", q.down);
+    return text;
+}
+
 void title_block(const drawing* d, unit u, double x, double y, sheet* out)
 {
     // clang-format off
@@ -72,17 +88,17 @@ void title_block(const drawing* d, unit u, double x, double y, sheet* out)
     };
     // clang-format on
     out->lines.insert(out->lines.end(), std::begin(lines), std::end(lines));
-    add_fit(out, d->title, x + PAD_MM, rule - PAD_MM - DESCENT * TITLE_MM, TITLE_MM, TITLE_BLOCK_W - 2 * PAD_MM,
+    add_fit(out, d->title, x + CELL_PAD_MM, rule - CELL_PAD_MM - DESCENT * TITLE_MM, TITLE_MM, TITLE_BLOCK_W - 2 * CELL_PAD_MM,
             true, "title");
     double at = x;
     for (const cell& c : cells) {
         if (at > x)
             out->lines.push_back({layer::title_block, pen::thin, at, rule, at, y1});
-        out->texts.push_back({layer::title_block, at + PAD_MM, rule + PAD_MM + ASCENT * LABEL_MM, LABEL_MM,
+        out->texts.push_back({layer::title_block, at + CELL_PAD_MM, rule + CELL_PAD_MM + ASCENT * LABEL_MM, LABEL_MM,
                               align::start, false, false, c.label, text_width(c.label, LABEL_MM, false), "label",
                               -1});
-        add_fit(out, c.value, at + PAD_MM, y1 - PAD_MM - DESCENT * NORMAL_TYPE.text, NORMAL_TYPE.text,
-                c.w - 2 * PAD_MM, false, c.cls);
+        add_fit(out, c.value, at + CELL_PAD_MM, y1 - CELL_PAD_MM - DESCENT * NORMAL_TYPE.text, NORMAL_TYPE.text,
+                c.w - 2 * CELL_PAD_MM, false, c.cls);
         at += c.w;
     }
 }

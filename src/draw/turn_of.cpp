@@ -1,13 +1,15 @@
-#include "draw/sheet.h"
+#include "draw/draw.h"
 
 namespace draw {
 
 namespace {
 
+constexpr int FULL_TURN_FIVES = 72;
+
 // cos and sin of 0, 5, ..., 355 degrees, the nearest doubles, written out
 // so that no C library's own cos and sin have a say.
 // clang-format off
-constexpr turn TURNS[FULL_TURN_FIVES] = {
+constexpr turn BY_FIVES[FULL_TURN_FIVES] = {
     {1.0, 0.0},   // 0
     {0.9961946980917455, 0.08715574274765818},   // 5
     {0.984807753012208, 0.17364817766693036},   // 10
@@ -88,7 +90,7 @@ constexpr turn TURNS[FULL_TURN_FIVES] = {
 turn turn_of(int fives)
 {
     const int k = fives % FULL_TURN_FIVES;
-    return TURNS[k < 0 ? k + FULL_TURN_FIVES : k];
+    return BY_FIVES[k < 0 ? k + FULL_TURN_FIVES : k];
 }
 
 }  // namespace draw

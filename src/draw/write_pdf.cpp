@@ -38,7 +38,7 @@ namespace draw {
 namespace {
 
 constexpr double PT_PER_MM = 72.0 / MM_PER_IN;     // PDF's unit, the point
-constexpr int MAX_DASHES = 8;
+constexpr int MAX_PDF_DASHES = 8;
 constexpr double FULL_TURN_RAD = 2.0 * std::numbers::pi;
 constexpr double SAME_WIDTH_MM = 0.001;     // a font this close to the width laid out is not stretched
 
@@ -69,9 +69,9 @@ void use_pen(cairo_t* c, pen p)
     const pen_style& s = PENS[static_cast<int>(p)];
     cairo_set_source_rgb(c, s.red ? RED_R : 0.0, 0.0, 0.0);
     cairo_set_line_width(c, s.width);
-    double dash[MAX_DASHES];
+    double dash[MAX_PDF_DASHES];
     int n = 0;
-    for (const char* q = s.dashes; q != nullptr && *q != '\0' && n < MAX_DASHES;) {
+    for (const char* q = s.dashes; q != nullptr && *q != '\0' && n < MAX_PDF_DASHES;) {
         char* end;
         dash[n++] = std::strtod(q, &end);
         q = end;

@@ -7,6 +7,7 @@ namespace draw {
 namespace {
 
 constexpr const char* INK = "black";
+constexpr const char* ANCHOR[] = {"start", "middle", "end"};   // by enum class align
 
 // Returns text with the characters XML gives a meaning escaped.
 std::string escaped(const std::string& text)
@@ -45,7 +46,6 @@ bool class_of(std::FILE* f, const char* cls, int index)
 
 bool text(std::FILE* f, const sheet_text* t)
 {
-    static const char* const ANCHOR[] = {"start", "middle", "end"};
     bool ok = std::fputs("<text", f) >= 0 && class_of(f, t->cls, t->index)
         && std::fprintf(f, " x=\"%.3f\" y=\"%.3f\" font-size=\"%g\"", t->x, t->y, t->size) >= 0;
     if (t->a != align::start)

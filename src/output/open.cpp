@@ -186,7 +186,7 @@ bool follow_folders(const std::string& path, int* hops, std::string* folder, int
             ok = ++*hops <= MAX_LINKS && read_link(*fd, c, &text);
             if (ok && text[0] == '/') {
                 ok = move_to(fd, hold_folder(AT_FDCWD, "/", true));
-                done = "/";
+                done.assign(1, '/');        // not = "/": g++ 12 -O3 warns of a false overlap there
             }
             push_components(text, &walk);
         }

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "draw/sheet.h"
+#include "draw/draw.h"
 #include "support.h"
 
 namespace drawtest {
@@ -51,6 +51,7 @@ struct made {
     draw::options o;
     draw::drawing d;
     draw::sheet s;
+    draw::plan_outcome got;
     bool planned;       // the sheet fits
 };
 
@@ -64,7 +65,8 @@ inline void make(const char* name, std::vector<const char*> args, made* m, bool 
     m->r = {};
     ASSERT_EQ(report::read_report(name, &m->r).status, report::read::ok);
     m->d = draw::drawing_of(&m->r, &m->o, part::overlaps(&m->r));
-    m->planned = plan && draw::plan_sheet(&m->d, &m->o, &m->s);
+    m->got = plan ? draw::plan_sheet(&m->d, &m->o, &m->s) : draw::plan_outcome{};
+    m->planned = plan && m->got.what == draw::planned::ok;
 }
 
 }  // namespace drawtest

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "draw/sheet.h"
+#include "draw/draw.h"
 
 namespace {
 
@@ -68,12 +68,11 @@ TEST(SegmentMeetsBox, ByHand)
 
 TEST(BoxClear, HolesCirclesLinesAndTexts)
 {
-    draw::scene sc;
-    draw::add_disc(&sc, {0.0, 0.0, 5.0});
-    sc.rings.push_back({0.0, 0.0, 20.0});
-    draw::add_seg(&sc, {-30.0, 0.0, 30.0, 0.0});
-    draw::add_box(&sc, {10.0, 10.0, 12.0, 12.0});
-    sc.text_gap = 1.5;
+    draw::scene sc(1.5);
+    sc.add_disc({0.0, 0.0, 5.0});
+    sc.add_ring({0.0, 0.0, 20.0});
+    sc.add_seg({-30.0, 0.0, 30.0, 0.0});
+    sc.add_box({10.0, 10.0, 12.0, 12.0});
     // clang-format off
     const struct { draw::box b; bool clear; const char* why; } rows[] = {
         {{6.0, 1.0, 8.0, 3.0}, true, "clear of all of it"},
@@ -88,11 +87,11 @@ TEST(BoxClear, HolesCirclesLinesAndTexts)
     };
     // clang-format on
     for (const auto& row : rows)
-        EXPECT_EQ(draw::box_clear(&sc, &row.b), row.clear) << row.why;
+        EXPECT_EQ(sc.box_clear(&row.b), row.clear) << row.why;
     // far beyond the squares of the grid, still held against what is there
-    draw::add_box(&sc, {1e15, 1e15, 1e15 + 2.0, 1e15 + 2.0});
+    sc.add_box({1e15, 1e15, 1e15 + 2.0, 1e15 + 2.0});
     const draw::box far = {1e15 + 1.0, 1e15 + 1.0, 1e15 + 3.0, 1e15 + 3.0};
-    EXPECT_FALSE(draw::box_clear(&sc, &far));
+    EXPECT_FALSE(sc.box_clear(&far));
 }
 
 }  // namespace

@@ -325,6 +325,10 @@ TEST_F(ZoltDraw, RefusesAPartBeyondTheRangeOfNumbers)
         EXPECT_EQ(r.err, std::string("zolt-draw: ") + row.report + ": the part lies too far out to draw\n")
             << row.why;
     }
+    // the report's name on one line, an escape sequence spelt out
+    const std::string odd = "far\n\x1b[7m.out";
+    write_file(odd, read_file("far.out"));
+    EXPECT_EQ(run_draw({odd}).err, "zolt-draw: far\\n\\x1b[7m.out: the part lies too far out to draw\n");
     EXPECT_FALSE(std::filesystem::exists("ZOLT.SVG"));
     EXPECT_FALSE(std::filesystem::exists("p.dxf"));
     const drawtest::run_result r = run_draw({"big.out", "--centre", "1e300,-1e300", "--start-angle", "45", "-o", "p.dxf"});
@@ -365,6 +369,13 @@ TEST_F(ZoltDraw, RefusesASheetThatDoesNotFit)
     EXPECT_EQ(run_draw({"--units", "mm", "--template", "--paper", "a3", "-o", "t.svg"}).status, 1)
         << "nor on A3, whose frame is 273 mm high";
     EXPECT_EQ(run_draw({"--units", "mm", "--scale", "1:2", "--paper", "a3", "-o", "t.svg"}).status, 0);
+    // a part of 2e300: the figures of its table are 300 digits long, wider
+    // than any paper; in the small type X's 305 figures alone are 501.1 mm
+    const std::string e300 = "+1" + std::string(300, '0') + ".0000";
+    const std::string one = with_line(with_line(EXAMPLE, 8, nullptr), 7, nullptr);
+    write_file("wide.out", with_line(with_line(one, 6, (" 0, 10.0000, " + e300 + ", +0.0000, 0.0000").c_str()), 1, ("Bolt circle diameter = 2" + std::string(300, '0') + ".0000").c_str()));
+    EXPECT_EQ(run_draw({"wide.out", "--paper", "tabloid"}).err,
+              "zolt-draw: the hole table does not fit on TABLOID: its columns are 549.5 mm wide\n");
     // a ring of 1e160: refused at once, its size told, nothing laid out
     write_file("huge.out", drawtest::golden_report("huge_ring_overlaps"));
     const drawtest::run_result r = run_draw({"huge.out", "--units", "in", "--template", "-o", "t.pdf"});

@@ -48,8 +48,11 @@ const FormatCase FORMAT_CASES[] = {
 
 TEST(FormatOf, EndingChoosesTheFormat)
 {
-    for (const FormatCase& c : FORMAT_CASES)
-        EXPECT_EQ(draw::format_of(c.name), c.format) << "name \"" << c.name << "\": " << c.why;
+    for (const FormatCase& c : FORMAT_CASES) {
+        draw::file_format f = draw::file_format::none;
+        cli::format_of(c.name, draw::ENDINGS, cli::ending_after::file_name, &f);
+        EXPECT_EQ(f, c.format) << "name \"" << c.name << "\": " << c.why;
+    }
 }
 
 // parse_args prints nothing on the paths below.

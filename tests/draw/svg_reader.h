@@ -11,7 +11,7 @@
 #include <expat.h>
 #include <gtest/gtest.h>
 
-#include "draw/sheet.h"
+#include "draw/draw.h"
 
 namespace drawtest {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "draw/sheet.h"
+#include "draw/draw.h"
 
 namespace {
 

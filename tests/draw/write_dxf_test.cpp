@@ -91,8 +91,9 @@ protected:
         write_file("ZOLT.OUT", report);
         m = std::make_unique<drawtest::made>();
         drawtest::make("ZOLT.OUT", args, m.get(), false);
+        const draw::dxf_plan x = draw::plan_dxf(&m->d);
         std::FILE* f = std::fopen("ZOLT.DXF", "w");
-        EXPECT_TRUE(draw::write_dxf(f, &m->d));
+        EXPECT_TRUE(draw::write_dxf(f, &x));
         std::fclose(f);
         return read_file("ZOLT.DXF");
     }

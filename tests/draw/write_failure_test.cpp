@@ -33,7 +33,11 @@ TEST_F(WriteFailure, EveryWriteIsChecked)
     } rows[] = {
         {[](std::FILE* f, const drawtest::made* d) { return draw::write_svg(f, &d->s); }, "SVG"},
         {[](std::FILE* f, const drawtest::made* d) { return draw::write_pdf(f, &d->s); }, "PDF"},
-        {[](std::FILE* f, const drawtest::made* d) { return draw::write_dxf(f, &d->d); }, "DXF"},
+        {[](std::FILE* f, const drawtest::made* d) {
+             const draw::dxf_plan x = draw::plan_dxf(&d->d);
+             return draw::write_dxf(f, &x);
+         },
+         "DXF"},
         {[](std::FILE* f, const drawtest::made* d) { return draw::write_csv(f, &d->d); }, "CSV"},
     };
     for (const auto& row : rows) {

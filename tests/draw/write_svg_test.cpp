@@ -480,7 +480,9 @@ TEST_F(WriteSvg, OddReportsStillMakeAPage)
     drawtest::made huge;
     const std::string err = support::capture_stderr([&] { drawtest::make("ZOLT.OUT", {}, &huge); });
     EXPECT_FALSE(huge.planned);
-    EXPECT_EQ(err.rfind("zolt-draw: the hole table does not fit on A4: its columns are ", 0), 0u) << err;
+    EXPECT_EQ(err, "") << "the layout says nothing: the run says why";
+    EXPECT_EQ(huge.got.what, draw::planned::table_too_wide);
+    EXPECT_GT(huge.got.w, 297.0) << "a column wider than the paper";
 }
 
 }  // namespace

@@ -1,0 +1,88 @@
+// The notes of a sheet and its scale bar: measured first, so that the
+// sheet can find them room, then set where it puts them.
+#include <algorithm>
+
+#include "draw/sheet.h"
+#include "text/text.h"
+
+namespace draw {
+
+namespace {
+
+constexpr double NOTE_PITCH_EM = 1.25;      // from one note's baseline to the next
+constexpr double BAR_MM = 100.0;            // the scale bar on a metric sheet
+constexpr double BAR_IN = 4.0;              // and on an inch sheet
+constexpr int TICKS = 10;                   // the bar in tenths: 10 mm, or 0.4 in
+constexpr double BAR_GAP_MM = 1.0;          // from the bar's words to the bar
+constexpr double BAR_H_MM = 1.2;
+constexpr double TICK_MM = 1.2;             // the bar's tenths, below it
+constexpr double TICK_GAP_MM = 0.4;         // from the tenths to the figures of its ends
+
+}  // namespace
+
+notes_plan measure_notes(const drawing* d, const options* o, paper_size p, type_size t)
+{
+    const geometry::layout* r = d->r;
+    notes_plan n = {{}, false, t, 0.0, 0.0, 0.0, "", "", 0.0, 0.0};
+    n.lines.push_back(text::format("SPACING %.4f ALONG THE BOLT CIRCLE", r->spacing));
+    const int w = part::least_web(r);
+    if (w < 0)
+        n.lines.push_back("LEAST WEB: NONE, ONE HOLE");
+    else
+        n.lines.push_back(text::format("LEAST WEB %.4f, HOLES %d AND %d", part::web_after(r, w), w, part::next_hole(r, w)));
+    n.lines.push_back(text::format("STOCK \u00d8 %.4f MIN., %.4f RECOMMENDED", r->min_stock, r->rec_stock));
+    n.lines.push_back(text::format("BOLT CIRCLE CENTRE %.4f, %.4f", d->work.cx, d->work.cy));
+    n.lines.push_back(text::format("START ANGLE %.4f\u00b0", d->work.angle_deg));
+    if (distinct_sizes(r) > MAX_CALLOUTS)
+        n.lines.push_back("HOLE DIAMETERS IN THE TABLE");
+    if (o->as_template)
+        n.lines.push_back("PRINT AT 100 %, NOT FIT TO PAGE");
+    if (d->marks.any) {
+        n.lines.push_back("HOLES OVERLAP");
+        n.overlap_note = true;
+    }
+    // the bar in the sheet's unit, else the paper's
+    const bool inch = o->units == unit::in || (o->units == unit::none && p.inch);
+    n.bar_mm = inch ? BAR_IN * MM_PER_IN : BAR_MM;
+    n.bar_end = inch ? "4 in" : "100 mm";
+    n.bar_words = "THIS BAR IS " + n.bar_end + " ON A TRUE PRINT";
+    for (const std::string& line : n.lines)
+        n.w = std::max(n.w, text_width(line.c_str(), t.text, n.overlap_note && &line == &n.lines.back()));
+    n.h = static_cast<double>(n.lines.size()) * NOTE_PITCH_EM * t.text;
+    n.bar_w = std::max(n.bar_mm, text_width(n.bar_words.c_str(), t.text, false));
+    n.bar_h = (ASCENT + DESCENT) * t.text + BAR_GAP_MM + BAR_H_MM + TICK_MM + TICK_GAP_MM
+        + (ASCENT + DESCENT) * t.text;
+    return n;
+}
+
+void notes_at(const notes_plan* n, double x, double y, double bx, double by, sheet* out)
+{
+    const double size = n->type.text;
+    const double pitch = NOTE_PITCH_EM * size;
+    double base = y + ASCENT * size;
+    for (std::size_t k = 0; k < n->lines.size(); k++, base += pitch) {
+        const bool red = n->overlap_note && k + 1 == n->lines.size();
+        out->texts.push_back({layer::notes, x, base, size, align::start, red, red, n->lines[k],
+                              text_width(n->lines[k].c_str(), size, red), red ? "overlap-note" : "note", -1});
+    }
+    // the scale bar: its words, the bar, tenths below it, its ends' figures
+    x = bx;
+    base = by + ASCENT * size;
+    out->texts.push_back({layer::scale_bar, x, base, size, align::start, false, false, n->bar_words,
+                          text_width(n->bar_words.c_str(), size, false), nullptr, -1});
+    const double top = base + DESCENT * size + BAR_GAP_MM;
+    const double x1 = x + n->bar_mm;
+    out->fills.push_back({layer::scale_bar, 4, {x, x1, x1, x}, {top, top, top + BAR_H_MM, top + BAR_H_MM}, false, "bar"});
+    const double under = top + BAR_H_MM;
+    for (int k = 0; k <= TICKS; k++) {
+        const double tx = x + n->bar_mm * k / TICKS;
+        out->lines.push_back({layer::scale_bar, pen::thin, tx, under, tx, under + TICK_MM});
+    }
+    const double figures = under + TICK_MM + TICK_GAP_MM + ASCENT * size;
+    out->texts.push_back({layer::scale_bar, x, figures, size, align::start, false, false, "0",
+                          text_width("0", size, false), nullptr, -1});
+    out->texts.push_back({layer::scale_bar, x1, figures, size, align::end, false, false, n->bar_end,
+                          text_width(n->bar_end.c_str(), size, false), nullptr, -1});
+}
+
+}  // namespace draw
