@@ -42,7 +42,10 @@ bool drill(const options* o)
         return text::fail(PROGNAME, "%s: %s", text::at(o->report, report::FIRST_HOLE_LINE + m.hole).c_str(),
                           part::misplaced_note(r, &m).c_str());
     notes said;
-    if (!spoken(&said, plan_holes(r, o, p, &said)))
+    std::vector<tool_row> rows;
+    if (o->tools_file != nullptr && !spoken(&said, read_tools(o->tools_file, &rows, &said)))
+        return false;
+    if (!spoken(&said, plan_holes(r, o, p, &said, o->tools_file != nullptr ? &rows : nullptr)))
         return false;
     said = {};
     const std::vector<geometry::hole_pair> pairs = part::overlaps(r);
