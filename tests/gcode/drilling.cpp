@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <numbers>
 #include <set>
@@ -255,6 +257,21 @@ std::vector<std::string> args_of(const job& j)
     if (!j.shop.empty())
         add("--tools", "tools.csv");
     return a;
+}
+
+support::run_result run_job(const job& j, const char* output, const std::vector<std::string>& more)
+{
+    const std::filesystem::path folder = std::filesystem::path(j.report_name).parent_path();
+    if (!folder.empty())
+        std::filesystem::create_directories(folder);
+    std::ofstream(j.report_name, std::ios::binary) << j.report;
+    if (!j.shop.empty())
+        std::ofstream("tools.csv", std::ios::binary) << tools_csv(j);
+    std::vector<std::string> args = {j.report_name, "-o", output};
+    const std::vector<std::string> given = args_of(j);
+    args.insert(args.end(), given.begin(), given.end());
+    args.insert(args.end(), more.begin(), more.end());
+    return gcodetest::run_gcode(args);
 }
 
 std::vector<job> jobs(control c)

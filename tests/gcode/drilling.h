@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support.h"
+
 namespace drilling {
 
 enum class control {
@@ -68,6 +70,10 @@ double spin_up_of(const job& j);
 
 // The command line that asks for j, after the report and -o.
 std::vector<std::string> args_of(const job& j);
+
+// Writes j's report (and its tools file) in the current folder and runs
+// the built zolt-gcode for it with -o output, then args_of(j), then more.
+support::run_result run_job(const job& j, const char* output, const std::vector<std::string>& more = {});
 
 // The jobs every reader runs, for the control c.
 std::vector<job> jobs(control c);

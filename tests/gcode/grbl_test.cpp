@@ -114,17 +114,7 @@ void grbl_takes(const job& j, const std::vector<std::string>& words)
 // Runs zolt-gcode for j, -o prog.nc and more; returns its run.
 support::run_result run_job(const job& j, const std::vector<std::string>& more = {})
 {
-    const std::filesystem::path folder = std::filesystem::path(j.report_name).parent_path();
-    if (!folder.empty())
-        std::filesystem::create_directories(folder);
-    std::ofstream(j.report_name, std::ios::binary) << j.report;
-    if (!j.shop.empty())
-        std::ofstream("tools.csv", std::ios::binary) << drilling::tools_csv(j);
-    std::vector<std::string> args = {j.report_name, "-o", "prog.nc"};
-    const std::vector<std::string> given = drilling::args_of(j);
-    args.insert(args.end(), given.begin(), given.end());
-    args.insert(args.end(), more.begin(), more.end());
-    return gcodetest::run_gcode(args);
+    return drilling::run_job(j, "prog.nc", more);
 }
 
 class Grbl : public support::TempDirTest {

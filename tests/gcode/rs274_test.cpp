@@ -185,17 +185,7 @@ bool run_rs274(const std::filesystem::path& folder)
 // Runs zolt-gcode for j and rs274 on its program; returns the program.
 std::string program_for(const job& j, std::string* canon, const std::vector<std::string>& extra = {})
 {
-    const std::filesystem::path folder = std::filesystem::path(j.report_name).parent_path();
-    if (!folder.empty())
-        std::filesystem::create_directories(folder);
-    std::ofstream(j.report_name, std::ios::binary) << j.report;
-    if (!j.shop.empty())
-        std::ofstream("tools.csv", std::ios::binary) << drilling::tools_csv(j);
-    std::vector<std::string> args = {j.report_name, "-o", "prog.ngc"};
-    const std::vector<std::string> more = drilling::args_of(j);
-    args.insert(args.end(), more.begin(), more.end());
-    args.insert(args.end(), extra.begin(), extra.end());
-    const support::run_result r = gcodetest::run_gcode(args);
+    const support::run_result r = drilling::run_job(j, "prog.ngc", extra);
     EXPECT_EQ(r.status, 0) << j.why << ": " << r.err;
     const std::string program = support::read_file("prog.ngc");
     // rs274 knows no fanuc program number: that line is checked as text
