@@ -20,27 +20,6 @@ namespace {
 
 constexpr std::size_t MAX_WORDS = 16;
 
-// Returns true when err is whole lines of the program's, every one a
-// warning but, when refused, the last, which is not.
-bool well_said(const std::string& err, bool refused)
-{
-    const std::string head = std::string(draw::PROGNAME) + ": ";
-    const std::string warning = head + "warning: ";
-    int refusals = 0;
-    for (std::size_t at = 0; at < err.size();) {
-        const std::size_t end = err.find('\n', at);
-        if (end == std::string::npos || err.compare(at, head.size(), head) != 0)
-            return false;
-        if (err.compare(at, warning.size(), warning) != 0) {
-            if (!refused || end + 1 != err.size())
-                return false;
-            refusals++;
-        }
-        at = end + 1;
-    }
-    return refusals == (refused ? 1 : 0);
-}
-
 // Returns true when the drawing holds a figure that printf wrote for a nan
 // or an infinity: an SVG attribute's value, a DXF group's.
 bool not_a_number(const std::string& drawn, draw::file_format format)
@@ -87,18 +66,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
 {
     // the words up to a NUL NUL, then the report
-    std::vector<std::string> words(1);
-    std::size_t i = 0;
-    for (; i < size; i++) {
-        if (bytes[i] == '\0' && i + 1 < size && bytes[i + 1] == '\0') {
-            i += 2;
-            break;
-        }
-        if (bytes[i] == '\0')
-            words.emplace_back();
-        else
-            words.back() += static_cast<char>(bytes[i]);
-    }
+    std::vector<std::string> words;
+    const std::size_t i = command_line(bytes, size, &words);
     if (words.size() == 1 && words[0].empty())
         words.clear();
     if (words.size() > MAX_WORDS)
@@ -107,20 +76,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         if (w.find('/') != std::string::npos)
             return -1;              // every file stays in the scratch folder
     const scratch_run in_scratch;
-    std::FILE* f = std::fopen(report::REPORT_DEFAULT, "wb");
-    if (f == nullptr || std::fwrite(bytes + i, 1, size - i, f) != size - i || std::fclose(f) != 0)
-        std::abort();
-    std::vector<char*> argv = {const_cast<char*>(draw::PROGNAME)};
-    for (std::string& w : words)
-        argv.push_back(w.data());
-    const int argc = static_cast<int>(argv.size());
-    argv.push_back(nullptr);
+    write_whole(report::REPORT_DEFAULT, bytes + i, size - i);
+    std::vector<char*> argv = argv_of(draw::PROGNAME, &words);
+    const int argc = static_cast<int>(argv.size()) - 1;
 
     const int status = draw::run(argc, argv.data());
     const std::string err = in_scratch.err();
     if (status != 0 && status != 1 && status != 2)
         std::abort();
-    if (!well_said(err, status != 0))
+    if (!well_said(err, draw::PROGNAME, status != 0))
         std::abort();
     if (status == 0)
         check_drawing(argc, argv.data(), &in_scratch);

@@ -23,27 +23,6 @@ namespace {
 constexpr std::size_t MAX_WORDS = 16;
 constexpr double WEB_TOL_PER_BCD = 1e-9;    // what a circle asked for may leave of a web, at most
 
-// Returns true when err is whole lines of the program's, every one a
-// warning but, when refused, the last, which is not.
-bool well_said(const std::string& err, bool refused)
-{
-    const std::string head = std::string(fit::PROGNAME) + ": ";
-    const std::string warning = head + "warning: ";
-    int refusals = 0;
-    for (std::size_t at = 0; at < err.size();) {
-        const std::size_t end = err.find('\n', at);
-        if (end == std::string::npos || err.compare(at, head.size(), head) != 0)
-            return false;
-        if (err.compare(at, warning.size(), warning) != 0) {
-            if (!refused || end + 1 != err.size())
-                return false;
-            refusals++;
-        }
-        at = end + 1;
-    }
-    return refusals == (refused ? 1 : 0);
-}
-
 // The web property, worked out again from the parsed command line.
 void check_web(int argc, char** argv)
 {
@@ -78,38 +57,23 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
 {
     // the words up to a NUL NUL, then the data file
-    std::vector<std::string> words(1);
-    std::size_t i = 0;
-    for (; i < size; i++) {
-        if (bytes[i] == '\0' && i + 1 < size && bytes[i + 1] == '\0') {
-            i += 2;
-            break;
-        }
-        if (bytes[i] == '\0')
-            words.emplace_back();
-        else
-            words.back() += static_cast<char>(bytes[i]);
-    }
+    std::vector<std::string> words;
+    const std::size_t i = command_line(bytes, size, &words);
     if (words.size() > MAX_WORDS)
         return -1;
     for (const std::string& w : words)
         if (w.find('/') != std::string::npos)
             return -1;              // every file stays in the scratch folder
     const scratch_run in_scratch;
-    std::FILE* f = std::fopen(data::DATA_NAME, "wb");
-    if (f == nullptr || std::fwrite(bytes + i, 1, size - i, f) != size - i || std::fclose(f) != 0)
-        std::abort();
-    std::vector<char*> argv = {const_cast<char*>(fit::PROGNAME)};
-    for (std::string& w : words)
-        argv.push_back(w.data());
-    const int argc = static_cast<int>(argv.size());
-    argv.push_back(nullptr);
+    write_whole(data::DATA_NAME, bytes + i, size - i);
+    std::vector<char*> argv = argv_of(fit::PROGNAME, &words);
+    const int argc = static_cast<int>(argv.size()) - 1;
 
     const int status = fit::run(argc, argv.data());
     const std::string err = in_scratch.err();
     if (status != 0 && status != 1 && status != 2)
         std::abort();
-    if (!well_said(err, status != 0))
+    if (!well_said(err, fit::PROGNAME, status != 0))
         std::abort();
     if (status == 0)
         check_web(argc, argv.data());

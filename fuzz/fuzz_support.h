@@ -185,6 +185,62 @@ public:
     }
 };
 
+// Splits a whole run's input: the bytes up to the first NUL NUL are the
+// command line, words cut at each NUL, into *words; returns where the file
+// that follows begins (size when there is none).
+inline std::size_t command_line(const std::uint8_t* bytes, std::size_t size, std::vector<std::string>* words)
+{
+    words->assign(1, "");
+    for (std::size_t i = 0; i < size; i++) {
+        if (bytes[i] == '\0' && i + 1 < size && bytes[i + 1] == '\0')
+            return i + 2;
+        if (bytes[i] == '\0')
+            words->emplace_back();
+        else
+            words->back() += static_cast<char>(bytes[i]);
+    }
+    return size;
+}
+
+// Returns argv as main gets it: progname, the words, a null.
+inline std::vector<char*> argv_of(const char* progname, std::vector<std::string>* words)
+{
+    std::vector<char*> argv = {const_cast<char*>(progname)};
+    for (std::string& w : *words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+// Writes n bytes as the file name, whole.
+inline void write_whole(const char* name, const std::uint8_t* bytes, std::size_t n)
+{
+    std::FILE* f = std::fopen(name, "wb");
+    if (f == nullptr || std::fwrite(bytes, 1, n, f) != n || std::fclose(f) != 0)
+        std::abort();
+}
+
+// Returns true when err is whole lines of progname's, every one a warning
+// ("PROG: warning: ...") but, when refused, the last, which is not.
+inline bool well_said(const std::string& err, const char* progname, bool refused)
+{
+    const std::string head = std::string(progname) + ": ";
+    const std::string warning = head + "warning: ";
+    int refusals = 0;
+    for (std::size_t at = 0; at < err.size();) {
+        const std::size_t end = err.find('\n', at);
+        if (end == std::string::npos || err.compare(at, head.size(), head) != 0)
+            return false;
+        if (err.compare(at, warning.size(), warning) != 0) {
+            if (!refused || end + 1 != err.size())
+                return false;
+            refusals++;
+        }
+        at = end + 1;
+    }
+    return refusals == (refused ? 1 : 0);
+}
+
 // Returns what is left to read in f.
 inline std::string rest_of(std::FILE* f)
 {

@@ -6,8 +6,10 @@
 // but on grbl, M30 last before it, no line of 80 characters or more, no
 // number "-0.0000", the unit and the work offset asked for once each before
 // any move, the spindle stopped before every tool change, started (or asked
-// for by hand) after it, on grbl no cycle, tool change or length offset, and
-// on fanuc comments in an old control's characters only.
+// for by hand) after it, the length offset cancelled only after the return,
+// on grbl no cycle, tool change, length offset or M1 and one program per
+// tool unless asked, and on fanuc every block numbered unless asked (three
+// decimals in mm) and comments in an old control's characters only.
 //
 // Input: the words of the command line, each ended by a NUL or a line feed.
 #include <cmath>
@@ -65,7 +67,12 @@ void check_options(const gcode::options* o)
     // one depth, one feed, one spindle
     if ((o->depth > 0.0) == (o->through > 0.0) || !none_or(o->depth) || !none_or(o->through))
         std::abort();
-    if ((o->feed > 0.0) == (o->feed_per_rev > 0.0) || !none_or(o->feed) || !none_or(o->feed_per_rev))
+    // with the shop's tools, the rows may give the feed and the speed
+    const bool rows = o->tools_file != nullptr;
+    if ((!rows && (o->feed > 0.0) == (o->feed_per_rev > 0.0)) || !none_or(o->feed) || !none_or(o->feed_per_rev)
+        || (o->feed > 0.0 && o->feed_per_rev > 0.0))
+        std::abort();
+    if ((o->spindle == gcode::speed::rows) != (rows && o->rpm == 0 && o->surface_speed == 0.0))
         std::abort();
     if (o->feed_per_rev > 0.0 && o->spindle == gcode::speed::by_hand)
         std::abort();
@@ -93,6 +100,16 @@ void check_options(const gcode::options* o)
     if (!std::isfinite(o->work.angle_deg) || !(std::fabs(o->work.cx) <= gcode::MAX_NUMBER)
         || !(std::fabs(o->work.cy) <= gcode::MAX_NUMBER))
         std::abort();
+    // the habits of each control
+    if (!(o->spin_up >= 0.0 && o->spin_up <= gcode::MAX_SPIN_UP_S) || !(std::fabs(o->tool_change_z) <= gcode::MAX_NUMBER))
+        std::abort();
+    if (o->park && !(std::fabs(o->park_x) <= gcode::MAX_NUMBER && std::fabs(o->park_y) <= gcode::MAX_NUMBER))
+        std::abort();
+    if ((o->one_program && o->ctl != gcode::control::grbl) || (o->block_numbers && o->ctl != gcode::control::fanuc)
+        || (o->optional_stop && o->ctl == gcode::control::grbl))
+        std::abort();
+    if ((o->peck_all || o->chip_break) && o->peck == 0.0 && o->tools_file == nullptr)
+        std::abort();
 }
 
 bool has_word(const std::string& line, const char* w)
@@ -104,7 +121,80 @@ bool has_word(const std::string& line, const char* w)
     return false;
 }
 
-// Writes the program for the parsed options and checks its shape.
+// Returns line without fanuc's block number, "N10 ".
+std::string unnumbered(const std::string& line)
+{
+    if (line.size() < 2 || line[0] != 'N' || line[1] < '0' || line[1] > '9')
+        return line;
+    return line.substr(line.find(' ') + 1);
+}
+
+// Checks the shape of one program of ntools tools.
+void check_text(const gcode::options* o, const std::string& text, int ntools)
+{
+    const bool grbl = o->ctl == gcode::control::grbl;
+    if (grbl ? text.find('%') != std::string::npos || !text.ends_with("\nM30\n")
+             : text.rfind("%\n", 0) != 0 || !text.ends_with("M30\n%\n"))
+        std::abort();
+    const std::string unit = o->units == gcode::unit::in ? "G20" : "G21";
+    const std::string wcs = "G" + std::to_string(o->wcs);
+    const bool three = o->ctl == gcode::control::fanuc && o->units == gcode::unit::mm;
+    std::istringstream in(text);
+    int cycles = 0, changes = 0, starts = 0, setup = 0;
+    bool moved = false, stopped = true, offset_on = false, returned = false;
+    for (std::string whole; std::getline(in, whole);) {
+        if (whole.size() > MAX_LINE)
+            std::abort();
+        const bool block = whole != "%" && whole[0] != 'O' && whole[0] != '(';
+        if ((unnumbered(whole) != whole) != (block && o->block_numbers))
+            std::abort();                   // fanuc's blocks numbered, and only they
+        const std::string line = unnumbered(whole);
+        const std::string code = line.substr(0, line.find('('));
+        // a comment may hold a name; a number never reads -0.0000
+        if (code.find(three ? "-0.000" : "-0.0000") != std::string::npos)
+            std::abort();
+        if (o->ctl == gcode::control::fanuc && code.size() < line.size()
+            && line.substr(code.size() + 1, line.size() - code.size() - 2)
+                    .find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .,=_-")
+                != std::string::npos)
+            std::abort();
+        if (line == unit || line == wcs) {
+            if (moved)
+                std::abort();
+            setup++;
+        }
+        // the length offset cancelled only after the return to the reference point
+        if (has_word(line, "G49") && offset_on && !returned)
+            std::abort();
+        offset_on = (offset_on || has_word(line, "G43")) && !has_word(line, "G49");
+        if (has_word(line, "G0") || has_word(line, "G1"))
+            returned = line == "G53 G0 Z0";
+        returned = returned || line == "G91 G28 Z0";
+        moved = moved || has_word(line, "G0") || has_word(line, "G1");
+        if (grbl && (code.find("G8") != std::string::npos || has_word(line, "G73") || has_word(line, "M6") || code.find("G43") != std::string::npos || has_word(line, "G49") || code.find('T') != std::string::npos || has_word(line, "M1")))
+            std::abort();
+        cycles += code.rfind("G98 G8", 0) == 0 || code.rfind("G98 G73", 0) == 0;
+        if (has_word(line, "M5"))
+            stopped = true;
+        if (has_word(line, "M3") || line == "M0 (START THE SPINDLE, THEN RESUME)"
+            || line == "M0 (MSG, START THE SPINDLE, THEN RESUME)") {
+            stopped = false;
+            starts++;
+        }
+        if (has_word(line, "M6") || line.rfind("M0 (FIT T", 0) == 0
+            || line.rfind("M0 (STOP THE SPINDLE, FIT T", 0) == 0) {
+            if (!stopped)
+                std::abort();
+            changes++;
+        }
+        if (has_word(line, "G1") && stopped)
+            std::abort();
+    }
+    if (setup != 2 || starts != ntools || changes != ntools || cycles != (grbl ? 0 : ntools))
+        std::abort();
+}
+
+// Writes the programs for the parsed options and checks the shape of each.
 void check_program(const gcode::options* o, const scratch_run& in_scratch)
 {
     static gcode::plan p;
@@ -118,63 +208,21 @@ void check_program(const gcode::options* o, const scratch_run& in_scratch)
             std::abort();                   // each note one line
     if (!planned)
         return;
+    if (p.ntools != (o->spot_depth > 0.0 ? 3 : 2))
+        std::abort();
     p.title = "three (holes)";
-    std::FILE* f = std::tmpfile();
-    if (f == nullptr || !gcode::write_program(f, &r, o, &p))
+    const int programs = gcode::program_count(o, &p);
+    if (programs != (gcode::per_tool(o) ? p.ntools : 1))
         std::abort();
-    std::rewind(f);
-    const std::string text = rest_of(f);
-    std::fclose(f);
-    const bool grbl = o->ctl == gcode::control::grbl;
-    if (grbl ? text.find('%') != std::string::npos || !text.ends_with("\nM30\n")
-             : text.rfind("%\n", 0) != 0 || !text.ends_with("\nM30\n%\n"))
-        std::abort();
-    const std::string unit = o->units == gcode::unit::in ? "G20" : "G21";
-    const std::string wcs = "G" + std::to_string(o->wcs);
-    std::istringstream in(text);
-    int cycles = 0, changes = 0, starts = 0, setup = 0;
-    bool moved = false, stopped = true;
-    for (std::string line; std::getline(in, line);) {
-        if (line.size() > MAX_LINE)
+    for (int k = 0; k < programs; k++) {
+        std::FILE* f = std::tmpfile();
+        if (f == nullptr || !gcode::write_program(f, &r, o, &p, k))
             std::abort();
-        const std::string code = line.substr(0, line.find('('));
-        // a comment may hold a name; a number never reads -0.0000
-        if (code.find("-0.0000") != std::string::npos)
-            std::abort();
-        if (o->ctl == gcode::control::fanuc && code.size() < line.size()
-            && line.substr(code.size() + 1, line.size() - code.size() - 2)
-                    .find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .,=_-")
-                != std::string::npos)
-            std::abort();
-        if (line == unit || line == wcs) {
-            if (moved)
-                std::abort();
-            setup++;
-        }
-        moved = moved || has_word(line, "G0") || has_word(line, "G1");
-        if (grbl && (code.find("G8") != std::string::npos || has_word(line, "M6") || code.find("G43") != std::string::npos || has_word(line, "G49") || code.find('T') != std::string::npos))
-            std::abort();
-        cycles += code.rfind("G98 G8", 0) == 0;
-        if (has_word(line, "M5"))
-            stopped = true;
-        if (has_word(line, "M3") || line == "M0 (START THE SPINDLE, THEN RESUME)") {
-            stopped = false;
-            starts++;
-        }
-        if (has_word(line, "M6") || line.rfind("M0 (FIT T", 0) == 0
-            || line.rfind("M0 (STOP THE SPINDLE, FIT T", 0) == 0) {
-            if (!stopped)
-                std::abort();
-            changes++;
-        }
-        if (has_word(line, "G1") && stopped)
-            std::abort();
+        std::rewind(f);
+        const std::string text = rest_of(f);
+        std::fclose(f);
+        check_text(o, text, programs == 1 ? p.ntools : 1);
     }
-    const int tools = p.ntools;
-    if (setup != 2 || starts != tools || changes != (grbl ? tools - 1 : tools) || cycles != (grbl ? 0 : tools))
-        std::abort();
-    if (tools != (o->spot_depth > 0.0 ? 3 : 2))
-        std::abort();
 }
 
 }  // namespace

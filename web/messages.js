@@ -73,6 +73,8 @@ export function show_gcode(g, report, missing, reporter)
         why = 'withheld: fill in ' + missing.map(needed_name).join('; ');
     else if (g.status !== 0)
         why = 'withheld: zolt-gcode refused, see the G-code options';
+    else if (!g.files[GCODE_NAME])
+        why = 'withheld: on Grbl zolt-gcode writes one program per tool; tick \u201cOne program\u201d for one file';
     const lines = g ? lines_of(g.stderr) : [];
     if (g && g.crash)
         lines.push(crash_text('gcode', g));

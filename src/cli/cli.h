@@ -21,7 +21,7 @@
 namespace cli {
 
 constexpr int EXIT_USAGE = 2;               // the command line was wrong; nothing was read
-constexpr int MAX_OPTIONS = 32;             // a tool's own options, at most
+constexpr int MAX_OPTIONS = 48;             // a tool's own options, at most
 
 // What a command line asks for.
 enum class args {

@@ -45,6 +45,7 @@ enum class speed {
     rpm,        // --spindle: one S for every tool
     surface,    // --surface-speed: each tool's S from its diameter
     by_hand,    // --spindle-by-hand: the program stops for the user to start it
+    rows,       // none on the command line: each tool's speed from its row in --tools
 };
 
 enum class coolant {
@@ -56,11 +57,16 @@ enum class coolant {
 // Every length and feed is written with four decimals and at most four
 // digits before the point, eight digits in all, as the controls read them.
 constexpr double MAX_NUMBER = 9999.9999;
+constexpr int NUMBER_DECIMALS = 4;
+constexpr int FANUC_MM_DECIMALS = 3;        // a Fanuc-style control's least increment in mm
 constexpr double LEAST_NUMBER = 0.0001;             // the least positive value four decimals write
 constexpr std::size_t NUMBER_CAP = 16;  // "-9999.9999" and its NUL, with room to spare
 constexpr long MAX_TOOL = 9999;         // tool and length-offset numbers, T and H
 constexpr long MAX_SPINDLE = 99999;     // revolutions per minute, S
 constexpr long MAX_PROGRAM_NUMBER = 9999;   // fanuc's O0001 to O9999
+constexpr double FLAT_POINT_DEG = 180.0;    // the widest point angle: a flat bottom
+constexpr double MAX_SPIN_UP_S = 999.0;     // the longest wait for a spindle, seconds
+constexpr double MS_PER_S = 1000.0;         // a wait is kept to the millisecond; fanuc's G4 P counts them
 constexpr int FIRST_WCS = 54;           // G54 to G59
 constexpr int LAST_WCS = 59;
 
@@ -83,12 +89,23 @@ struct options {
     double retract;         // the R plane, positive
     double clearance;       // safe Z for rapid moves, at least retract
     double peck;            // G83 peck; 0 for G81
+    bool peck_all;          // every drill pecks, not only those deeper than 3 diameters
+    bool chip_break;        // G73 instead of G83
     double spot_depth;      // spot every hole this deep first; 0 for no spot drill
     long spot_tool;         // the spot drill's number; 0 for the one after the last drill
     long first_tool;        // the number of the first drill, 1 to MAX_TOOL
     long program_number;    // fanuc's O number
     part::frame work;       // where the bolt circle's centre is and how the ring is turned
     bool allow_overlap;     // write the program even when holes overlap
+    const char* tools_file; // the shop's tools, a CSV; null for none
+    double match_tolerance; // how far a tool's diameter may lie from a hole's; 0: to four decimals
+    double spin_up;         // seconds of dwell after each spindle start; 0 for none
+    bool optional_stop;     // M1 after each tool but the last
+    bool block_numbers;     // fanuc's N10, N20, ...
+    bool one_program;       // grbl: one program with every tool, not one per tool
+    double tool_change_z;   // grbl's machine Z of a tool change in one program
+    bool park;              // end at park_x, park_y in machine coordinates
+    double park_x, park_y;
     cli::part_size size;    // --stock, --bore and --thickness; 0 each when not given
 };
 
@@ -109,13 +126,16 @@ bool number_text(double v, char* text);
 
 // One tool and the holes it makes.
 struct tool {
-    long number;            // T and H
+    long number;            // T
+    long h;                 // the length offset's register, H
     double d;               // the drill's diameter, as the report gives it; for
                             // the spot drill, the width of its spot
     bool spot;              // the spot drill, a 90 degree point, before the drills
     double depth;           // below Z0
     long s;                 // revolutions per minute; 0 when set by hand
     double f;               // feed per minute
+    double q;               // the peck; 0 for one feed to the depth
+    int row;                // the line of its row in o's tools file; 0 from the command line
     int first;              // its holes are hole[first .. first + count)
     int count;
 };
@@ -137,15 +157,44 @@ struct notes {
     std::string failure;        // empty while it goes on
 };
 
+// One row of the shop's tools file (--tools): a drill and what the shop
+// knows of it. A value not given is 0.
+struct tool_row {
+    long line;              // its line in the file, for messages and the header
+    double d;               // the drill's diameter
+    long number;            // T
+    long h;                 // the length offset's register
+    long rpm;
+    double surface_speed;
+    double feed;
+    double feed_per_rev;
+    double peck;
+    double point_deg;
+};
+constexpr int MAX_TOOL_ROWS = 1000;             // rows a tools file may hold
+
+// Reads the tools file name, a CSV whose header row names its columns
+// (diameter, and any of tool, h, rpm, surface_speed, feed, feed_per_rev,
+// peck, point_angle), into *rows; blank lines and lines that begin with '#'
+// are skipped, an empty field gives nothing. Returns false with said's
+// failure, "NAME:LINE: why", for a file that cannot be read, a column it
+// does not know, a value out of range, two ways to one speed or feed, or a
+// diameter given twice. Prints nothing.
+bool read_tools(const char* name, std::vector<tool_row>* rows, notes* said);
+
 // Sorts the holes of r that have a diameter into *p, one tool for each
 // distinct diameter, numbered from o's first tool, gives each its depth,
-// speed and feed, and puts each hole at its work coordinates. Adds to
+// speed, feed and peck, and puts each hole at its work coordinates. With
+// rows, the shop's tools (read_tools), each drill is the row of its
+// diameter, whose values win over o's; a diameter with no row is refused
+// with the list of them. Adds to
 // said's warnings one for each hole of diameter 0, which is not drilled, for
 // a drill that goes deeper than three times its diameter without pecking,
 // and for a speed cut down to o's max_rpm. Returns false, with said's
 // failure: no hole to drill, a hole, tool number, depth, speed or feed
 // beyond what the program can hold. Prints nothing.
-bool plan_holes(const geometry::layout* r, const options* o, plan* p, notes* said);
+bool plan_holes(const geometry::layout* r, const options* o, plan* p, notes* said,
+                const std::vector<tool_row>* rows = nullptr);
 
 // Adds to said's warnings one for each of the overlapping pairs of r
 // (part::overlaps) whose holes are both drilled. Returns true when there is
@@ -159,13 +208,30 @@ bool check_overlaps(const geometry::layout* r, const std::vector<geometry::hole_
 // or the report's file name when there is none. Prints nothing.
 std::string part_title(const char* report);
 
-// Writes the whole program for the plan to f. Returns false when a write
-// failed; prints nothing.
-bool write_program(std::FILE* f, const geometry::layout* r, const options* o, const plan* p);
+// Returns true when o's job is written as one program for each tool: on
+// grbl, unless o asks for one program.
+bool per_tool(const options* o);
 
-// Writes the program to o's output as the output module writes every file:
-// through a scratch file that replaces it only when all of it was written.
-// Returns false after printing one line on standard error.
+// Returns how many programs the job is written as: one for each tool, or
+// one.
+int program_count(const options* o, const plan* p);
+
+// Writes program k, of program_count, for the plan to f: the whole job, or
+// the k-th tool's in the order the job takes them. Returns false when a
+// write failed; prints nothing.
+bool write_program(std::FILE* f, const geometry::layout* r, const options* o, const plan* p, int k);
+
+// Returns the name of program k written to o's output: the output itself
+// for one program, else with "-T" and the k-th tool's number before its
+// ending ("part.nc" gives "part-T7.nc").
+std::string program_name(const options* o, const plan* p, int k);
+
+// Writes the programs to o's output as the output module writes every
+// file: each through a scratch file that replaces it only when all of it
+// was written; standard output takes them one after another. Refuses a name
+// that would overwrite the report or another file read. Prints the names of
+// a set of programs, one a line, on standard output once they are all
+// written. Returns false after printing one line on standard error.
 bool save_program(const geometry::layout* r, const options* o, const plan* p);
 
 }  // namespace gcode

@@ -17,7 +17,9 @@ constexpr const char* HELP =
     "                  (--spindle RPM | --surface-speed V | --spindle-by-hand)\n"
     "                  [options]\n"
     "Writes the program that drills the holes of a zolt report, one tool for\n"
-    "each diameter, smallest first.\n"
+    "each diameter, smallest first; on grbl one program per tool, OUTPUT-Tn,\n"
+    "their names printed one a line. With --tools, the feed and the speed\n"
+    "may come from the file's rows.\n"
     "\n"
     "  REPORT            the report to read (default {operand})\n"
     "  -o OUTPUT         the program to write (default {-o}); - for\n"
@@ -40,7 +42,10 @@ constexpr const char* HELP =
     "  --retract R       the R plane of the cycle (default 0.1 in, 2 mm)\n"
     "  --clearance C     safe Z for rapid moves, at least R (default 1 in,\n"
     "                    25 mm)\n"
-    "  --peck Q          peck drilling, G83, Q at a time (default G81)\n"
+    "  --peck Q          peck drilling, G83, Q at a time, for the drills that go\n"
+    "                    deeper than 3 diameters (default G81)\n"
+    "  --peck-all        every drill pecks, not only the deep ones\n"
+    "  --chip-break      pecks break the chip, G73, instead of coming out\n"
     "  --spot-depth S    spot every hole S deep with a 90 degree spot drill\n"
     "                    first (G82)\n"
     "  --spot-tool N     the spot drill's number (default: after the drills)\n"
@@ -55,6 +60,21 @@ constexpr const char* HELP =
     "  --bore B          a centre bore, judged against the report\n"
     "  --thickness T     the part's thickness: --through T unless --through or\n"
     "                    --depth is given\n"
+    "  --tools FILE      the shop's drills, a CSV with a header row: diameter\n"
+    "                    and any of tool, h, rpm, surface_speed, feed,\n"
+    "                    feed_per_rev, peck, point_angle; a row's values win\n"
+    "  --match-tolerance T  a drill fits a hole within T (default: to four\n"
+    "                    decimals)\n"
+    "  --spin-up SECONDS dwell after each spindle start (default 2 on grbl,\n"
+    "                    0 on linuxcnc and fanuc)\n"
+    "  --optional-stop   M1 after each tool (default on linuxcnc and fanuc)\n"
+    "  --no-optional-stop  no M1\n"
+    "  --no-block-numbers  fanuc's blocks without N10, N20, ...\n"
+    "  --one-program     grbl: one program for every tool, changed at\n"
+    "                    --tool-change-z, not one program per tool\n"
+    "  --tool-change-z Z grbl's machine Z of a change in one program\n"
+    "                    (default {--tool-change-z})\n"
+    "  --park X,Y        end at X,Y in machine coordinates (G53)\n"
     "  -h, --help        print this help and exit\n"
     "  --version         print the version and exit\n"
     "\n"
@@ -73,7 +93,7 @@ constexpr double RETRACT_IN = 0.1;
 constexpr double RETRACT_MM = 2.0;
 constexpr double CLEARANCE_IN = 1.0;
 constexpr double CLEARANCE_MM = 25.0;
-constexpr double FLAT_POINT_DEG = 180.0;            // the widest point: a flat bottom
+constexpr double GRBL_SPIN_UP_S = 2.0;              // grbl does not wait for the speed
 
 // What an option's value is, and so how it is read.
 enum class kind {
@@ -86,6 +106,10 @@ enum class kind {
     coolant,
     frame,      // --centre and --start-angle: the work frame
     flag,
+    file,       // a file's name, as given
+    seconds,    // 0 to MAX_SPIN_UP_S, to the millisecond
+    machine_z,  // a Z in machine coordinates, either sign
+    park,       // X,Y in machine coordinates
     part,       // the part's own options, read together by cli::take_part
 };
 
@@ -117,6 +141,8 @@ enum : int {
     RETRACT,
     CLEARANCE,
     PECK,
+    PECK_ALL,
+    CHIP_BREAK,
     SPOT_DEPTH,
     SPOT_TOOL,
     FIRST_TOOL,
@@ -124,6 +150,15 @@ enum : int {
     CENTRE,
     START_ANGLE,
     ALLOW_OVERLAP,
+    TOOLS,
+    MATCH_TOLERANCE,
+    SPIN_UP,
+    OPTIONAL_STOP,
+    NO_OPTIONAL_STOP,
+    NO_BLOCK_NUMBERS,
+    ONE_PROGRAM,
+    TOOL_CHANGE_Z,
+    PARK,
     STOCK,
     BORE,
     THICKNESS,
@@ -152,6 +187,8 @@ constexpr row ROWS[NOPTIONS] = {
     {{"--retract", "a length", LENGTHS, false}, kind::length, &options::retract, nullptr, 0},
     {{"--clearance", "a length", LENGTHS, false}, kind::length, &options::clearance, nullptr, 0},
     {{"--peck", "a length", LENGTHS, false}, kind::length, &options::peck, nullptr, 0},
+    {{"--peck-all", nullptr, nullptr, false}, kind::flag, nullptr, nullptr, 0},
+    {{"--chip-break", nullptr, nullptr, false}, kind::flag, nullptr, nullptr, 0},
     {{"--spot-depth", "a length", LENGTHS, false}, kind::length, &options::spot_depth, nullptr, 0},
     {{"--spot-tool", "a tool number", WHOLE_TOOL, false}, kind::whole, nullptr, &options::spot_tool, MAX_TOOL},
     {{"--first-tool", "a tool number", WHOLE_TOOL, false, "1"}, kind::whole, nullptr, &options::first_tool,
@@ -161,6 +198,17 @@ constexpr row ROWS[NOPTIONS] = {
     {cli::CENTRE_OPTION, kind::frame, nullptr, nullptr, 0},
     {cli::START_ANGLE_OPTION, kind::frame, nullptr, nullptr, 0},
     {{"--allow-overlap", nullptr, nullptr, false}, kind::flag, nullptr, nullptr, 0},
+    {{"--tools", "a file name", "a file name", false}, kind::file, nullptr, nullptr, 0},
+    {{"--match-tolerance", "a length", LENGTHS, false}, kind::length, &options::match_tolerance, nullptr, 0},
+    {{"--spin-up", "a number of seconds", "a number of seconds from 0 to 999", false}, kind::seconds, nullptr,
+     nullptr, 0},
+    {{"--optional-stop", nullptr, nullptr, false}, kind::flag, nullptr, nullptr, 0},
+    {{"--no-optional-stop", nullptr, nullptr, false}, kind::flag, nullptr, nullptr, 0},
+    {{"--no-block-numbers", nullptr, nullptr, false}, kind::flag, nullptr, nullptr, 0},
+    {{"--one-program", nullptr, nullptr, false}, kind::flag, nullptr, nullptr, 0},
+    {{"--tool-change-z", "a machine Z", "a Z from -9999.9999 to 9999.9999", false, "0"}, kind::machine_z, nullptr,
+     nullptr, 0},
+    {{"--park", "X,Y", "X,Y, two numbers from -9999.9999 to 9999.9999", false}, kind::park, nullptr, nullptr, 0},
     {cli::STOCK_OPTION, kind::part, nullptr, nullptr, 0},
     {cli::BORE_OPTION, kind::part, nullptr, nullptr, 0},
     {cli::THICKNESS_OPTION, kind::part, nullptr, nullptr, 0},
@@ -284,7 +332,20 @@ bool take(int k, const char* word, options* o)
                               r->opt.name, text::shown(word).c_str());
         break;
     case kind::flag:
+    case kind::file:
     case kind::part:
+        break;
+    case kind::seconds:
+        good = cli::option_number(word, &o->spin_up) && o->spin_up >= 0.0 && o->spin_up <= MAX_SPIN_UP_S;
+        o->spin_up = std::round(o->spin_up * MS_PER_S) / MS_PER_S;
+        break;
+    case kind::machine_z:
+        good = cli::option_number(word, &o->tool_change_z) && number_text(o->tool_change_z, t);
+        break;
+    case kind::park:
+        good = cli::option_point(word, &o->park_x, &o->park_y) && number_text(o->park_x, t)
+            && number_text(o->park_y, t);
+        o->park = good;
         break;
     }
     return good || cli::bad_value(&TOOL, k, word);
@@ -304,6 +365,15 @@ bool take_each(const cli::command* c, options* o)
     if (c->value[CLEARANCE] == nullptr)
         o->clearance = o->units == unit::in ? CLEARANCE_IN : CLEARANCE_MM;
     o->allow_overlap = c->value[ALLOW_OVERLAP] != nullptr;
+    o->tools_file = c->value[TOOLS];
+    o->peck_all = c->value[PECK_ALL] != nullptr;
+    o->chip_break = c->value[CHIP_BREAK] != nullptr;
+    o->one_program = c->value[ONE_PROGRAM] != nullptr;
+    if (c->value[SPIN_UP] == nullptr)
+        o->spin_up = o->ctl == control::grbl ? GRBL_SPIN_UP_S : 0.0;
+    // an optional stop is the habit where a control honours M1; grbl ignores it
+    o->optional_stop = o->ctl != control::grbl && c->value[NO_OPTIONAL_STOP] == nullptr;
+    o->block_numbers = o->ctl == control::fanuc && c->value[NO_BLOCK_NUMBERS] == nullptr;
     return cli::take_part(&TOOL, c, STOCK, BORE, THICKNESS, &o->size);
 }
 
@@ -317,24 +387,41 @@ bool take_together(const cli::command* c, options* o)
         return text::fail(PROGNAME, "option '--depth', '--through' or '--thickness' is required");
     if (t[DEPTH] == nullptr && t[THROUGH] == nullptr)
         o->through = o->size.thickness;     // the part's thickness, drilled through
-    if (t[FEED] == nullptr && t[FEED_PER_REV] == nullptr)
+    // with the shop's tools, each row may give its own feed and speed
+    const bool rows = t[TOOLS] != nullptr;
+    if (!rows && t[FEED] == nullptr && t[FEED_PER_REV] == nullptr)
         return text::fail(PROGNAME, "option '--feed' or '--feed-per-rev' is required");
-    if (t[SPINDLE] == nullptr && t[SURFACE_SPEED] == nullptr && t[SPINDLE_BY_HAND] == nullptr)
+    if (!rows && t[SPINDLE] == nullptr && t[SURFACE_SPEED] == nullptr && t[SPINDLE_BY_HAND] == nullptr)
         return text::fail(PROGNAME, "the spindle is required: --spindle RPM, --surface-speed V or "
                                     "--spindle-by-hand (a drill never feeds with the spindle stopped)");
     if (!apart(t, DEPTH, THROUGH) || !apart(t, FEED, FEED_PER_REV) || !apart(t, SPINDLE, SURFACE_SPEED)
         || !apart(t, SPINDLE, SPINDLE_BY_HAND) || !apart(t, SURFACE_SPEED, SPINDLE_BY_HAND))
         return false;
-    o->spindle = t[SPINDLE] != nullptr ? speed::rpm : t[SURFACE_SPEED] != nullptr ? speed::surface
-                                                                                  : speed::by_hand;
+    o->spindle = t[SPINDLE] != nullptr  ? speed::rpm
+        : t[SURFACE_SPEED] != nullptr   ? speed::surface
+        : t[SPINDLE_BY_HAND] != nullptr ? speed::by_hand
+                                        : speed::rows;
     // what an option needs beside it
-    if (!needs(t, POINT_ANGLE, THROUGH, THICKNESS) || !needs(t, FEED_PER_REV, SPINDLE, SURFACE_SPEED)
-        || !needs(t, MAX_RPM, SPINDLE, SURFACE_SPEED) || !needs(t, SPOT_TOOL, SPOT_DEPTH, SPOT_DEPTH))
+    if (!needs(t, POINT_ANGLE, THROUGH, THICKNESS)
+        || (!rows && (!needs(t, FEED_PER_REV, SPINDLE, SURFACE_SPEED) || !needs(t, MAX_RPM, SPINDLE, SURFACE_SPEED)))
+        || !needs(t, SPOT_TOOL, SPOT_DEPTH, SPOT_DEPTH)
+        || !needs(t, PECK_ALL, PECK, TOOLS) || !needs(t, CHIP_BREAK, PECK, TOOLS)
+        || !needs(t, MATCH_TOLERANCE, TOOLS, TOOLS) || !needs(t, TOOL_CHANGE_Z, ONE_PROGRAM, ONE_PROGRAM)
+        || !apart(t, OPTIONAL_STOP, NO_OPTIONAL_STOP))
         return false;
+    if (o->spindle == speed::by_hand && t[FEED_PER_REV] != nullptr)
+        return text::fail(PROGNAME, "option '%s' needs '%s' or '%s'", OPTIONS.at[FEED_PER_REV].name,
+                          OPTIONS.at[SPINDLE].name, OPTIONS.at[SURFACE_SPEED].name);
     if (o->spindle == speed::rpm && o->rpm > o->max_rpm)
         return text::fail(PROGNAME, "spindle %ld is above --max-rpm %ld", o->rpm, o->max_rpm);
     if (t[PROGRAM_NUMBER] != nullptr && o->ctl != control::fanuc)
         return text::fail(PROGNAME, "option '--program-number' is for --control fanuc only");
+    if (t[NO_BLOCK_NUMBERS] != nullptr && o->ctl != control::fanuc)
+        return text::fail(PROGNAME, "option '--no-block-numbers' is for --control fanuc only");
+    if (t[ONE_PROGRAM] != nullptr && o->ctl != control::grbl)
+        return text::fail(PROGNAME, "option '--one-program' is for --control grbl only");
+    if (t[OPTIONAL_STOP] != nullptr && o->ctl == control::grbl)
+        return text::fail(PROGNAME, "--optional-stop is not for --control grbl, which ignores M1");
     if (o->ctl == control::grbl && o->cool == coolant::mist)
         return text::fail(PROGNAME, "--coolant mist is not for --control grbl, which takes M8 and M9 only");
     if (o->clearance < o->retract)

@@ -50,7 +50,10 @@ bool drill(const options* o)
     if (!spoken(&said, said.failure.empty()))
         return false;
     said = {};
-    if (!spoken(&said, plan_holes(r, o, p, &said)))
+    std::vector<tool_row> rows;
+    if (o->tools_file != nullptr && !spoken(&said, read_tools(o->tools_file, &rows, &said)))
+        return false;
+    if (!spoken(&said, plan_holes(r, o, p, &said, o->tools_file != nullptr ? &rows : nullptr)))
         return false;
     said = {};
     const std::vector<geometry::hole_pair> pairs = part::overlaps(r);

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <numbers>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -67,7 +70,18 @@ struct tool {
     double d;
     bool spot;
     double depth, s, f;
+    long h;             // the length offset's register
+    double q;           // the peck; 0 for one feed
 };
+
+// Returns the row of j's shop tools for diameter d, or null.
+const shop_tool* shop_row(const job& j, double d)
+{
+    for (const shop_tool& t : j.shop)
+        if (t.d == d)
+            return &t;
+    return nullptr;
+}
 
 double rounded(double v)
 {
@@ -94,17 +108,33 @@ std::vector<tool> tools_of(const job& j, const std::vector<std::vector<double>>&
         if (h[0] > 0.0)
             sizes.insert(h[0]);
     std::vector<tool> v;
+    long last = 0;
     for (double d : sizes) {
-        tool t = {j.first_tool + static_cast<long>(v.size()), d, false, j.depth, 0.0, 0.0};
+        tool t = {j.first_tool + static_cast<long>(v.size()), d, false, j.depth, 0.0, 0.0, 0, 0.0};
         if (j.through > 0.0)
             t.depth = rounded(j.through + d / 2 / std::tan(j.point_deg / 2 * std::numbers::pi / 180.0)
                               + (j.mm ? 0.5 : 0.02));
         speed_and_feed(j, d, &t);
+        // the shop's row wins where it gives a value
+        const shop_tool* row = shop_row(j, d);
+        double q = j.peck;
+        if (row != nullptr) {
+            t.number = row->number > 0 ? row->number : t.number;
+            t.s = row->rpm > 0 ? static_cast<double>(row->rpm) : t.s;
+            t.f = row->feed > 0.0 ? row->feed : j.feed > 0.0 ? j.feed
+                                                             : rounded(j.feed_per_rev * t.s);
+            q = row->peck > 0.0 ? row->peck : q;
+        }
+        t.h = row != nullptr && row->h > 0 ? row->h : t.number;
+        // only a drill deeper than 3 diameters pecks, unless all do
+        t.q = q > 0.0 && (j.peck_all || t.depth > 3 * d) ? q : 0.0;
+        last = std::max(last, t.number);
         v.push_back(t);
     }
     if (j.spot_depth > 0.0) {
         // a 90 degree spot drill cuts twice as wide as deep
-        tool t = {j.spot_tool > 0 ? j.spot_tool : v.back().number + 1, 2 * j.spot_depth, true, j.spot_depth, 0, 0};
+        const long n = j.spot_tool > 0 ? j.spot_tool : last + 1;
+        tool t = {n, 2 * j.spot_depth, true, j.spot_depth, 0, 0, n, 0.0};
         speed_and_feed(j, t.d, &t);
         v.insert(v.begin(), t);
     }
@@ -151,6 +181,24 @@ struct visit {
 };
 
 }  // namespace
+
+std::string tools_csv(const job& j)
+{
+    if (j.shop.empty())
+        return "";
+    std::string text = "# the shop's drills\ndiameter, tool, h, rpm, feed, peck\n";
+    auto field = [](double v) { return v > 0.0 ? number(v) : std::string(); };
+    for (const shop_tool& t : j.shop)
+        text += number(t.d) + "," + field(static_cast<double>(t.number)) + "," + field(static_cast<double>(t.h)) + ","
+            + field(static_cast<double>(t.rpm)) + "," + field(t.feed) + "," + field(t.peck) + "\n";
+    return text;
+}
+
+double spin_up_of(const job& j)
+{
+    return j.spin_up >= 0.0 ? j.spin_up : j.ctl == control::grbl ? 2.0
+                                                                 : 0.0;
+}
 
 double tool_length(const job& j, long n)
 {
@@ -200,7 +248,30 @@ std::vector<std::string> args_of(const job& j)
     add("--centre", number(j.cx) + "," + number(j.cy));
     add("--start-angle", number(j.angle_deg));
     a.push_back("--allow-overlap");
+    if (j.spin_up >= 0.0)
+        add("--spin-up", number(j.spin_up));
+    if (j.peck_all)
+        a.push_back("--peck-all");
+    if (j.chip_break)
+        a.push_back("--chip-break");
+    if (!j.shop.empty())
+        add("--tools", "tools.csv");
     return a;
+}
+
+support::run_result run_job(const job& j, const char* output, const std::vector<std::string>& more)
+{
+    const std::filesystem::path folder = std::filesystem::path(j.report_name).parent_path();
+    if (!folder.empty())
+        std::filesystem::create_directories(folder);
+    std::ofstream(j.report_name, std::ios::binary) << j.report;
+    if (!j.shop.empty())
+        std::ofstream("tools.csv", std::ios::binary) << tools_csv(j);
+    std::vector<std::string> args = {j.report_name, "-o", output};
+    const std::vector<std::string> given = args_of(j);
+    args.insert(args.end(), given.begin(), given.end());
+    args.insert(args.end(), more.begin(), more.end());
+    return gcodetest::run_gcode(args);
 }
 
 std::vector<job> jobs(control c)
@@ -227,8 +298,16 @@ std::vector<job> jobs(control c)
     const job three = j;
     v.push_back(j);
     j = three;
-    j.why = "peck, R and clearance given, the spindle by hand";
-    j.feed = 150, j.feed_per_rev = 0, j.surface_speed = 0, j.peck = 3, j.retract = 1, j.clearance = 10;
+    j.why = "peck, R and clearance given, the spindle by hand: at 35 deep the 6 and 10 mm drills peck, 14 not";
+    j.feed = 150, j.feed_per_rev = 0, j.surface_speed = 0, j.peck = 3, j.retract = 1, j.clearance = 10, j.depth = 35;
+    v.push_back(j);
+    j = three;
+    j.why = "every drill pecks, breaking the chip, the spindle waited for 1.5 s";
+    j.peck = 2, j.peck_all = true, j.chip_break = true, j.spin_up = 1.5;
+    v.push_back(j);
+    j = titled("the shop's tools: T7 for 6 mm, T12 for 11 mm, with rows' speeds, feeds, an H and a peck");
+    j.report = zolt_report({6, 11, 6, 11, 6}, 100.0), j.depth = 20, j.peck = 4, j.spot_depth = 1;
+    j.shop = {{6, 7, 17, 3000, 150, 0}, {11, 12, 0, 1500, 0, 2.5}, {20, 3, 0, 0, 0, 0}};
     v.push_back(j);
     j = sample;
     j.why = "through 0.5 in with a 135 degree point, pecked, clearance at R";
@@ -281,8 +360,28 @@ std::vector<job> jobs(control c)
 
 void check_text(const job& j, const std::string& program)
 {
-    const std::vector<std::string> lines = support::lines_of(program);
+    std::vector<std::string> lines = support::lines_of(program);
     ASSERT_GE(lines.size(), 3u) << j.why;
+    // fanuc numbers its blocks N10, N20, ...: every line but a comment, the O line and %
+    long block = 10;
+    for (std::string& line : lines) {
+        if (j.ctl != control::fanuc || line == "%" || line[0] == 'O' || line[0] == '(')
+            continue;
+        const std::string n = "N" + std::to_string(block) + " ";
+        EXPECT_EQ(line.substr(0, n.size()), n) << j.why << ": " << line;
+        line.erase(0, line.find(' ') + 1);
+        block += 10;
+    }
+    // fanuc writes millimetres with three decimals, every other length four
+    const std::size_t decimals = j.ctl == control::fanuc && j.mm ? 3 : 4;
+    for (const std::string& line : lines) {
+        std::istringstream in(line.substr(0, line.find('(')));
+        for (std::string w; in >> w;) {
+            if (std::string("XYZRQF").find(w[0]) != std::string::npos && w.size() > 2) {
+                EXPECT_EQ(w.size() - w.find('.') - 1, decimals) << j.why << ": " << line;
+            }
+        }
+    }
     if (j.ctl == control::grbl) {
         EXPECT_EQ(program.find('%'), std::string::npos) << j.why << ": grbl takes no %";
         EXPECT_EQ(lines.back(), "M30") << j.why;
@@ -293,7 +392,7 @@ void check_text(const job& j, const std::string& program)
     }
     for (const std::string& line : lines) {
         EXPECT_LE(line.size(), MAX_LINE) << j.why << ": " << line;
-        EXPECT_EQ(line.find("-0.0000"), std::string::npos) << j.why << ": " << line;
+        EXPECT_EQ(line.find(decimals == 3 ? "-0.000" : "-0.0000"), std::string::npos) << j.why << ": " << line;
         EXPECT_EQ(line.find('+'), std::string::npos) << j.why << ": " << line;
         const std::size_t open = line.find('(');
         if (j.ctl != control::fanuc || open == std::string::npos)
@@ -317,14 +416,18 @@ void check_steps(const job& j, const std::vector<step>& steps, bool lengths)
     for (const tool& t : tools)
         by_number[t.number] = t;
     auto fault = [&j](const std::string& what, const step& s) { ADD_FAILURE() << j.why << ": " << what << ": " << s.line; };
+    // fanuc writes millimetres with three decimals
+    const double tol = j.ctl == control::fanuc && j.mm ? 0.0005 + TOL / 10 : TOL;
+    const double spin_up = spin_up_of(j);
 
     // the walk: tool changes, visits below the clearance plane
     std::vector<long> changes;
     std::vector<visit> visits;
-    long in_spindle = lengths ? 0 : tools.front().number;   // grbl: the first is fitted before the start
+    long in_spindle = 0;            // every tool is named where it is fitted, the first too
     // turning_by_hand: the user was asked to start the spindle and not yet to
     // stop it; M5 cannot stop a spindle the control did not start
     bool turning_by_hand = false, at_change_height = false, in_visit = false;
+    bool turning = false, waited = false;
     double x = 0, y = 0, z = 0;
     bool moved = false;
     for (const step& s : steps) {
@@ -340,6 +443,7 @@ void check_steps(const job& j, const std::vector<step>& steps, bool lengths)
                 fault("a tool change or end with the spindle or coolant on", s);
             if (lengths && std::fabs(s.offset) > TOL)
                 fault("a tool change with a length offset on", s);
+            turning = false;
             if (s.what == step::kind::change) {
                 changes.push_back(s.tool);
                 in_spindle = s.tool;
@@ -352,11 +456,20 @@ void check_steps(const job& j, const std::vector<step>& steps, bool lengths)
             turning_by_hand = turning_by_hand || s.note == START_BY_HAND;
             continue;
         }
+        // the spindle started: its speed waited for before the first feed
+        if (s.cw && !turning)
+            waited = false;
+        turning = s.cw;
         if (s.what == step::kind::dwell) {
-            if (!in_visit)
+            if (!in_visit && s.cw && spin_up > 0.0 && !waited) {
+                waited = true;
+                if (std::fabs(s.seconds - spin_up) > TOL)
+                    fault("a spin-up of " + number(s.seconds) + " s, not " + number(spin_up), s);
+            } else if (!in_visit) {
                 fault("a dwell away from a hole", s);
-            else
+            } else {
                 visits.back().dwelt = true;
+            }
             continue;
         }
         // a move: in the work offset asked for, across only above the clearance
@@ -366,8 +479,8 @@ void check_steps(const job& j, const std::vector<step>& steps, bool lengths)
         const bool across = moved && (std::fabs(s.x - x) > TOL / 2 || std::fabs(s.y - y) > TOL / 2);
         if (across && (feed || z < j.clearance - TOL || s.z < j.clearance - TOL))
             fault("moves across below the clearance plane", s);
-        if (s.z < j.clearance - TOL && lengths && std::fabs(s.offset - tool_length(j, in_spindle)) > TOL)
-            fault("below the clearance without the length of tool " + std::to_string(in_spindle), s);
+        if (s.z < j.clearance - TOL && lengths && std::fabs(s.offset - tool_length(j, by_number[in_spindle].h)) > TOL)
+            fault("below the clearance without the length of H" + std::to_string(by_number[in_spindle].h), s);
         at_change_height = lengths ? std::fabs(s.machine_z) <= TOL : s.z >= j.clearance - TOL;
         if (feed) {
             // the spindle turns, forwards, at the tool's speed; the coolant asked for is on
@@ -377,6 +490,8 @@ void check_steps(const job& j, const std::vector<step>& steps, bool lengths)
                 fault("a feed with the spindle stopped or turning backwards", s);
             if (!by_hand && std::fabs(s.s - t.s) > TOL)
                 fault("a feed at S" + number(s.s) + ", not S" + number(t.s), s);
+            if (!by_hand && spin_up > 0.0 && !waited)
+                fault("a feed before the spindle's spin-up", s);
             if (s.flood != (j.cool == coolant::flood) || s.mist != (j.cool == coolant::mist))
                 fault("a feed without the coolant asked for", s);
             if (!in_visit) {
@@ -386,7 +501,7 @@ void check_steps(const job& j, const std::vector<step>& steps, bool lengths)
             visit* v = &visits.back();
             v->z = std::min(v->z, s.z);
             v->feeds++;
-            if (std::fabs(s.f - v->f) > TOL)
+            if (std::fabs(s.f - v->f) > tol)
                 fault("a feed at another rate", s);
         }
         // a rapid inside a hole stays above what has been cut: below it, the
@@ -403,7 +518,7 @@ void check_steps(const job& j, const std::vector<step>& steps, bool lengths)
 
     // the tools in order: the spot drill, then the drills smallest first
     std::vector<long> expected;
-    for (std::size_t k = lengths ? 0 : 1; k < tools.size(); k++)
+    for (std::size_t k = 0; k < tools.size(); k++)
         expected.push_back(tools[k].number);
     EXPECT_EQ(changes, expected) << j.why;
 
@@ -416,7 +531,7 @@ void check_steps(const job& j, const std::vector<step>& steps, bool lengths)
         for (std::size_t i = 0; i < holes.size(); i++) {
             double wx, wy;
             work_point(j, holes[i][1], holes[i][2], &wx, &wy);
-            if (holes[i][0] > 0.0 && std::fabs(v.x - wx) <= TOL && std::fabs(v.y - wy) <= TOL)
+            if (holes[i][0] > 0.0 && std::fabs(v.x - wx) <= tol && std::fabs(v.y - wy) <= tol)
                 found = static_cast<int>(i);
         }
         if (found < 0) {
@@ -430,13 +545,13 @@ void check_steps(const job& j, const std::vector<step>& steps, bool lengths)
         }
         EXPECT_FALSE(t.spot && drilled) << at << ": the spot drill comes first";
         drilled = drilled || !t.spot;
-        EXPECT_NEAR(v.z, -t.depth, TOL) << at;
-        EXPECT_NEAR(v.r, j.retract, TOL) << at;
-        EXPECT_NEAR(v.f, t.f, TOL) << at;
+        EXPECT_NEAR(v.z, -t.depth, tol) << at;
+        EXPECT_NEAR(v.r, j.retract, tol) << at;
+        EXPECT_NEAR(v.f, t.f, tol) << at;
         EXPECT_EQ(v.dwelt, t.spot) << at << ": the spot drill dwells at the bottom";
-        if (j.peck > 0.0 && !t.spot) {
-            EXPECT_NEAR(v.q, std::min(j.peck, j.retract + t.depth), TOL) << at;
-            EXPECT_EQ(v.feeds, static_cast<int>(std::ceil((j.retract + t.depth) / j.peck - TOL))) << at;
+        if (t.q > 0.0) {
+            EXPECT_NEAR(v.q, std::min(t.q, j.retract + t.depth), tol) << at;
+            EXPECT_EQ(v.feeds, static_cast<int>(std::ceil((j.retract + t.depth) / t.q - TOL))) << at;
         } else {
             EXPECT_EQ(v.feeds, 1) << at << ": one feed to the depth";
         }

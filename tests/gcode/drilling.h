@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support.h"
+
 namespace drilling {
 
 enum class control {
@@ -21,6 +23,14 @@ enum class coolant {
     off,
     flood,
     mist,
+};
+
+// A drill of the shop's tools file, and what the program must take from it;
+// 0 where the row gives nothing.
+struct shop_tool {
+    double d;
+    long number, h, rpm;
+    double feed, peck;
 };
 
 // One job: the report and what is asked of the program.
@@ -46,10 +56,24 @@ struct job {
     long first_tool = 1;
     double cx = 0.0, cy = 0.0, angle_deg = 0.0;     // the work frame
     std::string report_name = "ZOLT.OUT";
+    double spin_up = -1.0;              // seconds; below 0: the control's own default
+    bool peck_all = false;
+    bool chip_break = false;
+    std::vector<shop_tool> shop;        // --tools tools.csv with these rows; none: no file
 };
+
+// The text of j's tools file, for --tools tools.csv; empty for none.
+std::string tools_csv(const job& j);
+
+// The seconds j's program waits after each spindle start.
+double spin_up_of(const job& j);
 
 // The command line that asks for j, after the report and -o.
 std::vector<std::string> args_of(const job& j);
+
+// Writes j's report (and its tools file) in the current folder and runs
+// the built zolt-gcode for it with -o output, then args_of(j), then more.
+support::run_result run_job(const job& j, const char* output, const std::vector<std::string>& more = {});
 
 // The jobs every reader runs, for the control c.
 std::vector<job> jobs(control c);
@@ -73,6 +97,7 @@ struct step {
     bool flood = false, mist = false;
     double f = 0;                   // feed rate
     double seconds = 0;             // dwell
+    double machine_x = 0, machine_y = 0;    // where a move ends in machine coordinates; linuxcnc and fanuc
     std::string note;               // stop: the comment before it
     std::string line;               // what the interpreter said, for messages
 };

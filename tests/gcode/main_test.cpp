@@ -21,6 +21,7 @@ using support::write_file;
 
 using gcodetest::EXAMPLE;
 using gcodetest::BIG_HOLE;
+using gcodetest::THREE_SIZES;
 using gcodetest::run_gcode;
 using reporttest::with_line;
 
@@ -199,6 +200,33 @@ const UsageCase USAGE_CASES[] = {
     {no_spindle({"--spindle-by-hand=yes"}), "unknown option '--spindle-by-hand=yes'", "nor this one"},
     {needed({"-o", "ZOLT.OUT", "--peck", "0"}), "option '--peck' takes " + LENGTHS + ", not '0'",
      "values are judged before the output"},
+    // pecks, stops, the shop's tools and the end
+    {needed({"--peck-all"}), "option '--peck-all' needs '--peck' or '--tools'", "every drill pecks by how much?"},
+    {needed({"--chip-break"}), "option '--chip-break' needs '--peck' or '--tools'", "a chip broken without pecks"},
+    {needed({"--match-tolerance", "0.1"}), "option '--match-tolerance' needs '--tools'", "a match without tools"},
+    {needed({"--tool-change-z", "-5"}), "option '--tool-change-z' needs '--one-program'",
+     "a change position for programs of one tool each"},
+    {needed({"--one-program"}), "option '--one-program' is for --control grbl only", "linuxcnc changes by M6"},
+    {needed({"--no-block-numbers"}), "option '--no-block-numbers' is for --control fanuc only",
+     "linuxcnc has none to leave out"},
+    {needed({"--control", "grbl", "--optional-stop"}),
+     "--optional-stop is not for --control grbl, which ignores M1", "an M1 that stops nothing"},
+    {needed({"--optional-stop", "--no-optional-stop"}),
+     "options '--optional-stop' and '--no-optional-stop' exclude each other", "both ways"},
+    {needed({"--spin-up", "-1"}), "option '--spin-up' takes a number of seconds from 0 to 999, not '-1'",
+     "a wait before the start"},
+    {needed({"--spin-up", "1000"}), "option '--spin-up' takes a number of seconds from 0 to 999, not '1000'",
+     "a wait beyond reason"},
+    {needed({"--park", "1"}), "option '--park' takes X,Y, two numbers from -9999.9999 to 9999.9999, not '1'",
+     "one coordinate"},
+    {needed({"--park", "10000,0"}),
+     "option '--park' takes X,Y, two numbers from -9999.9999 to 9999.9999, not '10000,0'", "beyond eight digits"},
+    {needed({"--control", "grbl", "--one-program", "--tool-change-z", "nan"}),
+     "option '--tool-change-z' takes a Z from -9999.9999 to 9999.9999, not 'nan'", "no Z"},
+    {needed({"--tools"}), "option '--tools' needs a file name", "--tools last"},
+    {{"--units", "mm", "--depth", "5", "--tools", "t.csv", "--feed-per-rev", "0.1", "--spindle-by-hand"},
+     "option '--feed-per-rev' needs '--spindle' or '--surface-speed'",
+     "a feed per revolution by hand, even with the shop's tools"},
 };
 // clang-format on
 
@@ -255,10 +283,10 @@ TEST_F(ZoltGcode, ValuesAtTheEdgesOfTheirRanges)
         {needed({"--control", "fanuc", "--program-number", "1"}), "O0001 (ZOLT.OUT)",
          "the least program number, the report's name without a data file"},
         {needed({"--control", "fanuc", "--program-number", "9999"}), "O9999 (ZOLT.OUT)", "the greatest"},
-        {needed({"--control", "fanuc", "--spot-depth", "1"}), "G98 G82 Z-1.0000 R2.0000 P500 F100.0000",
-         "fanuc dwells in milliseconds"},
+        {needed({"--control", "fanuc", "--spot-depth", "1", "--no-block-numbers"}),
+         "G98 G82 Z-1.000 R2.000 P500 F100.000", "fanuc dwells in milliseconds, mm with three decimals"},
         {needed({"--spot-depth", "1"}), "G98 G82 Z-1.0000 R2.0000 P0.5 F100.0000", "linuxcnc in seconds"},
-        {needed({"--control", "grbl", "--spot-depth", "1"}), "G4 P0.5", "grbl too"},
+        {needed({"--control", "grbl", "--spot-depth", "1", "--one-program"}), "G4 P0.5", "grbl too"},
     };
     // clang-format on
     for (const auto& row : rows) {
@@ -268,6 +296,225 @@ TEST_F(ZoltGcode, ValuesAtTheEdgesOfTheirRanges)
         EXPECT_NE(std::find(lines.begin(), lines.end(), row.line), lines.end()) << row.why;
         std::filesystem::remove("ZOLT.NGC");
     }
+}
+
+// What a careful post writes for a drilling job, line by line: each row a
+// line that must stand in the program (or must not).
+TEST_F(ZoltGcode, HabitsOfAGoodPost)
+{
+    const std::vector<std::string> deep = {"--units", "mm", "--depth", "35", "--feed", "100", "--spindle", "1200"};
+    auto plus = [](std::vector<std::string> a, const std::vector<std::string>& more) {
+        a.insert(a.end(), more.begin(), more.end());
+        return a;
+    };
+    // clang-format off
+    const struct {
+        std::string report; std::vector<std::string> args; std::string line; bool there; const char* why;
+    } rows[] = {
+        // THREE_SIZES at 35 deep: 6 and 10 mm are deeper than 3 D (18, 30), 14 mm is not (42)
+        {THREE_SIZES, plus(deep, {"--peck", "3"}), "G98 G83 Z-35.0000 R2.0000 Q3.0000 F100.0000", true,
+         "the 6 and 10 mm drills peck"},
+        {THREE_SIZES, plus(deep, {"--peck", "3"}), "G98 G81 Z-35.0000 R2.0000 F100.0000", true,
+         "the 14 mm drill, deep only 2.5 D, goes down in one feed"},
+        {THREE_SIZES, plus(deep, {"--peck", "3", "--peck-all"}), "G98 G81 Z-35.0000 R2.0000 F100.0000", false,
+         "--peck-all: every drill pecks"},
+        {THREE_SIZES, plus(deep, {"--peck", "3", "--chip-break"}), "G98 G73 Z-35.0000 R2.0000 Q3.0000 F100.0000",
+         true, "chip breaking"},
+        // stops the operator reads
+        {EXAMPLE, no_spindle({"--spindle-by-hand"}), "M0 (MSG, START THE SPINDLE, THEN RESUME)", true,
+         "linuxcnc shows a stop's message on the screen"},
+        {EXAMPLE, no_spindle({"--spindle-by-hand", "--control", "fanuc"}),
+         "N90 M0 (START THE SPINDLE, THEN RESUME)", true, "fanuc's on the stop's own numbered block"},
+        {EXAMPLE, no_spindle({"--spindle-by-hand", "--control", "grbl", "--one-program"}),
+         "M0 (STOP THE SPINDLE, FIT T2: DRILL 20.0000, THEN RESUME)", true, "grbl's change by hand"},
+        // the optional stop between tools, where the control honours it
+        {EXAMPLE, needed(), "M1", true, "linuxcnc: M1 before the second tool"},
+        {EXAMPLE, needed({"--no-optional-stop"}), "M1", false, "unless left out"},
+        {EXAMPLE, needed({"--control", "fanuc", "--no-block-numbers"}), "M1", true, "fanuc too"},
+        {EXAMPLE, needed({"--control", "grbl", "--one-program"}), "M1", false, "grbl ignores M1"},
+        // the wait for the spindle: grbl 2 s by default, fanuc's G4 P in milliseconds
+        {EXAMPLE, needed(), "G4 P2.0000", false, "linuxcnc waits at its spindle-at-speed input"},
+        {EXAMPLE, needed({"--spin-up", "1.5"}), "G4 P1.5000", true, "unless asked"},
+        {EXAMPLE, needed({"--control", "fanuc", "--spin-up", "2.25"}), "N100 G4 P2250", true,
+         "fanuc's P in milliseconds"},
+        {EXAMPLE, needed({"--control", "grbl", "--one-program"}), "G4 P2.0000", true, "grbl's default"},
+        {EXAMPLE, needed({"--control", "grbl", "--one-program", "--spin-up", "0"}), "G4 P2.0000", false,
+         "grbl told not to wait"},
+        // the table brought out at the end
+        {EXAMPLE, needed({"--park", "-300,0.5"}), "G53 G0 X-300.0000 Y0.5000", true, "in machine coordinates"},
+        {EXAMPLE, needed({"--control", "fanuc", "--park", "-300,0.5"}), "N320 G53 G0 X-300.000 Y0.500", true,
+         "fanuc's in three decimals, after the return"},
+        // the through note: 10 through, the 20 mm drill's point 6.0086 and 0.5 beyond
+        {EXAMPLE, {"--units", "mm", "--through", "10", "--feed", "100", "--spindle", "1200"},
+         "(through 10.0000 mm: T2 drill 20.0000 goes 6.5086 below the part)", true, "the deepest drill's point"},
+        {EXAMPLE, {"--units", "mm", "--through", "10", "--feed", "100", "--spindle", "1200"},
+         "(put a spoil board or parallels under the holes)", true, "and what the operator does about it"},
+        {EXAMPLE, needed(), "(put a spoil board or parallels under the holes)", false, "not for a depth"},
+        // fanuc's blocks: numbered from N10 by 10, or left out
+        {EXAMPLE, needed({"--control", "fanuc"}), "N10 G17 G90 G94 G40 G49 G80", true, "the first block"},
+        {EXAMPLE, needed({"--control", "fanuc", "--no-block-numbers"}), "G17 G90 G94 G40 G49 G80", true,
+         "without numbers"},
+        {EXAMPLE, inches({"--control", "fanuc", "--no-block-numbers"}), "G0 X-26.4461 Y42.4335", true,
+         "fanuc's inches keep four decimals"},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+        write_file("ZOLT.OUT", row.report);
+        const support::run_result r = run_gcode(row.args);
+        EXPECT_EQ(r.status, 0) << row.why << ": " << r.err;
+        const std::vector<std::string> lines = support::lines_of(read_file("ZOLT.NGC"));
+        EXPECT_EQ(std::find(lines.begin(), lines.end(), row.line) != lines.end(), row.there)
+            << row.why << ": " << row.line;
+        std::filesystem::remove("ZOLT.NGC");
+    }
+}
+
+TEST_F(ZoltGcode, TheParkIsTheLastMove)
+{
+    // clang-format off
+    const struct { std::vector<std::string> more; const char* last; const char* why; } rows[] = {
+        {{}, "G53 G0 X-300.0000 Y0.5000", "linuxcnc, after G53 G0 Z0 and G49"},
+        {{"--control", "fanuc"}, "G53 G0 X-300.000 Y0.500", "fanuc, after the return and G49"},
+        {{"--control", "grbl", "--one-program"}, "G53 G0 X-300.0000 Y0.5000", "grbl, at the clearance"},
+    };
+    // clang-format on
+    write_file("ZOLT.OUT", EXAMPLE);
+    for (const auto& row : rows) {
+        std::vector<std::string> args = needed({"--park", "-300,0.5", "-o", "-"});
+        args.insert(args.end(), row.more.begin(), row.more.end());
+        const support::run_result r = run_gcode(args);
+        ASSERT_EQ(r.status, 0) << row.why << ": " << r.err;
+        std::vector<std::string> lines = support::lines_of(r.out);
+        while (!lines.empty() && (lines.back() == "%" || lines.back().ends_with("M30")))
+            lines.pop_back();
+        ASSERT_FALSE(lines.empty()) << row.why;
+        EXPECT_TRUE(lines.back().ends_with(row.last)) << row.why << ": " << lines.back();
+    }
+}
+
+// The shop's tools: a CSV of its drills, matched by the report's four
+// decimals; each row's values win over the command line's.
+TEST_F(ZoltGcode, TheShopsTools)
+{
+    const std::string tools = "diameter,tool,h,rpm,feed\n10,7,17,3000,\n20.0000,12,,,80\n";
+    // clang-format off
+    const struct {
+        std::string csv; std::vector<std::string> args; int status; std::string err; std::vector<std::string> lines;
+        const char* why;
+    } rows[] = {
+        {tools, needed(), 0, "",
+         {"(T7 drill 10.0000: 2 holes, depth 5.0000, S3000 F100.0000)", "(T7 from tools.csv, line 2)",
+          "(T12 drill 20.0000: 1 hole, depth 5.0000, S1200 F80.0000)", "(T12 from tools.csv, line 3)",
+          "T7 M6", "G0 G43 H17 Z25.0000", "S3000 M3", "T12 M6", "G0 G43 H12 Z25.0000",
+          "G98 G81 Z-5.0000 R2.0000 F80.0000"},
+         "the rows' numbers, register and speed; each one's feed from the row or the command line"},
+        {tools, {"--units", "mm", "--depth", "5", "--feed", "100", "--spindle", "1200", "--spot-depth", "1"}, 0, "",
+         {"(T13 spot drill 90 deg: 3 holes, depth 1.0000, S1200 F100.0000)", "(T13 from the command line)"},
+         "the spot drill after the file's last number, from the command line"},
+        {"diameter,rpm,feed\n10,2000,90\n", needed(), 1,
+         "zolt-gcode: no tool in tools.csv for diameter 20.0000\n", {}, "a diameter with no row"},
+        {"diameter\n6\n", needed(), 1, "zolt-gcode: no tool in tools.csv for diameter 10.0000, 20.0000\n", {},
+         "the list of them"},
+        {"diameter,rpm\n10.0001,2000\n20,1000\n", needed(), 1,
+         "zolt-gcode: no tool in tools.csv for diameter 10.0000\n", {}, "four decimals, exactly"},
+        {"diameter,rpm\n10.0001,2000\n20,1000\n", needed({"--match-tolerance", "0.001"}), 0, "",
+         {"S2000 M3"}, "unless a tolerance is given"},
+        {"diameter,rpm\n10,2000\n20,1000\n", {"--units", "mm", "--depth", "5", "--tools", "tools.csv"}, 1,
+         "zolt-gcode: T1, drill 10.0000, has no feed: neither its row nor the command line gives one\n", {},
+         "the file gives no feed and the command line none"},
+        {"diameter,feed\n10,90\n20,50\n", {"--units", "mm", "--depth", "5", "--tools", "tools.csv"}, 1,
+         "zolt-gcode: T1, drill 10.0000, has no speed: neither its row nor the command line gives one\n", {},
+         "nor a speed"},
+        {"diameter,tool\n10,4\n20,4\n", needed(), 1,
+         "zolt-gcode: T4 is the number of two drills, 10.0000 and 20.0000\n", {}, "one number twice"},
+        {"diameter,size\n10,4\n", needed(), 1, "zolt-gcode: tools.csv:1: unknown column 'size'\n", {},
+         "a column it does not know"},
+        {"tool\n4\n", needed(), 1, "zolt-gcode: tools.csv:1: the header row names no 'diameter' column\n", {},
+         "no diameter"},
+        {"diameter,rpm\n10,fast\n", needed(), 1,
+         "zolt-gcode: tools.csv:2: rpm takes a speed from 1 to 99999, not 'fast'\n", {}, "a word for a number"},
+        {"diameter,rpm,surface_speed\n10,1000,60\n", needed(), 1,
+         "zolt-gcode: tools.csv:2: rpm and surface_speed exclude each other\n", {}, "two speeds"},
+        {"# drills\n\ndiameter\n10\n10.00001\n", needed(), 1,
+         "zolt-gcode: tools.csv:5: diameter 10.0000 again, after line 4\n", {}, "one drill twice"},
+        {"diameter,rpm\n10\n", needed(), 1, "zolt-gcode: tools.csv:2: 1 fields, the header row names 2\n", {},
+         "a short row"},
+        {"diameter\n", needed(), 1, "zolt-gcode: tools.csv:1: no tool in the file\n", {}, "a header alone"},
+        {"diameter,rpm\n10,2000\n20,\n", no_spindle({"--spindle-by-hand"}), 1,
+         "zolt-gcode: T1's row sets a speed, but the spindle is set by hand\n", {}, "a speed the program cannot set"},
+    };
+    // clang-format on
+    write_file("ZOLT.OUT", EXAMPLE);
+    for (const auto& row : rows) {
+        write_file("tools.csv", row.csv);
+        std::vector<std::string> args = row.args;
+        if (std::find(args.begin(), args.end(), "--tools") == args.end())
+            args.insert(args.end(), {"--tools", "tools.csv"});
+        const support::run_result r = run_gcode(args);
+        EXPECT_EQ(r.status, row.status) << row.why << ": " << r.err;
+        EXPECT_EQ(r.err, row.err) << row.why;
+        EXPECT_EQ(std::filesystem::exists("ZOLT.NGC"), row.status == 0) << row.why;
+        const std::vector<std::string> lines = support::lines_of(row.status == 0 ? read_file("ZOLT.NGC") : "");
+        for (const std::string& line : row.lines)
+            EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << row.why << ": " << line;
+        std::filesystem::remove("ZOLT.NGC");
+    }
+    write_file("tools.csv", tools);
+    const support::run_result over = run_gcode(needed({"--tools", "tools.csv", "-o", "tools.csv"}));
+    EXPECT_EQ(over.status, 1);
+    EXPECT_EQ(over.err, "zolt-gcode: output 'tools.csv' would overwrite the tools file\n");
+    EXPECT_EQ(read_file("tools.csv"), tools) << "the tools file is never written over";
+    const support::run_result r = run_gcode(needed({"--tools", "missing.csv"}));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "zolt-gcode: cannot open missing.csv: No such file or directory\n");
+}
+
+// Grbl's programs, one per tool: OUTPUT-Tn, their names on standard
+// output; none of them may be a file the run reads.
+TEST_F(ZoltGcode, GrblWritesOneProgramPerTool)
+{
+    write_file("ZOLT.OUT", EXAMPLE);
+    write_file("tools.csv", "diameter,tool\n10,3\n20,9\n");
+    // clang-format off
+    const struct { std::vector<std::string> more; int status; std::string out, err; const char* why; } rows[] = {
+        {{"-o", "part.nc"}, 0, "part-T1.nc\npart-T2.nc\n", "", "before the ending"},
+        {{"-o", "job/part"}, 0, "job/part-T1\njob/part-T2\n", "", "a name without an ending"},
+        {{"-o", "job.d/part"}, 0, "job.d/part-T1\njob.d/part-T2\n", "", "a point in the folder is no ending"},
+        {{"-o", ".nc"}, 0, ".nc-T1\n.nc-T2\n", "", "a hidden name has no ending"},
+        {{}, 0, "ZOLT-T1.NGC\nZOLT-T2.NGC\n", "", "the default output"},
+        {{"--tools", "tools.csv", "-o", "p.nc"}, 0, "p-T3.nc\np-T9.nc\n", "", "the shop's numbers"},
+        {{"-o", "ZOLT"}, 1, "", "zolt-gcode: output 'ZOLT-T1' would overwrite the report\n",
+         "a program's name that is the report's"},
+        {{"--tools", "tools-T3", "-o", "tools"}, 1, "", "zolt-gcode: output 'tools-T3' would overwrite the tools file\n",
+         "or the tools file's"},
+        {{"job/ZOLT.OUT", "-o", "job/p.nc"}, 1, "",
+         "zolt-gcode: output 'job/p-T1.nc' would overwrite the data file\n",
+         "or, through a link, the data file beside the report"},
+    };
+    // clang-format on
+    std::filesystem::create_directories("job");
+    std::filesystem::create_directories("job.d");
+    write_file("job/ZOLT.OUT", EXAMPLE);
+    write_file("job/ZOLT.DAT", "Flange\nSTARTOFDATA\n10\n20\n10\n");
+    std::filesystem::create_symlink("ZOLT.DAT", "job/p-T1.nc");
+    for (const auto& row : rows) {
+        std::filesystem::copy_file("ZOLT.OUT", "ZOLT-T1", std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file("tools.csv", "tools-T3", std::filesystem::copy_options::overwrite_existing);
+        std::vector<std::string> args = needed({"--control", "grbl"});
+        args.insert(args.end(), row.more.begin(), row.more.end());
+        // the report named as the program's own name would be
+        if (row.status == 1 && row.more[row.more.size() - 1] == "ZOLT")
+            args.push_back("ZOLT-T1");
+        const support::run_result r = run_gcode(args);
+        EXPECT_EQ(r.status, row.status) << row.why << ": " << r.err;
+        EXPECT_EQ(r.out, row.out) << row.why;
+        EXPECT_EQ(r.err, row.err) << row.why;
+        for (const std::string& name : support::lines_of(r.out))
+            EXPECT_TRUE(read_file(name).starts_with("(program ")) << row.why << ": " << name;
+    }
+    EXPECT_EQ(read_file("tools-T3"), read_file("tools.csv")) << "an input is never written over";
+    EXPECT_EQ(read_file("ZOLT-T1"), EXAMPLE);
+    EXPECT_EQ(read_file("job/ZOLT.DAT"), "Flange\nSTARTOFDATA\n10\n20\n10\n");
 }
 
 TEST_F(ZoltGcode, HelpListsItsOptions)
@@ -282,7 +529,10 @@ TEST_F(ZoltGcode, HelpListsItsOptions)
                                "\n  --control C ", "\n  --wcs G54..G59 ", "\n  --coolant C ", "\n  --retract R ",
                                "\n  --clearance C ", "\n  --peck Q ", "\n  --spot-depth S ", "\n  --spot-tool N ",
                                "\n  --first-tool N ", "\n  --program-number N ", "\n  --allow-overlap ",
-                               "\n  --stock D ", "\n  --bore B ", "\n  --thickness T "})
+                               "\n  --peck-all ", "\n  --chip-break ", "\n  --tools FILE ", "\n  --match-tolerance T ",
+                               "\n  --spin-up SECONDS ", "\n  --optional-stop ", "\n  --no-optional-stop ",
+                               "\n  --no-block-numbers ", "\n  --one-program ", "\n  --tool-change-z Z ",
+                               "\n  --park X,Y ", "\n  --stock D ", "\n  --bore B ", "\n  --thickness T "})
         EXPECT_NE(help.find(option), std::string::npos) << "the help lists \"" << option + 3 << '"';
 }
 
@@ -407,11 +657,14 @@ const RefusalCase REFUSAL_CASES[] = {
      "zolt-gcode: T2's depth 10002.5086 is beyond the program's range, up to 9999.9999\n", false,
      "the 10 mm drill's point of 3.0043 and 0.5 beyond fit; the 20 mm drill's 6.0086 does not"},
     // from R at 2 down to 5 below: 7 / 0.007 = 1000 pecks, written out; 7 / 0.0069 = 1015 are too many
-    {EXAMPLE, needed({"--control", "grbl", "--peck", "0.007"}), 0, "", true, "1000 pecks a hole written out"},
-    {EXAMPLE, needed({"--control", "grbl", "--peck", "0.0069"}), 1,
+    {EXAMPLE, needed({"--control", "grbl", "--one-program", "--peck", "0.007", "--peck-all"}), 0, "", true,
+     "1000 pecks a hole written out"},
+    {EXAMPLE, needed({"--control", "grbl", "--one-program", "--peck", "0.0069", "--peck-all"}), 1,
      "zolt-gcode: T1 would take 1015 pecks a hole, more than the 1000 written out for grbl\n", false,
      "a program of pecks beyond reason"},
-    {EXAMPLE, needed({"--peck", "0.0069"}), 0, "", true, "a control that pecks by itself takes them"},
+    {EXAMPLE, needed({"--peck", "0.0069", "--peck-all"}), 0, "", true, "a control that pecks by itself takes them"},
+    {EXAMPLE, needed({"--control", "grbl", "--one-program", "--peck", "0.0069"}), 0, "", true,
+     "nor does grbl when no drill goes deeper than 3 diameters"},
     {EXAMPLE, needed({"--spot-depth", "1", "--spot-tool", "2"}), 1,
      "zolt-gcode: the spot drill, T2, has the number of a drill, T1 to T2\n", false, "two tools of one number"},
     {EXAMPLE, needed({"--spot-depth", "1", "--first-tool", "9998"}), 1,
@@ -535,24 +788,33 @@ TEST_F(ZoltGcode, GoldenProgramsOfTheThreeHoles)
 {
     // a program a shop runs: the spindle, flood coolant, one per control
     // clang-format off
-    const struct { const char* golden; std::vector<std::string> more; } rows[] = {
-        {"three_holes_linuxcnc.ngc", {}},
-        {"three_holes_fanuc.nc", {"--control", "fanuc"}},
-        {"three_holes_grbl.nc", {"--control", "grbl"}},
+    // each golden file: the name the run writes, then the golden's
+    const struct { std::vector<std::string> more; std::vector<std::pair<const char*, const char*>> files; } rows[] = {
+        {{}, {{"prog.nc", "three_holes_linuxcnc.ngc"}}},
+        {{"--control", "fanuc"}, {{"prog.nc", "three_holes_fanuc.nc"}}},
+        {{"--control", "grbl"}, {{"prog-T1.nc", "three_holes_grbl-T1.nc"}, {"prog-T2.nc", "three_holes_grbl-T2.nc"}}},
+        {{"--control", "grbl", "--one-program"}, {{"prog.nc", "three_holes_grbl_one_program.nc"}}},
     };
     // clang-format on
     write_file("ZOLT.OUT", EXAMPLE);
     for (const auto& row : rows) {
-        const std::string golden = std::string(ZOLT_GCODE_GOLDEN "/") + row.golden;
+        const char* first = row.files.front().second;
         std::vector<std::string> args = needed({"--coolant", "flood", "-o", "prog.nc"});
         args.insert(args.end(), row.more.begin(), row.more.end());
         const support::run_result r = run_gcode(args);
-        ASSERT_EQ(r.status, 0) << row.golden << ": " << r.err;
-        EXPECT_EQ(r.err, "") << row.golden;
-        if (std::getenv("ZOLT_UPDATE_GOLDEN") != nullptr)
-            std::filesystem::copy_file("prog.nc", golden, std::filesystem::copy_options::overwrite_existing);
-        else
-            EXPECT_EQ(read_file("prog.nc"), support::read_file(golden)) << row.golden;
+        ASSERT_EQ(r.status, 0) << first << ": " << r.err;
+        EXPECT_EQ(r.err, "") << first;
+        std::string names;
+        for (const auto& [written, name] : row.files) {
+            const std::string golden = std::string(ZOLT_GCODE_GOLDEN "/") + name;
+            names += std::string(written) + "\n";
+            if (std::getenv("ZOLT_UPDATE_GOLDEN") != nullptr)
+                std::filesystem::copy_file(written, golden, std::filesystem::copy_options::overwrite_existing);
+            else
+                EXPECT_EQ(read_file(written), support::read_file(golden)) << name;
+            std::filesystem::remove(written);
+        }
+        EXPECT_EQ(r.out, row.files.size() > 1 ? names : "") << first << ": the names of a set, one a line";
     }
 }
 

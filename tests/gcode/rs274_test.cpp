@@ -4,6 +4,8 @@
 // into the machine's steps for drilling::check_steps. rs274 starts in
 // another work offset than the one asked for, each with offsets of its
 // own, so that a program that does not set its own drills elsewhere.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -24,7 +26,8 @@ namespace {
 using drilling::job;
 using drilling::step;
 
-constexpr const char* CANON_MARK = "N..... ";  // rs274 -g: "   12 N..... NAME(args)"
+constexpr double TOL = 1e-4;
+constexpr double MS_PER_S = 1000.0;        // fanuc's G4 P and G82 P are in milliseconds
 constexpr long MAX_TOOLS = 100;
 constexpr int FIRST_WCS = 54;
 constexpr int LAST_WCS = 59;
@@ -50,35 +53,52 @@ std::vector<double> numbers_in(const std::string& args)
     return v;
 }
 
+// Returns where the command's name begins in a line of rs274 -g, after
+// its count and its block number ("   12 N..... NAME(args)", "   12 N40    NAME(args)"),
+// or npos.
+std::size_t name_at(const std::string& line)
+{
+    std::size_t at = line.find_first_not_of(' ');
+    at = at == std::string::npos ? at : line.find_first_not_of("0123456789", at);
+    if (at == std::string::npos || line.compare(at, 2, " N") != 0)
+        return std::string::npos;
+    at = line.find(' ', at + 2);
+    return at == std::string::npos ? at : line.find_first_not_of(' ', at);
+}
+
 // Walks the canonical commands of rs274's output into the machine's steps.
-std::vector<step> walk(const std::string& canon)
+// ms: the program's dwells are in milliseconds (fanuc's). Fails where the
+// length offset is cancelled with one on, away from machine Z0: a
+// Fanuc-style control would move Z by it there, and rs274's G49 does not.
+std::vector<step> walk(const std::string& canon, bool ms)
 {
     std::vector<step> steps;
     step m;                         // the machine as the commands leave it
-    double g5x_z = 0, g92_z = 0;
+    double g5x_x = 0, g5x_y = 0, g5x_z = 0, g92_z = 0;
     long selected = 0;
     std::string note;
     for (const std::string& line : support::lines_of(canon)) {
         if (line == "executing")
             continue;
-        const std::size_t mark = line.find(CANON_MARK);
+        const std::size_t from = name_at(line);
         const std::size_t open = line.find('(');
         m.line = line;
-        if (mark == std::string::npos || open == std::string::npos || line.back() != ')') {
+        if (from == std::string::npos || open == std::string::npos || open < from || line.back() != ')') {
             ADD_FAILURE() << "rs274 says: " << line;
             continue;
         }
-        const std::size_t from = mark + std::strlen(CANON_MARK);
         const std::string name = line.substr(from, open - from);
         const std::string args = line.substr(open + 1, line.size() - open - 2);
         const std::vector<double> v = numbers_in(args);
         step s = m;
         if (name == "SET_G5X_OFFSET") {
             m.wcs = FIRST_WCS - 1 + static_cast<int>(v.at(0));
-            g5x_z = v.at(3);
+            g5x_x = v.at(1), g5x_y = v.at(2), g5x_z = v.at(3);
         } else if (name == "SET_G92_OFFSET") {
             g92_z = v.at(2);
         } else if (name == "USE_TOOL_LENGTH_OFFSET") {
+            if (v.at(2) == 0.0 && m.offset != 0.0 && std::fabs(m.machine_z) > TOL)
+                ADD_FAILURE() << "G49 with G43 on, away from the reference point: " << line;
             m.offset = v.at(2);
         } else if (name == "SELECT_TOOL") {
             selected = static_cast<long>(v.at(0));
@@ -102,15 +122,19 @@ std::vector<step> walk(const std::string& canon)
             m.f = v.at(0);
         } else if (name == "COMMENT") {
             note = args.size() >= 2 ? args.substr(1, args.size() - 2) : "";
+        } else if (name == "MESSAGE") {
+            // (MSG, text) on the stop's block: what the operator reads
+            note = args.size() >= 3 ? args.substr(2, args.size() - 3) : "";
         } else if (name == "PROGRAM_STOP") {
             s.what = step::kind::stop, s.note = note;
             steps.push_back(s);
         } else if (name == "DWELL") {
-            s.what = step::kind::dwell, s.seconds = v.at(0);
+            s.what = step::kind::dwell, s.seconds = v.at(0) / (ms ? MS_PER_S : 1.0);
             steps.push_back(s);
         } else if (name == "STRAIGHT_TRAVERSE" || name == "STRAIGHT_FEED") {
             m.x = v.at(0), m.y = v.at(1), m.z = v.at(2);
             m.machine_z = m.z + g5x_z + g92_z + m.offset;
+            m.machine_x = m.x + g5x_x, m.machine_y = m.y + g5x_y;
             s = m;
             s.what = name == "STRAIGHT_FEED" ? step::kind::feed : step::kind::traverse;
             steps.push_back(s);
@@ -159,16 +183,9 @@ bool run_rs274(const std::filesystem::path& folder)
 }
 
 // Runs zolt-gcode for j and rs274 on its program; returns the program.
-std::string program_for(const job& j, std::string* canon)
+std::string program_for(const job& j, std::string* canon, const std::vector<std::string>& extra = {})
 {
-    const std::filesystem::path folder = std::filesystem::path(j.report_name).parent_path();
-    if (!folder.empty())
-        std::filesystem::create_directories(folder);
-    std::ofstream(j.report_name, std::ios::binary) << j.report;
-    std::vector<std::string> args = {j.report_name, "-o", "prog.ngc"};
-    const std::vector<std::string> more = drilling::args_of(j);
-    args.insert(args.end(), more.begin(), more.end());
-    const support::run_result r = gcodetest::run_gcode(args);
+    const support::run_result r = drilling::run_job(j, "prog.ngc", extra);
     EXPECT_EQ(r.status, 0) << j.why << ": " << r.err;
     const std::string program = support::read_file("prog.ngc");
     // rs274 knows no fanuc program number: that line is checked as text
@@ -202,7 +219,7 @@ TEST_F(Rs274, DrillsEveryHoleOnceWithItsToolSafely)
             std::string canon;
             const std::string program = program_for(j, &canon);
             drilling::check_text(j, program);
-            const std::vector<step> steps = walk(canon);
+            const std::vector<step> steps = walk(canon, c == drilling::control::fanuc);
             drilling::check_steps(j, steps, true);
             if (::testing::Test::HasFailure()) {
                 ADD_FAILURE() << "stopped after " << j.why << " for " << (c == drilling::control::fanuc ? "fanuc" : "linuxcnc")
@@ -254,6 +271,30 @@ TEST_F(Rs274, RunsAtOnceEachWithItsOwnHome)
             ASSERT_EQ(got, canon) << "round " << round << ", run " << k;
         }
     }
+}
+
+// --park: the last move of the program ends at X,Y in machine
+// coordinates, whatever the work offset, after the retract.
+TEST_F(Rs274, TheParkIsTheLastMoveInMachineCoordinates)
+{
+    if (!have_rs274())
+        GTEST_SKIP() << "rs274 is not here; bash scripts/test fetches it";
+    for (drilling::control c : {drilling::control::linuxcnc, drilling::control::fanuc})
+        for (const job& j : drilling::jobs(c)) {
+            if (j.wcs != 57 || !j.mm)
+                continue;               // one job, in an offset far from the machine's origin
+            std::string canon;
+            program_for(j, &canon, {"--park", "-300,0.5"});
+            const std::vector<step> steps = walk(canon, c == drilling::control::fanuc);
+            const auto last = std::find_if(steps.rbegin(), steps.rend(), [](const step& s) {
+                return s.what == step::kind::traverse || s.what == step::kind::feed;
+            });
+            ASSERT_NE(last, steps.rend()) << j.why;
+            EXPECT_EQ(last->what, step::kind::traverse) << last->line;
+            EXPECT_NEAR(last->machine_x, -300.0, 1e-4) << last->line;
+            EXPECT_NEAR(last->machine_y, 0.5, 1e-4) << last->line;
+            EXPECT_NEAR(last->machine_z, 0.0, 1e-4) << last->line << ": at the top of the travel";
+        }
 }
 
 }  // namespace

@@ -124,7 +124,10 @@ TEST_P(Failure, FailedSyncOrCloseKeepsTheOldFile)
         }
         write_file(real, OLD);
         run_options o;
-        o.env = outputtest::shim(c.setting + ("=" + std::to_string(c.err)));
+        std::string setting = c.setting;    // built piece by piece: g++ 12 -O3 sees a false overlap in "=" + s
+        setting += '=';
+        setting += std::to_string(c.err);
+        o.env = outputtest::shim(setting);
         const outputtest::outcome r = run(p(), p().output, o);
         if (c.fails) {
             EXPECT_TRUE(exited(r, 1)) << status_text(r.status);

@@ -38,6 +38,9 @@ PAGE_OWN = {
     ("draw", "-o"): "the page names each drawing, ZOLT.SVG and ZOLT.DXF",
     ("draw", "--format"): "each drawing's format is its name's ending",
     ("gcode", "-o"): "the page names the program ZOLT.NGC",
+    ("gcode", "--tools"): "the page has no file of the shop's tools to give",
+    ("gcode", "--match-tolerance"): "it matches the rows of --tools",
+    ("gcode", "--optional-stop"): "the default where the control honours M1; --no-optional-stop is the field",
 }
 # Options of the programs that the page does not offer at all: the part as
 # it will be made (its stock, bore and thickness) and the file to cut.

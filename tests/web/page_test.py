@@ -634,7 +634,8 @@ class Keyboard(PageCase):
                   "gcode-choose-spindle", "gcode-spindle", "gcode-max-rpm", "gcode-control", "gcode-wcs",
                   "gcode-coolant", "gcode-peck", "gcode-spot-depth", "gcode-retract",
                   "gcode-clearance", "gcode-first-tool", "gcode-centre-x", "gcode-centre-y",
-                  "gcode-start-angle", "gcode-allow-overlap", "transcript", "report"]
+                  "gcode-start-angle", "gcode-spin-up", "gcode-no-optional-stop", "gcode-park-x",
+                  "gcode-park-y", "gcode-allow-overlap", "transcript", "report"]
         self.assertEqual([name for name, _ in seen[:len(wanted)]], wanted)
         for name, outline in seen[:len(wanted)]:
             self.assertNotEqual(outline, "none", name + " shows no focus")

@@ -5,7 +5,7 @@
 //   WORD G0                      every word of every line, as the parser reads it
 //   MOVE G0|G1 X Y Z F S SPINDLE COOLANT WCS UNITS   a move's end, in the program's unit
 //   STOP SPINDLE COOLANT text    an M0, with the comment on its line
-//   DWELL P                      a G4
+//   DWELL P SPINDLE COOLANT      a G4
 //   END SPINDLE COOLANT          an M30 or M2
 //
 // usage: node read_grbl.js PROGRAM
@@ -48,7 +48,7 @@ for (const line of fs.readFileSync(process.argv[2], 'utf8').split('\n')) {
         if (letter === 'M' && value === 0)
             out.push(`STOP ${state} ${(data.comments || []).join(' ')}`);
         else if (letter === 'G' && value === 4)
-            out.push(`DWELL ${data.words.find(([l]) => l === 'P')[1]}`);
+            out.push(`DWELL ${data.words.find(([l]) => l === 'P')[1]} ${state}`);
         else if (letter === 'M' && (value === 30 || value === 2))
             out.push(`END ${state}`);
     }
