@@ -351,7 +351,7 @@ std::vector<job> jobs(control c)
     v.push_back(j);
     j = example;
     j.why = "a report whose long name has parentheses and a %";
-    j.report_name = "parts (old)/" + std::string(60, 'n') + " (copy) 50%.out";
+    j.report_name = std::string("parts (old)/").append(60, 'n').append(" (copy) 50%.out");  // g++ 12 -O3 sees a false overlap in "..." + s
     v.push_back(j);
     for (job& k : v)
         k.ctl = c;
@@ -367,7 +367,7 @@ void check_text(const job& j, const std::string& program)
     for (std::string& line : lines) {
         if (j.ctl != control::fanuc || line == "%" || line[0] == 'O' || line[0] == '(')
             continue;
-        const std::string n = "N" + std::to_string(block) + " ";
+        const std::string n = std::string("N").append(std::to_string(block)).append(" ");   // not "N" + s: see above
         EXPECT_EQ(line.substr(0, n.size()), n) << j.why << ": " << line;
         line.erase(0, line.find(' ') + 1);
         block += 10;
