@@ -50,6 +50,17 @@ struct option {
 constexpr option CENTRE_OPTION = {"--centre", "X,Y", "X,Y, two numbers", false, "0,0"};
 constexpr option START_ANGLE_OPTION = {"--start-angle", "an angle in degrees", "a number of degrees", false, "0"};
 
+// The part's own options, the same wherever a tool takes them: its outside
+// diameter (the report's recommended stock when not given), a centre bore,
+// and its thickness. Each is a length of the report's unit, read by
+// part_length.
+constexpr const char* PART_LENGTHS = "a length from 0.0001 to 9999.9999";
+constexpr double PART_LEAST = 0.0001;           // the report's own four decimals
+constexpr double PART_MOST = 9999.9999;
+constexpr option STOCK_OPTION = {"--stock", "a diameter", PART_LENGTHS, false};
+constexpr option BORE_OPTION = {"--bore", "a diameter", PART_LENGTHS, false};
+constexpr option THICKNESS_OPTION = {"--thickness", "a length", PART_LENGTHS, false};
+
 // A tool's command line: its options besides the ones every tool has, and
 // its name, version and help.
 struct tool {
@@ -177,6 +188,20 @@ bool option_number(const char* text, double* v);
 // Reads "X,Y" into *x and *y, each an option_number. Returns false, and
 // leaves both alone, otherwise.
 bool option_point(const char* text, double* x, double* y);
+
+// Reads text as a length of the part, from PART_LEAST to PART_MOST, into
+// *v. Returns false, leaving *v alone, otherwise.
+bool part_length(const char* text, double* v);
+
+// The part as the part's own options give it; 0 for each one not given.
+struct part_size {
+    double stock, bore, thickness;
+};
+
+// Reads the values of t's options stock, bore and thickness (their places
+// in t's table) from c into *p, each a part_length. Returns false after
+// saying which is wrong (bad_value).
+bool take_part(const tool* t, const command* c, int stock, int bore, int thickness, part_size* p);
 
 // Returns true when writing output leaves the data file beside report
 // alone (the ZOLT.DAT of its folder, which gives the part's title): output

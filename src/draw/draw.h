@@ -1,6 +1,7 @@
 // zolt-draw: reads the report that zolt writes and draws the part it
 // describes: a workshop sheet as an SVG page or a PDF, the part full size
-// as an ASCII DXF file, or the hole table as CSV.
+// as an ASCII DXF file, the hole table as CSV, or the outlines to cut it
+// from as DXF or SVG.
 //
 // The folder, in the order a run goes through it:
 //   run.cpp             the run, and every message but the command line's
@@ -14,7 +15,9 @@
 //   hole_table.cpp, title_block.cpp, notes.cpp, paper_dims.cpp
 //                       the sheet's blocks, and its paper
 //   plan_dxf.cpp        the DXF: the part full size, its numbers, its table
-//   write_svg.cpp, write_pdf.cpp (no_pdf.cpp without cairo), write_dxf.cpp, write_csv.cpp
+//   plan_cut.cpp        the file to cut: the outlines alone, in cutting order
+//   write_svg.cpp, write_pdf.cpp (no_pdf.cpp without cairo), write_dxf.cpp, write_csv.cpp,
+//   write_cut.cpp (the cut file's DXF and SVG)
 //                       one writer per format, each of a finished plan; they print nothing
 //   text_width.cpp, turn_of.cpp, plain_text.cpp, hole_row_of.cpp
 //                       the type's widths, turns in steps of 5 degrees, text fit to
@@ -89,6 +92,8 @@ struct options {
     ratio scale;            // --scale, 1:1 for --template; FIT by default
     paper sheet;            // --paper; A4
     bool as_template;       // --template: a 1:1 sheet to punch the holes from
+    cli::part_size size;    // --stock, --bore and --thickness; 0 each when not given
+    bool cut;               // --cut: only the outlines to cut, as DXF or SVG
 };
 
 // Reads the command line into *o. Returns cli::args::run, or args::done
@@ -127,6 +132,7 @@ struct drawing {
     std::string title;      // plain_text
     std::string report;     // the report's name, plain_text
     unit units;
+    cli::part_size size = {};   // the stock, bore and thickness chosen; 0 each when not
 };
 
 // Returns the drawing of r, read from o's report, with its overlapping
@@ -417,6 +423,23 @@ struct dxf_plan {
 // Lays out the DXF of d. Prints nothing.
 dxf_plan plan_dxf(const drawing* d);
 
+// ---- the file to cut: the closed outlines alone, full size in work
+// coordinates, in the order a cutting table takes them
+
+struct cut_circle {
+    double x, y, d;
+};
+struct cut_plan {
+    unit units;
+    double cx, cy;                      // the outside's centre
+    double stock;                       // the outside's diameter
+    std::vector<cut_circle> circles;    // every hole of some size, in its order, then the bore, then the outside
+};
+
+// Returns the outlines of d's part: the stock d's options give, or else
+// the report's recommended; the bore when there is one. Prints nothing.
+cut_plan plan_cut(const drawing* d, const cli::part_size* size);
+
 // ---- the writers
 
 // Write the whole drawing to out: the sheet s as SVG or PDF, the plan p as
@@ -426,5 +449,11 @@ bool write_svg(std::FILE* out, const sheet* s);
 bool write_pdf(std::FILE* out, const sheet* s);
 bool write_dxf(std::FILE* out, const dxf_plan* p);
 bool write_csv(std::FILE* out, const drawing* d);
+
+// Write the outlines of p to out: as CIRCLEs on the one layer CUT of a DXF
+// file, or as the circles of an SVG file whose width and height are its
+// size in its unit, strokes only. Return false when a write failed.
+bool write_cut_dxf(std::FILE* out, const cut_plan* p);
+bool write_cut_svg(std::FILE* out, const cut_plan* p);
 
 }  // namespace draw

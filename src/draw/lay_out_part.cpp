@@ -20,12 +20,19 @@ constexpr double AXIS_LABEL_MM = 1.0;       // from an arrow's tip to its letter
 constexpr double GLYPH_CLEAR_MM = 2.0;      // from the part's extent to the glyph's inner corner
 constexpr double WORD_GAP_EM = 0.6;         // between two texts side by side, over their type size
 
-// The stock circles, the bolt circle and the centre lines through the
-// centre, reaching reach each way.
-void circles(const geometry::layout* r, double s, double reach, scene* sc, part_plan* p)
+// The stock circles (the one chosen, else the recommended, and the
+// theoretical minimum), the bore, the bolt circle and the centre lines
+// through the centre, reaching reach each way.
+void circles(const drawing* d, double s, double reach, scene* sc, part_plan* p)
 {
-    p->circles.push_back({layer::stock, pen::thick, 0.0, 0.0, r->rec_stock * geometry::HALF * s,
-                          "recommended-stock", -1});
+    const geometry::layout* r = d->r;
+    if (d->size.stock > 0.0)
+        p->circles.push_back({layer::stock, pen::thick, 0.0, 0.0, d->size.stock * geometry::HALF * s, "chosen-stock", -1});
+    else
+        p->circles.push_back({layer::stock, pen::thick, 0.0, 0.0, r->rec_stock * geometry::HALF * s,
+                              "recommended-stock", -1});
+    if (d->size.bore > 0.0)
+        p->circles.push_back({layer::stock, pen::thick, 0.0, 0.0, d->size.bore * geometry::HALF * s, "bore", -1});
     p->circles.push_back({layer::stock, pen::hidden, 0.0, 0.0, r->min_stock * geometry::HALF * s,
                           "minimum-stock", -1});
     p->circles.push_back({layer::centre_lines, pen::centre, 0.0, 0.0, r->bcd * geometry::HALF * s,
@@ -115,11 +122,11 @@ box bounds_of(const part_plan* p)
 
 part_plan lay_out_part(const drawing* d, double s, double size, bool as_template)
 {
-    const part_view v = {d->r, {0.0, 0.0, d->work.angle_deg}, s};
-    const double e = part_extent(d->r) * s;
+    const part_view v = {d->r, {0.0, 0.0, d->work.angle_deg}, s, d->size.thickness > 0.0};
+    const double e = sheet_extent(d) * s;
     part_plan p;
     scene sc(std::max(CLEAR_MM, WORD_GAP_EM * size));
-    circles(d->r, s, e + CENTRE_OVERHANG_MM, &sc, &p);
+    circles(d, s, e + CENTRE_OVERHANG_MM, &sc, &p);
     holes(d, &v, as_template, &sc, &p);
     axes_glyph(e, size, &sc, &p);
     place_callouts(&v, e + NUMBER_ROOM * size, size, &sc, &p);

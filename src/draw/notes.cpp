@@ -30,7 +30,16 @@ notes_plan measure_notes(const drawing* d, const options* o, paper_size p, type_
         n.lines.push_back("LEAST WEB: NONE, ONE HOLE");
     else
         n.lines.push_back(text::format("LEAST WEB %.4f, HOLES %d AND %d", part::web_after(r, w), w, part::next_hole(r, w)));
-    n.lines.push_back(text::format("STOCK \u00d8 %.4f MIN., %.4f RECOMMENDED", r->min_stock, r->rec_stock));
+    const cli::part_size* z = &d->size;
+    if (z->stock > 0.0)
+        n.lines.push_back(text::format("STOCK \u00d8 %.4f (%.4f MIN., %.4f RECOMMENDED)", z->stock, r->min_stock,
+                                       r->rec_stock));
+    else
+        n.lines.push_back(text::format("STOCK \u00d8 %.4f MIN., %.4f RECOMMENDED", r->min_stock, r->rec_stock));
+    if (z->bore > 0.0)
+        n.lines.push_back(text::format("CENTRE BORE \u00d8 %.4f%s", z->bore, z->thickness > 0.0 ? " THRU" : ""));
+    if (z->thickness > 0.0)
+        n.lines.push_back(text::format("PART %.4f THICK, ALL HOLES THRU", z->thickness));
     n.lines.push_back(text::format("BOLT CIRCLE CENTRE %.4f, %.4f", d->work.cx, d->work.cy));
     n.lines.push_back(text::format("START ANGLE %.4f\u00b0", d->work.angle_deg));
     if (distinct_sizes(r) > MAX_CALLOUTS)

@@ -12,8 +12,10 @@ constexpr const char* HELP =
     "usage: zolt-draw [REPORT] [-o OUTPUT] [--format svg|pdf|dxf|csv]\n"
     "                 [--title TEXT] [--units in|mm] [--scale S] [--paper P]\n"
     "                 [--template] [--centre X,Y] [--start-angle A]\n"
+    "                 [--stock D] [--bore B] [--thickness T] [--cut]\n"
     "Draws the hole layout of a zolt report: a workshop sheet as an SVG page\n"
-    "or a PDF, the part full size as a DXF file, or the hole table as CSV.\n"
+    "or a PDF, the part full size as a DXF file, or the hole table as CSV;\n"
+    "with --cut, the outlines to cut as DXF or SVG.\n"
     "\n"
     "  REPORT            the report to read (default {operand})\n"
     "  -o OUTPUT         the drawing to write (default {-o}); its ending,\n"
@@ -35,6 +37,13 @@ constexpr const char* HELP =
     "                    (default {--centre})\n"
     "  --start-angle A   turn the ring A degrees counter-clockwise, so that\n"
     "                    hole 0 stands at angle A (default {--start-angle})\n"
+    "  --stock D         the part's outside diameter (default the report's\n"
+    "                    recommended stock)\n"
+    "  --bore B          a centre bore of diameter B (default none)\n"
+    "  --thickness T     the part's thickness, for the title block; its holes\n"
+    "                    are marked THRU\n"
+    "  --cut             only the outlines to cut, full size, as DXF or SVG:\n"
+    "                    every hole, the bore, the outside; needs --units\n"
     "  -h, --help        print this help and exit\n"
     "  --version         print the version and exit\n"
     "\n"
@@ -56,6 +65,10 @@ enum : int {
     TEMPLATE,
     CENTRE,
     START_ANGLE,
+    STOCK,
+    BORE,
+    THICKNESS,
+    CUT,
     NOPTIONS,
 };
 // clang-format off
@@ -68,6 +81,10 @@ constexpr cli::option OPTIONS[NOPTIONS] = {
     {"--template", nullptr, nullptr, false},
     cli::CENTRE_OPTION,
     cli::START_ANGLE_OPTION,
+    cli::STOCK_OPTION,
+    cli::BORE_OPTION,
+    cli::THICKNESS_OPTION,
+    {"--cut", nullptr, nullptr, false},
 };
 // clang-format on
 constexpr cli::tool TOOL = {PROGNAME, ZOLT_VERSION, HELP, OPTIONS, NOPTIONS,
@@ -112,7 +129,8 @@ bool take_values(const cli::command* c, options* o)
         return cli::bad_value(&TOOL, CENTRE, v[CENTRE]);
     if (v[START_ANGLE] != nullptr && !cli::option_number(v[START_ANGLE], &o->work.angle_deg))
         return cli::bad_value(&TOOL, START_ANGLE, v[START_ANGLE]);
-    return true;
+    o->cut = v[CUT] != nullptr;
+    return cli::take_part(&TOOL, c, STOCK, BORE, THICKNESS, &o->size);
 }
 
 // Checks that the options of o go together: a true scale needs the unit,
@@ -127,6 +145,10 @@ bool take_scale(const cli::command* c, options* o)
             return text::fail(PROGNAME, "--template needs --units in or mm: a template is full size");
         o->scale = {1.0, 1.0};
     }
+    if (o->cut && (o->as_template || scale != nullptr))
+        return text::fail(PROGNAME, "--cut draws the outlines full size, with neither --template nor --scale");
+    if (o->cut && o->units == unit::none)
+        return text::fail(PROGNAME, "--cut needs --units in or mm: a file to cut is full size");
     if (o->scale.up > 0.0 && o->units == unit::none)
         return text::fail(PROGNAME, "--scale %s needs --units in or mm: a true scale needs the report's unit",
                           scale);
@@ -143,6 +165,8 @@ bool take_output(const options* o, file_format* format)
     if (*format == file_format::none && !cli::format_of(o->output, ENDINGS, cli::ending_after::file_name, format))
         return text::fail(PROGNAME, "output '%s' must end in .svg, .pdf, .dxf or .csv",
                           text::shown(o->output).c_str());
+    if (o->cut && *format != file_format::dxf && *format != file_format::svg)
+        return text::fail(PROGNAME, "--cut writes DXF or SVG");
     return cli::output_apart(&TOOL, o->output, o->report) && cli::data_apart(&TOOL, o->output, o->report);
 }
 
@@ -154,8 +178,7 @@ cli::args parse_args(int argc, char** argv, options* o)
     const cli::args got = cli::parse(&TOOL, argc, argv, &c);
     if (got != cli::args::run)
         return got;
-    *o = options{c.operand, c.output, file_format::none, part::REPORT_FRAME, nullptr, unit::none, FIT,
-                 paper::a4, false};
+    *o = options{c.operand, c.output, file_format::none, part::REPORT_FRAME, nullptr, unit::none, FIT, paper::a4, false, {}, false};
     const bool ok = take_values(&c, o) && take_scale(&c, o) && take_output(o, &o->format);
     return ok ? cli::args::run : cli::args::usage;
 }

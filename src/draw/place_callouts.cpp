@@ -98,7 +98,8 @@ std::vector<std::vector<callout>> callouts_of(const part_view* v)
         if (d == 0.0 || distinct_sizes(r) > MAX_CALLOUTS)
             continue;
         const int count = static_cast<int>(std::count(r->d, r->d + r->nholes, d));
-        const std::string words = count > 1 ? text::format("%d\u00d7 \u00d8%.4f", count, d) : text::format("\u00d8%.4f", d);
+        const std::string size = count > 1 ? text::format("%d\u00d7 \u00d8%.4f", count, d) : text::format("\u00d8%.4f", d);
+        const std::string words = v->thru ? size + " THRU" : size;
         std::vector<callout> at;
         for (int i = 0; i < r->nholes; i++) {
             if (r->d[i] != d)

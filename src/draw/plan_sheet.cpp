@@ -282,7 +282,7 @@ plan_outcome plan_sheet(const drawing* d, const options* o, sheet* out)
     arrange_all(d, o, p, &w);
     const double per_unit = o->units == unit::in ? MM_PER_IN : 1.0;
     part_plan last;
-    const double e = part_extent(d->r);
+    const double e = sheet_extent(d);
     if (o->scale.up > 0.0) {
         // a part whose circles alone overfill every room is not even laid out
         const double s = per_unit * o->scale.up / o->scale.down;

@@ -2,6 +2,7 @@
 // output is touched, then written whole. Every message but the command
 // line's is said here.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "cli/write_output.h"
@@ -42,6 +43,26 @@ bool say_unplanned(const options* o, const plan_outcome* got)
                           paper, got->w, got->h);
     }
     return false;
+}
+
+// Judges the stock and the bore o chooses against r: a stock below the
+// theoretical minimum and a bore too near a hole are refused, a stock
+// below the recommended is said. Returns false after saying why not.
+bool check_size(const geometry::layout* r, const options* o)
+{
+    std::string warning;
+    const std::string refusal = part::judge_size(r, o->size.stock, o->size.bore, &warning);
+    if (!warning.empty())
+        text::warn(PROGNAME, "%s", warning.c_str());
+    return refusal.empty() || text::fail(PROGNAME, "%s", refusal.c_str());
+}
+
+// Writes the outlines to cut, in o's format, to its output.
+bool save_cut(const options* o, const cut_plan* c)
+{
+    return cli::write_output(PROGNAME, o->output, [&](std::FILE* f) {
+        return o->format == file_format::dxf ? write_cut_dxf(f, c) : write_cut_svg(f, c);
+    });
 }
 
 // Writes the plan of o's format to its output, through a temp file beside
@@ -85,7 +106,13 @@ bool draw_it(const options* o)
     const std::vector<geometry::hole_pair> pairs = part::overlaps(&h->r);
     for (const geometry::hole_pair& q : pairs)
         text::warn(PROGNAME, "%s", part::overlap_note(&q).c_str());
+    if (!check_size(&h->r, o))
+        return false;
     const drawing d = drawing_of(&h->r, o, pairs);
+    if (o->cut) {
+        const cut_plan c = plan_cut(&d, &o->size);
+        return save_cut(o, &c);
+    }
     // laid out before the output is touched: a sheet that does not fit leaves it as it was
     if (o->format == file_format::svg || o->format == file_format::pdf) {
         const plan_outcome got = plan_sheet(&d, o, &h->s);

@@ -10,6 +10,30 @@
 
 namespace draw {
 
+constexpr int DXF_INSUNITS_IN = 1;          // a DXF's $INSUNITS: inches
+constexpr int DXF_INSUNITS_MM = 4;          // millimetres
+constexpr int ALIGN_A = 65;                 // the one alignment a DXF's linetype may have
+
+// The DXF's group codes.
+constexpr int CODE_ENTITY = 0;
+constexpr int CODE_TEXT = 1;                // also a TEXT's words
+constexpr int CODE_NAME = 2;
+constexpr int CODE_DESCRIPTION = 3;
+constexpr int CODE_LTYPE = 6;
+constexpr int CODE_LAYER = 8;
+constexpr int CODE_VARIABLE = 9;
+constexpr int CODE_X = 10;
+constexpr int CODE_X2 = 11;                 // a LINE's end, a TEXT's alignment point
+constexpr int CODE_Y = 20;
+constexpr int CODE_Z = 30;
+constexpr int CODE_RADIUS = 40;             // also a real of the header, the pattern length,
+                                            // a TEXT's height
+constexpr int CODE_DASH = 49;
+constexpr int CODE_COLOUR = 62;
+constexpr int CODE_FLAGS = 70;              // also an integer of the header
+constexpr int CODE_ALIGN = 72;              // also a TEXT's horizontal alignment
+constexpr int CODE_DASHES = 73;             // also a TEXT's vertical alignment
+
 constexpr const char* FONT_FAMILY = "Liberation Sans";
 constexpr unsigned char CONTINUATION_MASK = 0xc0;  // UTF-8: 10xxxxxx goes on a character
 constexpr unsigned char CONTINUATION = 0x80;
@@ -70,7 +94,18 @@ struct part_view {
     const geometry::layout* r;
     part::frame turn;       // the work frame's turn alone
     double s;
+    bool thru;              // the part's thickness is known: its holes are called THRU
 };
+
+// Returns the radius about the bolt circle's centre that holds every
+// circle the sheet draws of d: the report's (part_extent) and a stock
+// chosen beyond them.
+inline double sheet_extent(const drawing* d)
+{
+    const double stock = d->size.stock * geometry::HALF;
+    const double e = part_extent(d->r);
+    return stock > e ? stock : e;
+}
 
 // Sets *px, *py to where the report's point (x, y) stands in the view v:
 // the report's y points up, the paper's down.

@@ -1,9 +1,12 @@
 // The title block of a sheet: the title, and cells for the unit, the
-// scale, the paper and the report.
+// scale, the paper, the part's thickness when known, and the report.
 #include <cstdio>
+#include <cstring>
 #include <iterator>
+#include <vector>
 
 #include "draw/sheet.h"
+#include "text/text.h"
 
 namespace draw {
 
@@ -69,14 +72,21 @@ std::string ratio_text(ratio q, unit u)
 
 void title_block(const drawing* d, unit u, double x, double y, sheet* out)
 {
+    // the cells' widths: the part's thickness, when known, takes a cell of its own
+    const bool thick = d->size.thickness > 0.0;
     // clang-format off
-    const cell cells[] = {
-        {"UNIT", u == unit::in ? "INCH" : u == unit::mm ? "MM" : "DATA FILE'S", 22.0, "unit"},
-        {"SCALE", ratio_text(out->scale, u), 26.0, "scale"},
-        {"PAPER", out->paper.shown, 16.0, "paper"},
-        {"REPORT", d->report, 26.0, "report"},
+    const cell all[] = {
+        {"UNIT", u == unit::in ? "INCH" : u == unit::mm ? "MM" : "DATA FILE'S", thick ? 16.0 : 22.0, "unit"},
+        {"SCALE", ratio_text(out->scale, u), thick ? 20.0 : 26.0, "scale"},
+        {"PAPER", out->paper.shown, thick ? 14.0 : 16.0, "paper"},
+        {"THICKNESS", thick ? text::format("%.4f", d->size.thickness) : "", 18.0, "thickness"},
+        {"REPORT", d->report, thick ? 22.0 : 26.0, "report"},
     };
     // clang-format on
+    std::vector<cell> cells;
+    for (const cell& c : all)
+        if (thick || std::strcmp(c.cls, "thickness") != 0)
+            cells.push_back(c);
     const double x1 = x + TITLE_BLOCK_W;
     const double y1 = y + TITLE_BLOCK_H;
     const double rule = y + TITLE_ROW_MM;

@@ -12,30 +12,7 @@ namespace {
 
 constexpr const char* ACADVER = "AC1009";   // release 12: entities every CAD program reads
 constexpr int FLAGS_NONE = 0;
-constexpr int ALIGN_A = 65;                 // the one alignment a linetype may have
 constexpr int MAX_LTYPE_DASHES = 4;
-constexpr int INSUNITS_IN = 1;              // $INSUNITS: inches
-constexpr int INSUNITS_MM = 4;              // millimetres
-
-// Group codes.
-constexpr int CODE_ENTITY = 0;
-constexpr int CODE_TEXT = 1;                // also a TEXT's words
-constexpr int CODE_NAME = 2;
-constexpr int CODE_DESCRIPTION = 3;
-constexpr int CODE_LTYPE = 6;
-constexpr int CODE_LAYER = 8;
-constexpr int CODE_VARIABLE = 9;
-constexpr int CODE_X = 10;
-constexpr int CODE_X2 = 11;                 // a LINE's end, a TEXT's alignment point
-constexpr int CODE_Y = 20;
-constexpr int CODE_Z = 30;
-constexpr int CODE_RADIUS = 40;             // also a real of the header, the pattern length,
-                                            // a TEXT's height
-constexpr int CODE_DASH = 49;
-constexpr int CODE_COLOUR = 62;
-constexpr int CODE_FLAGS = 70;              // also an integer of the header
-constexpr int CODE_ALIGN = 72;              // also a TEXT's horizontal alignment
-constexpr int CODE_DASHES = 73;             // also a TEXT's vertical alignment
 
 struct linetype {
     const char* name;
@@ -122,7 +99,7 @@ bool header(std::FILE* f, const dxf_plan* p)
         && text(f, CODE_VARIABLE, "$ACADVER") && text(f, CODE_TEXT, ACADVER);
     // a later release's variable, which readers of release 12 pass over
     if (u != unit::none)
-        ok = ok && text(f, CODE_VARIABLE, "$INSUNITS") && integer(f, CODE_FLAGS, u == unit::in ? INSUNITS_IN : INSUNITS_MM);
+        ok = ok && text(f, CODE_VARIABLE, "$INSUNITS") && integer(f, CODE_FLAGS, u == unit::in ? DXF_INSUNITS_IN : DXF_INSUNITS_MM);
     return ok && text(f, CODE_VARIABLE, "$EXTMIN") && point(f, CODE_X, p->lo_x, p->lo_y)
         && text(f, CODE_VARIABLE, "$EXTMAX") && point(f, CODE_X, p->hi_x, p->hi_y)
         && text(f, CODE_VARIABLE, "$LTSCALE") && real(f, CODE_RADIUS, p->ltscale)

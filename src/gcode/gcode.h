@@ -106,6 +106,7 @@ struct options {
     double tool_change_z;   // grbl's machine Z of a tool change in one program
     bool park;              // end at park_x, park_y in machine coordinates
     double park_x, park_y;
+    cli::part_size size;    // --stock, --bore and --thickness; 0 each when not given
 };
 
 // Reads the command line into *o. Returns cli::args::run, or args::done

@@ -56,6 +56,10 @@ constexpr const char* HELP =
     "  --start-angle A   turn the ring A degrees counter-clockwise, so that\n"
     "                    hole 0 stands at angle A (default {--start-angle})\n"
     "  --allow-overlap   write the program even when holes overlap\n"
+    "  --stock D         the part's outside diameter, judged against the report\n"
+    "  --bore B          a centre bore, judged against the report\n"
+    "  --thickness T     the part's thickness: --through T unless --through or\n"
+    "                    --depth is given\n"
     "  --tools FILE      the shop's drills, a CSV with a header row: diameter\n"
     "                    and any of tool, h, rpm, surface_speed, feed,\n"
     "                    feed_per_rev, peck, point_angle; a row's values win\n"
@@ -106,6 +110,7 @@ enum class kind {
     seconds,    // 0 to MAX_SPIN_UP_S, to the millisecond
     machine_z,  // a Z in machine coordinates, either sign
     park,       // X,Y in machine coordinates
+    part,       // the part's own options, read together by cli::take_part
 };
 
 // One option of zolt-gcode's own: how the command line names it and what
@@ -154,6 +159,9 @@ enum : int {
     ONE_PROGRAM,
     TOOL_CHANGE_Z,
     PARK,
+    STOCK,
+    BORE,
+    THICKNESS,
     NOPTIONS,
 };
 constexpr const char* FEEDS = "a feed from 0.0001 to 9999.9999";
@@ -201,6 +209,9 @@ constexpr row ROWS[NOPTIONS] = {
     {{"--tool-change-z", "a machine Z", "a Z from -9999.9999 to 9999.9999", false, "0"}, kind::machine_z, nullptr,
      nullptr, 0},
     {{"--park", "X,Y", "X,Y, two numbers from -9999.9999 to 9999.9999", false}, kind::park, nullptr, nullptr, 0},
+    {cli::STOCK_OPTION, kind::part, nullptr, nullptr, 0},
+    {cli::BORE_OPTION, kind::part, nullptr, nullptr, 0},
+    {cli::THICKNESS_OPTION, kind::part, nullptr, nullptr, 0},
 };
 // clang-format on
 
@@ -322,6 +333,7 @@ bool take(int k, const char* word, options* o)
         break;
     case kind::flag:
     case kind::file:
+    case kind::part:
         break;
     case kind::seconds:
         good = cli::option_number(word, &o->spin_up) && o->spin_up >= 0.0 && o->spin_up <= MAX_SPIN_UP_S;
@@ -362,7 +374,7 @@ bool take_each(const cli::command* c, options* o)
     // an optional stop is the habit where a control honours M1; grbl ignores it
     o->optional_stop = o->ctl != control::grbl && c->value[NO_OPTIONAL_STOP] == nullptr;
     o->block_numbers = o->ctl == control::fanuc && c->value[NO_BLOCK_NUMBERS] == nullptr;
-    return true;
+    return cli::take_part(&TOOL, c, STOCK, BORE, THICKNESS, &o->size);
 }
 
 // Judges the options of c together, as *o holds them. Returns false after
@@ -371,8 +383,10 @@ bool take_together(const cli::command* c, options* o)
 {
     const char* const* t = c->value;
     // the depth, the feed and the spindle: one way each
+    if (t[DEPTH] == nullptr && t[THROUGH] == nullptr && t[THICKNESS] == nullptr)
+        return text::fail(PROGNAME, "option '--depth', '--through' or '--thickness' is required");
     if (t[DEPTH] == nullptr && t[THROUGH] == nullptr)
-        return text::fail(PROGNAME, "option '--depth' or '--through' is required");
+        o->through = o->size.thickness;     // the part's thickness, drilled through
     // with the shop's tools, each row may give its own feed and speed
     const bool rows = t[TOOLS] != nullptr;
     if (!rows && t[FEED] == nullptr && t[FEED_PER_REV] == nullptr)
@@ -388,7 +402,7 @@ bool take_together(const cli::command* c, options* o)
         : t[SPINDLE_BY_HAND] != nullptr ? speed::by_hand
                                         : speed::rows;
     // what an option needs beside it
-    if (!needs(t, POINT_ANGLE, THROUGH, THROUGH)
+    if (!needs(t, POINT_ANGLE, THROUGH, THICKNESS)
         || (!rows && (!needs(t, FEED_PER_REV, SPINDLE, SURFACE_SPEED) || !needs(t, MAX_RPM, SPINDLE, SURFACE_SPEED)))
         || !needs(t, SPOT_TOOL, SPOT_DEPTH, SPOT_DEPTH)
         || !needs(t, PECK_ALL, PECK, TOOLS) || !needs(t, CHIP_BREAK, PECK, TOOLS)

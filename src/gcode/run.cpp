@@ -41,7 +41,15 @@ bool drill(const options* o)
     if (m.what != part::placement::ok)
         return text::fail(PROGNAME, "%s: %s", text::at(o->report, report::FIRST_HOLE_LINE + m.hole).c_str(),
                           part::misplaced_note(r, &m).c_str());
+    // the part's stock and bore, judged as every program judges them
     notes said;
+    std::string warning;
+    said.failure = part::judge_size(r, o->size.stock, o->size.bore, &warning);
+    if (!warning.empty())
+        said.warnings.push_back(warning);
+    if (!spoken(&said, said.failure.empty()))
+        return false;
+    said = {};
     std::vector<tool_row> rows;
     if (o->tools_file != nullptr && !spoken(&said, read_tools(o->tools_file, &rows, &said)))
         return false;

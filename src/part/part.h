@@ -86,4 +86,59 @@ void to_work(const frame* f, double x, double y, double* wx, double* wy);
 // turn) angle_deg itself, bit for bit.
 double work_angle(const frame* f, double angle_deg);
 
+// ---- the part's outside and its centre bore, as the user chooses them
+
+// Returns the first of the largest holes of r.
+int largest_hole(const geometry::layout* r);
+
+// How an outside diameter suits the ring of its report.
+enum class stock_fit {
+    ok,             // the recommended stock or more
+    thin,           // below the recommended, at or above the theoretical minimum: a warning
+    too_small,      // below the theoretical minimum: the largest hole breaks out
+};
+struct stock_check {
+    stock_fit what;
+    int hole;       // the hole nearest the outside: the first of the largest
+    double edge;    // the metal between it and the outside, negative when it breaks out
+};
+
+// Returns how the outside diameter stock suits r: the least edge distance,
+// (stock - bcd - largest diameter) / 2, against the report's stock lines.
+stock_check check_stock(const geometry::layout* r, double stock);
+
+// Returns what a warning or a refusal says of c for stock: "--stock D is
+// below the recommended stock R: the least edge distance is E, at hole i"
+// or "... below the theoretical minimum stock M: hole i breaks out by E".
+std::string stock_note(const geometry::layout* r, double stock, const stock_check* c);
+
+// How a centre bore suits the ring of its report.
+enum class bore_fit {
+    ok,
+    thin,           // it leaves less metal to a hole than the report's spacing
+    meets,          // it meets a hole, or touches it
+};
+struct bore_check {
+    bore_fit what;
+    int hole;       // the hole nearest the bore: the first of the largest
+    double left;    // the metal between them, (bcd - diameter - bore) / 2
+};
+
+// Returns how the centre bore of diameter bore suits r: the metal it leaves
+// to the nearest hole, against the report's spacing (within the report's
+// rounding, so that a bore the report's own figures give passes).
+bore_check check_bore(const geometry::layout* r, double bore);
+
+// Returns what a refusal says of c for bore: "--bore B leaves L of metal to
+// hole i, less than the spacing S" or "--bore B meets hole i: it leaves L
+// of metal".
+std::string bore_note(const geometry::layout* r, double bore, const bore_check* c);
+
+// Judges the outside diameter stock and the bore of a part of r, each 0
+// when not chosen: returns the refusal's text, a stock below the
+// theoretical minimum or a bore too near a hole (stock_note, bore_note),
+// empty when the part may be made; sets *warning to the text of a stock
+// below the recommended, empty for none.
+std::string judge_size(const geometry::layout* r, double stock, double bore, std::string* warning);
+
 }  // namespace part

@@ -69,4 +69,27 @@ TEST(OptionPoint, TwoNumbersAndOneComma)
     }
 }
 
+TEST(PartLength, TheReportsOwnFourDecimals)
+{
+    // clang-format off
+    const struct { const char* text; bool ok; double v; const char* why; } rows[] = {
+        {"0.0001", true, 0.0001, "the least"},
+        {"0.00009", false, 0, "below it"},
+        {"0", false, 0, "no length"},
+        {"-5", false, 0, "below 0"},
+        {"9999.9999", true, 9999.9999, "the most a report's figure reaches"},
+        {"10000", false, 0, "beyond it"},
+        {"12.5", true, 12.5, "a thickness"},
+        {"1e1", true, 10.0, "an exponent, as every number"},
+        {"nan", false, 0, "not a number"},
+        {"10mm", false, 0, "a unit"},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+        double v = -7.0;
+        EXPECT_EQ(cli::part_length(row.text, &v), row.ok) << row.why;
+        EXPECT_EQ(v, row.ok ? row.v : -7.0) << row.why;
+    }
+}
+
 }  // namespace

@@ -201,6 +201,16 @@ const UsageCase USAGE_CASES[] = {
     {{"--scale", "1:1", "--paper", "b5"}, "option '--paper' takes a4, a3, letter or tabloid, not 'b5'",
      "each value first, then whether they go together"},
     {{"-o", "r.out", "r.out"}, "output 'r.out' must end in .svg, .pdf, .dxf or .csv", "the format is judged before the report"},
+    // the part and the file to cut
+    {{"--cut", "-o", "part.dxf"}, "--cut needs --units in or mm: a file to cut is full size", "a cut without the unit"},
+    {{"--cut", "--units", "mm", "-o", "part.pdf"}, "--cut writes DXF or SVG", "a cut as a PDF"},
+    {{"--cut", "--units", "mm", "-o", "holes.csv"}, "--cut writes DXF or SVG", "or as the table"},
+    {{"--cut", "--units", "mm", "--template"},
+     "--cut draws the outlines full size, with neither --template nor --scale", "a cut on a template"},
+    {{"--stock", "0"}, "option '--stock' takes a length from 0.0001 to 9999.9999, not '0'", "no stock"},
+    {{"--bore", "-5"}, "option '--bore' takes a length from 0.0001 to 9999.9999, not '-5'", "a bore below 0"},
+    {{"--thickness", "1e5"}, "option '--thickness' takes a length from 0.0001 to 9999.9999, not '1e5'",
+     "a thickness beyond the report's figures"},
     // a message stays one line whatever a word holds
     {{"-o", "pi\xc3\xa8" "ce"}, "output 'pi\xc3\xa8" "ce' must end in .svg, .pdf, .dxf or .csv", "UTF-8 is shown as it is"},
     {{"--centre", "1\n2"}, "option '--centre' takes X,Y, two numbers, not '1\\n2'", "in a value"},
@@ -218,6 +228,36 @@ TEST_F(ZoltDraw, UsageErrors)
     }
     EXPECT_EQ(read_file("ZOLT.OUT"), EXAMPLE) << "the report is never touched";
     EXPECT_FALSE(std::filesystem::exists("ZOLT.SVG"));
+}
+
+// The example: holes 10, 20, 10 on a bolt circle of 100, spacing 91.3300,
+// theoretical minimum stock 120, recommended 302.6600. Hole 1, the largest,
+// stands (100 - 20 - B) / 2 from a bore B and (D - 100 - 20) / 2 from a
+// stock D.
+TEST_F(ZoltDraw, StockAndBoreJudgedAgainstTheReport)
+{
+    write_file("ZOLT.OUT", EXAMPLE);
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        const char* err;
+        const char* why;
+    } rows[] = {
+        {{"--bore", "40"}, 1, "zolt-draw: --bore 40.0000 leaves 20.0000 of metal to hole 1, less than the spacing 91.3300\n", "a bore that leaves less than the spacing"},
+        {{"--bore", "80", "--cut", "--units", "mm", "-o", "part.dxf"}, 1, "zolt-draw: --bore 80.0000 meets hole 1: it leaves 0.0000 of metal\n", "a bore that touches a hole"},
+        {{"--stock", "110", "-o", "part.dxf"}, 1, "zolt-draw: --stock 110.0000 is below the theoretical minimum stock 120.0000: hole 1 breaks out by 5.0000\n", "a stock below the theoretical minimum"},
+        {{"--stock", "130", "-o", "part.dxf"}, 0, "zolt-draw: warning: --stock 130.0000 is below the recommended stock 302.6600: the least edge distance is "
+                                                  "5.0000, at hole 1\n",
+         "between the minimum and the recommended, a warning"},
+    };
+    for (const auto& row : rows) {
+        const drawtest::run_result r = run_draw(row.args);
+        EXPECT_EQ(r.status, row.status) << row.why;
+        EXPECT_EQ(r.err, row.err) << row.why;
+        EXPECT_EQ(std::filesystem::exists("ZOLT.SVG") || std::filesystem::exists("part.dxf"), row.status == 0)
+            << row.why;
+        std::filesystem::remove("part.dxf");
+    }
 }
 
 TEST_F(ZoltDraw, StandardOutputTakesTheDrawingWhole)

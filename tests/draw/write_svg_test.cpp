@@ -1,5 +1,6 @@
 // The sheet as the SVG gives it: paper, scale, holes, callouts, title
 // block, table, notes, and texts clear of lines and of one another.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -114,6 +115,32 @@ TEST_F(WriteSvg, HolesAtTheStatedScaleByHand)
     }
     EXPECT_EQ(one(all, "scale").text, "1:2");
     EXPECT_EQ(one(all, "unit").text, "MM");
+}
+
+TEST_F(WriteSvg, TheChosenStockBoreAndThickness)
+{
+    // at 1:5 in millimetres a fifth of a unit to the millimetre: the stock
+    // 400 a circle of r 40, the bore 60 one of r 6; every hole THRU, the
+    // thickness in the title block, both diameters in the notes
+    const std::vector<element> all = drawn(EXAMPLE, {"--units", "mm", "--scale", "1:5", "--paper", "a3", "--stock", "400", "--bore", "60", "--thickness", "12.5"});
+    ASSERT_FALSE(all.empty());
+    const element bolt = one(all, "bolt-circle");
+    EXPECT_NEAR(num(one(all, "chosen-stock"), "r"), 40.0, 0.0005);
+    EXPECT_NEAR(num(one(all, "bore"), "r"), 6.0, 0.0005);
+    EXPECT_EQ(one(all, "bore").attrs.at("cx"), bolt.attrs.at("cx"));
+    EXPECT_TRUE(of_class(all, "recommended-stock").empty()) << "the chosen stock stands for it";
+    EXPECT_NEAR(num(one(all, "minimum-stock"), "r"), 12.0, 0.0005);
+    std::vector<std::string> callouts;
+    for (const element& e : of_class(all, "callout"))
+        callouts.push_back(e.text);
+    EXPECT_EQ(callouts, (std::vector<std::string>{"2\u00d7 \u00d810.0000 THRU", "\u00d820.0000 THRU", "\u00d8100.0000 BC"}));
+    EXPECT_EQ(one(all, "thickness").text, "12.5000");
+    std::vector<std::string> notes;
+    for (const element& e : of_class(all, "note"))
+        notes.push_back(e.text);
+    for (const char* want : {"STOCK \u00d8 400.0000 (120.0000 MIN., 302.6600 RECOMMENDED)", "CENTRE BORE \u00d8 60.0000 THRU",
+                             "PART 12.5000 THICK, ALL HOLES THRU"})
+        EXPECT_NE(std::find(notes.begin(), notes.end(), want), notes.end()) << want;
 }
 
 TEST_F(WriteSvg, FitTakesTheLargestStandardScaleThatFits)

@@ -67,7 +67,7 @@ const UsageCase USAGE_CASES[] = {
     // the required options
     {{}, "option '--units' is required", "nothing given"},
     {{"--depth", "5", "--feed", "100", "--spindle", "1200"}, "option '--units' is required", "no unit"},
-    {{"--units", "in", "--feed", "4", "--spindle", "1200"}, "option '--depth' or '--through' is required",
+    {{"--units", "in", "--feed", "4", "--spindle", "1200"}, "option '--depth', '--through' or '--thickness' is required",
      "no depth"},
     {{"--units", "in", "--depth", "0.5", "--spindle", "1200"}, "option '--feed' or '--feed-per-rev' is required",
      "no feed"},
@@ -94,7 +94,10 @@ const UsageCase USAGE_CASES[] = {
     {no_spindle({"--spindle-by-hand", "--max-rpm", "3000"}),
      "option '--max-rpm' needs '--spindle' or '--surface-speed'", "a speed limit for a spindle set by hand"},
     {needed({"--max-rpm", "1000"}), "spindle 1200 is above --max-rpm 1000", "a spindle above the machine's"},
-    {needed({"--point-angle", "118"}), "option '--point-angle' needs '--through'", "a point for a given depth"},
+    {needed({"--point-angle", "118"}), "option '--point-angle' needs '--through' or '--thickness'",
+     "a point for a given depth"},
+    {needed({"--thickness", "0"}), "option '--thickness' takes " + LENGTHS + ", not '0'", "a thickness of 0"},
+    {needed({"--bore", "x"}), "option '--bore' takes " + LENGTHS + ", not 'x'", "a bore not a number"},
     {needed({"--spot-tool", "9"}), "option '--spot-tool' needs '--spot-depth'", "a spot drill without a spot"},
     {needed({"--program-number", "12"}), "option '--program-number' is for --control fanuc only",
      "an O number for linuxcnc"},
@@ -529,7 +532,7 @@ TEST_F(ZoltGcode, HelpListsItsOptions)
                                "\n  --peck-all ", "\n  --chip-break ", "\n  --tools FILE ", "\n  --match-tolerance T ",
                                "\n  --spin-up SECONDS ", "\n  --optional-stop ", "\n  --no-optional-stop ",
                                "\n  --no-block-numbers ", "\n  --one-program ", "\n  --tool-change-z Z ",
-                               "\n  --park X,Y "})
+                               "\n  --park X,Y ", "\n  --stock D ", "\n  --bore B ", "\n  --thickness T "})
         EXPECT_NE(help.find(option), std::string::npos) << "the help lists \"" << option + 3 << '"';
 }
 
@@ -666,6 +669,17 @@ const RefusalCase REFUSAL_CASES[] = {
      "zolt-gcode: the spot drill, T2, has the number of a drill, T1 to T2\n", false, "two tools of one number"},
     {EXAMPLE, needed({"--spot-depth", "1", "--first-tool", "9998"}), 1,
      "zolt-gcode: the spot drill, T10000, goes beyond T9999\n", false, "the spot drill after T9999"},
+    // the part: holes 10, 20, 10 on a bolt circle of 100, spacing 91.33; hole 1 is (100 - 20 - B) / 2
+    // from a bore B and (D - 100 - 20) / 2 from a stock D
+    {EXAMPLE, needed({"--bore", "40"}), 1,
+     "zolt-gcode: --bore 40.0000 leaves 20.0000 of metal to hole 1, less than the spacing 91.3300\n", false,
+     "a bore too near a hole"},
+    {EXAMPLE, needed({"--stock", "110"}), 1,
+     "zolt-gcode: --stock 110.0000 is below the theoretical minimum stock 120.0000: hole 1 breaks out by 5.0000\n",
+     false, "a stock below the theoretical minimum"},
+    {EXAMPLE, needed({"--stock", "130"}), 0,
+     "zolt-gcode: warning: --stock 130.0000 is below the recommended stock 302.6600: the least edge distance is "
+     "5.0000, at hole 1\n", true, "a stock below the recommended, said"},
 };
 // clang-format on
 
@@ -680,6 +694,29 @@ TEST_F(ZoltGcode, Refusals)
         EXPECT_EQ(r.out, "") << c.why;
         EXPECT_EQ(std::filesystem::exists("ZOLT.NGC"), c.written) << c.why;
     }
+}
+
+TEST_F(ZoltGcode, ThicknessIsDrilledThroughUnlessTold)
+{
+    write_file("ZOLT.OUT", EXAMPLE);
+    const std::vector<std::string> base = {"--units", "mm", "--feed", "100", "--spindle", "1200", "-o", "-"};
+    const auto program = [&](std::vector<std::string> more) {
+        more.insert(more.begin(), base.begin(), base.end());
+        const support::run_result r = run_gcode(more);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return r.out;
+    };
+    const std::string through = program({"--through", "12"});
+    // clang-format off
+    const struct { std::vector<std::string> more; std::string want; const char* why; } rows[] = {
+        {{"--thickness", "12"}, through, "the thickness drilled through"},
+        {{"--thickness", "12", "--point-angle", "118"}, through, "the point angle goes with it"},
+        {{"--thickness", "30", "--through", "12"}, through, "--through given wins"},
+        {{"--thickness", "12", "--depth", "5"}, program({"--depth", "5"}), "so does --depth"},
+    };
+    // clang-format on
+    for (const auto& row : rows)
+        EXPECT_EQ(program(row.more), row.want) << row.why;
 }
 
 TEST_F(ZoltGcode, NamesTheReportOnOneLine)

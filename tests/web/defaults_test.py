@@ -42,6 +42,12 @@ PAGE_OWN = {
     ("gcode", "--match-tolerance"): "it matches the rows of --tools",
     ("gcode", "--optional-stop"): "the default where the control honours M1; --no-optional-stop is the field",
 }
+# Options of the programs that the page does not offer at all: the part as
+# it will be made (its stock, bore and thickness) and the file to cut.
+for program in PROGRAMS:
+    for option in ("--stock", "--bore", "--thickness"):
+        PAGE_OWN[(program, option)] = "the part's own options are for the programs alone; the page has none"
+PAGE_OWN[("draw", "--cut")] = "the page draws no file to cut"
 ANY_PROGRAM_OWN = ("-h", "--help", "--version")     # not for a run
 
 ARGS = None
