@@ -202,6 +202,28 @@ inline std::size_t command_line(const std::uint8_t* bytes, std::size_t size, std
     return size;
 }
 
+// Returns progname and then the words of a command line cut at each NUL or
+// line feed, at most max_words in all, each a string of its own so that the
+// sanitizer sees its end.
+inline std::vector<std::string> words_of(const std::uint8_t* bytes, std::size_t size, const char* progname,
+                                         std::size_t max_words)
+{
+    std::vector<std::string> words = {progname};
+    std::string w;
+    for (std::size_t i = 0; i < size && words.size() < max_words; i++) {
+        const char c = static_cast<char>(bytes[i]);
+        if (c == '\0' || c == '\n') {
+            words.push_back(w);
+            w.clear();
+        } else {
+            w += c;
+        }
+    }
+    if (!w.empty() && words.size() < max_words)
+        words.push_back(w);
+    return words;
+}
+
 // Returns argv as main gets it: progname, the words, a null.
 inline std::vector<char*> argv_of(const char* progname, std::vector<std::string>* words)
 {

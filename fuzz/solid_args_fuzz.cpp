@@ -117,20 +117,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
 {
-    // the words, each a string of its own so that the sanitizer sees its end
-    std::vector<std::string> words = {"zolt-solid"};
-    std::string w;
-    for (std::size_t i = 0; i < size && words.size() < MAX_WORDS; i++) {
-        const char c = static_cast<char>(bytes[i]);
-        if (c == '\0' || c == '\n') {
-            words.push_back(w);
-            w.clear();
-        } else {
-            w += c;
-        }
-    }
-    if (!w.empty() && words.size() < MAX_WORDS)
-        words.push_back(w);
+    std::vector<std::string> words = words_of(bytes, size, "zolt-solid", MAX_WORDS);
     std::vector<char*> argv;
     for (std::string& s : words)
         argv.push_back(s.data());
