@@ -39,7 +39,7 @@ notes_plan measure_notes(const drawing* d, const options* o, paper_size p, type_
     if (z->bore > 0.0)
         n.lines.push_back(text::format("CENTRE BORE \u00d8 %.4f%s", z->bore, z->thickness > 0.0 ? " THRU" : ""));
     if (z->thickness > 0.0)
-        n.lines.push_back(text::format("PART %.4f THICK, ALL HOLES THRU", z->thickness));
+        n.lines.push_back(text::format("THICKNESS %.4f, ALL HOLES THRU", z->thickness));
     n.lines.push_back(text::format("BOLT CIRCLE CENTRE %.4f, %.4f", d->work.cx, d->work.cy));
     n.lines.push_back(text::format("START ANGLE %.4f\u00b0", d->work.angle_deg));
     if (distinct_sizes(r) > MAX_CALLOUTS)

@@ -139,7 +139,7 @@ TEST_F(WriteSvg, TheChosenStockBoreAndThickness)
     for (const element& e : of_class(all, "note"))
         notes.push_back(e.text);
     for (const char* want : {"STOCK \u00d8 400.0000 (120.0000 MIN., 302.6600 RECOMMENDED)", "CENTRE BORE \u00d8 60.0000 THRU",
-                             "PART 12.5000 THICK, ALL HOLES THRU"})
+                             "THICKNESS 12.5000, ALL HOLES THRU"})
         EXPECT_NE(std::find(notes.begin(), notes.end(), want), notes.end()) << want;
 }
 
