@@ -44,8 +44,10 @@ if(ZOLT_FUZZ)
   target_link_options(zolt_build_flags INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
-# The headers that configure writes, such as zolt_version.h.
+# The headers that configure writes or copies: zolt_version.h, and the
+# leak checker's hooks, zolt_leak_check.h.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/zolt_version.h.in ${PROJECT_BINARY_DIR}/generated/zolt_version.h @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/zolt_leak_check.h ${PROJECT_BINARY_DIR}/generated/zolt_leak_check.h COPYONLY)
 target_include_directories(zolt_build_flags INTERFACE ${PROJECT_BINARY_DIR}/generated)
 
 # zolt_check_build_flags(DIR): fails the configuration when a library or

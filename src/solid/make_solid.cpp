@@ -32,28 +32,8 @@
 // OpenCASCADE keeps tables of its translators and its memory manager's
 // blocks for the life of the process: a leak checker is told not to count
 // what its libraries hold.
-#if defined(__SANITIZE_ADDRESS__)
-#define ZOLT_LEAK_CHECKED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZOLT_LEAK_CHECKED 1
-#endif
-#endif
-#ifdef ZOLT_LEAK_CHECKED
-extern "C" const char* __lsan_default_suppressions();
-extern "C" const char* __lsan_default_options();
-
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libTK\n";
-}
-
-// and keeps quiet about it: standard error is the program's
-extern "C" const char* __lsan_default_options()
-{
-    return "print_suppressions=0";
-}
-#endif
+#define ZOLT_LEAK_SUPPRESSIONS "leak:libTK\n"
+#include "zolt_leak_check.h"
 
 namespace solid {
 
