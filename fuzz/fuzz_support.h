@@ -202,15 +202,14 @@ inline std::size_t command_line(const std::uint8_t* bytes, std::size_t size, std
     return size;
 }
 
-// Returns progname and then the words of a command line cut at each NUL or
-// line feed, at most max_words in all, each a string of its own so that the
-// sanitizer sees its end.
-inline std::vector<std::string> words_of(const std::uint8_t* bytes, std::size_t size, const char* progname,
-                                         std::size_t max_words)
+// Returns the words of a command line cut at each NUL or line feed, as
+// many as fit with the program's name in max_words, each a string of its
+// own so that the sanitizer sees its end.
+inline std::vector<std::string> words_of(const std::uint8_t* bytes, std::size_t size, std::size_t max_words)
 {
-    std::vector<std::string> words = {progname};
+    std::vector<std::string> words;
     std::string w;
-    for (std::size_t i = 0; i < size && words.size() < max_words; i++) {
+    for (std::size_t i = 0; i < size && words.size() + 1 < max_words; i++) {
         const char c = static_cast<char>(bytes[i]);
         if (c == '\0' || c == '\n') {
             words.push_back(w);
@@ -219,7 +218,7 @@ inline std::vector<std::string> words_of(const std::uint8_t* bytes, std::size_t 
             w += c;
         }
     }
-    if (!w.empty() && words.size() < max_words)
+    if (!w.empty() && words.size() + 1 < max_words)
         words.push_back(w);
     return words;
 }
@@ -235,7 +234,7 @@ inline std::vector<char*> argv_of(const char* progname, std::vector<std::string>
 }
 
 // Writes n bytes as the file name, whole.
-inline void write_whole(const char* name, const std::uint8_t* bytes, std::size_t n)
+inline void write_whole(const char* name, const void* bytes, std::size_t n)
 {
     std::FILE* f = std::fopen(name, "wb");
     if (f == nullptr || std::fwrite(bytes, 1, n, f) != n || std::fclose(f) != 0)

@@ -231,9 +231,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     fuzz_setup(argc, argv);
     const scratch_run in_scratch;
-    std::FILE* f = std::fopen("three.out", "wb");
-    if (f == nullptr || std::fputs(REPORT_TEXT, f) < 0 || std::fclose(f) != 0)
-        std::abort();
+    write_whole("three.out", REPORT_TEXT, std::strlen(REPORT_TEXT));
     if (report::read_report("three.out", &r).status != report::read::ok)
         std::abort();
     return 0;
@@ -241,15 +239,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
 {
-    std::vector<std::string> words = words_of(bytes, size, "zolt-gcode", MAX_WORDS);
-    std::vector<char*> argv;
-    for (std::string& s : words)
-        argv.push_back(s.data());
-    argv.push_back(nullptr);
+    std::vector<std::string> words = words_of(bytes, size, MAX_WORDS);
+    std::vector<char*> argv = argv_of("zolt-gcode", &words);
+    const int argc = static_cast<int>(argv.size()) - 1;
 
     const scratch_run in_scratch;
     gcode::options o;
-    const cli::args got = gcode::parse_args(static_cast<int>(words.size()), argv.data(), &o);
+    const cli::args got = gcode::parse_args(argc, argv.data(), &o);
     const std::string out = in_scratch.out();
     const std::string err = in_scratch.err();
     if (got == cli::args::usage) {
