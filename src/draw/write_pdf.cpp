@@ -83,9 +83,8 @@ void show(cairo_t* c, PangoLayout* text, PangoFontDescription* font, PangoAttrLi
     PangoLayoutLine* line = pango_layout_get_line_readonly(text, 0);
     if (line == nullptr)
         return;
-    PangoRectangle ink;
     PangoRectangle logical;
-    pango_layout_line_get_extents(line, &ink, &logical);
+    pango_layout_line_get_extents(line, nullptr, &logical);
     const double advance = static_cast<double>(logical.width) / PANGO_SCALE;
     const bool hold = advance > 0.0 && (exact ? std::fabs(advance - t->w) > SAME_WIDTH_MM : advance > t->w + SAME_WIDTH_MM);
     const double w = hold ? t->w : advance;
