@@ -90,6 +90,8 @@ bool group(std::FILE* f, const sheet* s, layer l)
 
 }  // namespace
 
+// The page states its paper for print, so that a browser prints it on that
+// size without a margin, at 1:1.
 bool write_svg(std::FILE* out, const sheet* s)
 {
     bool ok = std::fprintf(out,
@@ -97,9 +99,10 @@ bool write_svg(std::FILE* out, const sheet* s)
                            "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\""
                            " width=\"%gmm\" height=\"%gmm\" viewBox=\"0 0 %g %g\" font-family=\"%s\">\n"
                            "<title>%s</title>\n"
+                           "<style>@page { size: %gmm %gmm; margin: 0 }</style>\n"
                            "<rect width=\"%g\" height=\"%g\" fill=\"white\"/>\n",
                            s->paper.w, s->paper.h, s->paper.w, s->paper.h, SVG_FONTS, escaped(s->title).c_str(),
-                           s->paper.w, s->paper.h)
+                           s->paper.w, s->paper.h, s->paper.w, s->paper.h)
         >= 0;
     for (int l = 0; l < static_cast<int>(layer::NLAYERS); l++)
         ok = ok && group(out, s, static_cast<layer>(l));

@@ -3,6 +3,9 @@
 # each hole's outline where the report puts it at the scale the sheet
 # states and a scale bar of 100 mm or 4 in, and pdftotext gives back the
 # hole table digit for digit and the boxes of the words, none over another.
+# A title in any script comes back from pdftotext in fonts that cover it,
+# as pdffonts and fontconfig tell; qpdf finds the document sound, and its
+# catalog asks a viewer to print at actual size.
 import math
 import os
 import re
@@ -30,6 +33,13 @@ BAR_SCAN_MM = 1.0           # looked at beyond the bar's ends: the frame's line 
 OUTLINE_POINTS = 72
 SEARCH_PX = 3
 ENOUGH = 0.9
+
+# The marks of direction that pdftotext puts about a run of right-to-left
+# text (RLE ... PDF), and any other that may stand beside them.
+BIDI_MARKS = re.compile("[\u200e\u200f\u202a-\u202e\u2066-\u2069]")
+# A letter of each script, and its name.
+SCRIPT_LETTERS = [("\u05e9", "Hebrew"), ("\u0645", "Arabic"), ("\u6cd5", "CJK"), ("\u03a6", "Greek"),
+                  ("\u0424", "Cyrillic")]
 
 
 def ink(p):
@@ -159,6 +169,71 @@ class PdfTest(consumer.DrawTest):
             counts[w[4]] = counts.get(w[4], 0) + 1
         for i in range(100):
             self.assertGreaterEqual(counts.get(str(i), 0), 2, "hole %d's number and its row's" % i)
+
+    def test_title_in_any_script(self):
+        # each script drawn in an embedded font that fontconfig says has
+        # its letter; pdftotext gives the title back in the order it is
+        # written. It gives a right-to-left run back in that order between
+        # RLE and PDF marks, the blank that ends the run moved to its start:
+        # the title is compared with the marks and the blanks left out.
+        # (Its reversal of the run takes a ligature's letters with it, so
+        # that lam-alef reads alef-lam: no title here has one.)
+        if shutil.which("pdffonts") is None or shutil.which("fc-list") is None:
+            self.skipTest("pdffonts (poppler-utils) or fc-list (fontconfig) is not installed")
+        report = consumer.golden_report(self.source_dir, "sample_defaults")
+        rows = [
+            ("\u05e9\u05dc\u05d5\u05dd \u0645\u0631\u062d\u0628\u0627 \u6cd5\u5170\u76d8 "
+             "\u03a6\u03bb\u03ac\u03bd\u03c4\u03b6\u03b1 \u0424\u043b\u0430\u043d\u0435\u0446",
+             "Hebrew and Arabic first, then CJK, Greek and Cyrillic"),
+            ("FLANGE \u05e9\u05dc\u05d5\u05dd \u6cd5\u5170", "Latin first, right to left after it"),
+            ("\u0645\u0631\u062d\u0628\u0627", "Arabic alone, its letters joined"),
+        ]
+        for title, why in rows:
+            with self.subTest(why):
+                self.draw(report, "part.pdf", "--units", "mm", "--title", title)
+                fonts = [line.split()[0].split("+")[-1] for line in self.run_tool("pdffonts", "part.pdf").split("\n")[2:]
+                         if line.strip()]
+                for letter, script in SCRIPT_LETTERS:
+                    if letter not in title:
+                        continue
+                    covering = [f for f in fonts
+                                if self.run_tool("fc-list", ":postscriptname=%s:charset=%x" % (f, ord(letter)),
+                                                 "postscriptname").strip()]
+                    self.assertNotEqual(covering, [], "a font with %s among %r" % (script, fonts))
+                text = self.run_tool("pdftotext", "-enc", "UTF-8", "part.pdf", "-")
+                squeezed = "".join(BIDI_MARKS.sub("", text).split())
+                self.assertIn("".join(title.split()), squeezed, text)
+
+    def test_sound_and_printed_at_actual_size(self):
+        # the catalog, as qpdf reads it after the update zolt-draw appends,
+        # asks for no scaling in print; qpdf finds no fault, poppler reads
+        # the version the catalog states; the same sheet is the same bytes
+        if shutil.which("qpdf") is None:
+            self.skipTest("qpdf, Debian's package, is not installed")
+        rows = [
+            ("sample_defaults", ["--units", "in"], "the sample"),
+            ("exactly_100_values", ["--units", "mm", "--paper", "a3"], "100 holes on A3"),
+            ("sample_defaults", ["--title", "\u05e9\u05dc\u05d5\u05dd \u6cd5\u5170 (R&D) <<1>>"],
+             "fonts of other scripts, a title of brackets"),
+        ]
+        for case, options, why in rows:
+            with self.subTest(why):
+                report = consumer.golden_report(self.source_dir, case)
+                self.draw(report, "part.pdf", *options)
+                self.draw(report, "again.pdf", *options)
+                with open(self.path("part.pdf"), "rb") as a, open(self.path("again.pdf"), "rb") as b:
+                    self.assertEqual(a.read(), b.read(), "drawn twice, the same bytes")
+                check = subprocess.run(["qpdf", "--check", "part.pdf"], cwd=self.dir, capture_output=True, text=True,
+                                       timeout=120)
+                self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
+                self.assertIn("No syntax or stream encoding errors", check.stdout)
+                trailer = self.run_tool("qpdf", "--show-object=trailer", "part.pdf")
+                root = re.search(r"/Root (\d+) 0 R", trailer)
+                self.assertIsNotNone(root, trailer)
+                catalog = self.run_tool("qpdf", "--show-object=" + root.group(1), "part.pdf")
+                self.assertIn("/Type /Catalog", catalog)
+                self.assertIn("/ViewerPreferences << /PrintScaling /None >>", catalog)
+                self.assertIn("PDF version:     1.6", self.run_tool("pdfinfo", "part.pdf"))
 
 
 if __name__ == "__main__":

@@ -3,16 +3,22 @@
 # outline where the report puts it at the scale the title block states,
 # red for a hole that overlaps another, and a scale bar of 100 mm or 4 in;
 # Chromium's own boxes of the texts must keep clear of one another, and the
-# hole numbers of every line and circle about the part.
+# hole numbers of every line and circle about the part. Chromium's print of
+# the sheet, read back by poppler, is on the sheet's own paper at 1:1.
+import base64
 import html
 import json
 import math
 import os
+import re
+import shutil
+import subprocess
 import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path[:0] = [HERE, os.path.join(HERE, "..", "support")]
+sys.path[:0] = [HERE, os.path.join(HERE, "..", "support"), os.path.join(HERE, "..", "web")]
+import cdp  # noqa: E402
 import chromium  # noqa: E402
 import consumer  # noqa: E402
 from chromium import dark, red, white  # noqa: E402
@@ -32,6 +38,13 @@ PX_PER_MM = CSS_PX_PER_MM * SCALE
 MARGIN_MM = 10.0
 BAR_TOLERANCE_PX = 1.0
 BAR_SCAN_MM = 1.0       # looked at beyond the bar's ends: the frame's line stands 2 mm off
+
+# A print, rendered by poppler at 10 pixels to the millimetre.
+PRINT_DPI = 254
+PRINT_PX_PER_MM = PRINT_DPI / 25.4
+PT_PER_MM = 72 / 25.4
+PAGE_TOLERANCE_PT = 1.0             # Chromium gives a page size in whole points and less
+PRINT_BAR_TOLERANCE_MM = 0.2
 
 OUTLINE_POINTS = 72     # places looked at around each hole
 SEARCH_PX = 3           # how far from the ideal outline a stroke pixel may be
@@ -231,6 +244,58 @@ class SvgTest(consumer.DrawTest):
                 self.assertFalse(circle_meets_box(float(c.get("cx")), float(c.get("cy")), float(c.get("r")),
                                                   n["box"], disc),
                                  "number %s on the circle %s" % (n["text"], c.get("class")))
+
+    def print_svg(self, svg_name, pdf_name):
+        """Chromium's print of the SVG as a PDF, its page size from the
+        SVG's own CSS."""
+        browser = cdp.Browser()
+        try:
+            page = cdp.Page(browser, 1200, 900)
+            page.open("file://" + self.path(svg_name))
+            data = page.call("Page.printToPDF", {"preferCSSPageSize": True, "printBackground": True})["data"]
+            page.close()
+        finally:
+            browser.close()
+        with open(self.path(pdf_name), "wb") as f:
+            f.write(base64.b64decode(data))
+
+    def test_printed_at_its_paper_size(self):
+        # the printed page is the sheet's paper, one page, and the scale
+        # bar on it measures what it says, every pixel along its middle
+        # counted by how dark it is
+        for tool in ("pdfinfo", "pdftoppm"):
+            if shutil.which(tool) is None:
+                self.skipTest(tool + ", from Debian's poppler-utils, is not installed")
+        report = consumer.golden_report(self.source_dir, "sample_defaults")
+        rows = [
+            # options, the bar in mm, why
+            (["--units", "mm"], 100.0, "A4, a 100 mm bar"),
+            (["--units", "mm", "--paper", "letter"], 100.0, "letter, which a browser prints on by default"),
+            (["--units", "in", "--paper", "a3"], 4 * consumer.MM_PER_IN, "A3, a 4 in bar"),
+            (["--units", "mm", "--template", "--paper", "tabloid"], 100.0, "a template on tabloid"),
+        ]
+        for options, bar_mm, why in rows:
+            with self.subTest(why):
+                self.draw(report, "part.svg", *options)
+                with open(self.path("part.svg")) as f:
+                    sheet = consumer.Sheet(f.read(), None)
+                self.print_svg("part.svg", "printed.pdf")
+                info = subprocess.run(["pdfinfo", "printed.pdf"], cwd=self.dir, capture_output=True, text=True,
+                                      check=True).stdout
+                m = re.search(r"Page size:\s+([\d.]+) x ([\d.]+) pts", info)
+                self.assertIsNotNone(m, info)
+                self.assertIn("Pages:           1", info)
+                for got, mm in zip((float(m.group(1)), float(m.group(2))), sheet.paper_mm):
+                    self.assertAlmostEqual(got, mm * PT_PER_MM, delta=PAGE_TOLERANCE_PT, msg=info)
+                subprocess.run(["pdftoppm", "-r", str(PRINT_DPI), "-png", "-singlefile", "printed.pdf", "printed"],
+                               cwd=self.dir, check=True)
+                px = Image.open(self.path("printed.png")).convert("RGB").load()
+                x0, y0, x1, y1 = sheet.bar
+                v = int((y0 + y1) / 2 * PRINT_PX_PER_MM)
+                dark_px = sum((255 - sum(px[u, v]) / 3) / 255
+                              for u in range(int((x0 - BAR_SCAN_MM) * PRINT_PX_PER_MM),
+                                             int((x1 + BAR_SCAN_MM) * PRINT_PX_PER_MM) + 1))
+                self.assertAlmostEqual(dark_px / PRINT_PX_PER_MM, bar_mm, delta=PRINT_BAR_TOLERANCE_MM)
 
     def test_texts_clear_in_chromium(self):
         rows = [
