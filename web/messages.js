@@ -84,7 +84,7 @@ export function show_gcode(g, report, missing, reporter, refused = [])
     const lines = g ? lines_of(g.stderr) : [];
     if (g && g.crash)
         lines.push(crash_text('gcode', g));
-    show_program_lines('gcode', lines, $('gcode-messages'), report ? refused : []);
+    show_program_lines('gcode', lines, $('gcode-messages'), refused);
     const needs = $('gcode-needs');
     needs.hidden = !report || missing.length === 0;
     say(needs, needs.hidden ? '' : 'zolt-gcode writes the program once you give it ' + needed_sentence(missing) +

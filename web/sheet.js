@@ -172,7 +172,7 @@ export function show_drawing(d, report, reporter, refused = [])
             own.push(crash_text('draw', r));
         lines.push(...(lines.length === 0 ? own : own.filter((l) => !lines.includes(l))));
     }
-    show_program_lines('draw', failed ? lines : [], $('draw-messages'), notRun ? refused : []);
+    show_program_lines('draw', failed ? lines : [], $('draw-messages'), refused);
     say($('drawing-note'), svg ? '' : !report ? 'No drawing: ' + reporter + ' wrote no report.'
                                       : notRun ? 'No drawing: ' + notRun + '.'
                                                : 'No drawing: zolt-draw refused, see the drawing\'s options.');
