@@ -507,15 +507,19 @@ def merged(base, extra):
 # Decimal commas: what the page says beside a data line or a field written
 # with one, against what the native program does with the same text. A row:
 # why, the fields typed (over the G-code's base, the data SMALL_HOLES), the
-# element of the words, the words, and the native program's reading: a
-# value it must show (zolt's report or result line), or None where it must
-# refuse the text.
+# element of the words (None: there must be none), and the native
+# program's reading: a value it must show (zolt's report or result line),
+# or None where it must refuse the text.
 SMALL_HOLES = "A RING\nSTARTOFDATA\n0.1\n0.1\n0.1\n0.1\n"
 COMMA_ROWS = [
     ("a data line: the comma ends its field", {"data": "A RING\nSTARTOFDATA\n0.1\n12,5 ; a remark\n0.1\n"},
      "data-commas", "Line 4: \u201c12,5\u201d reads as 12: write 12.5.", b" 1, 12.0000, "),
     ("a data line after separators, signed", {"data": "A RING\nSTARTOFDATA\n0.1\n;,;\n\t,+3,25\n"},
      "data-commas", "Line 5: \u201c+3,25\u201d reads as +3: write +3.25.", b" 1, 3.0000, "),
+    ("a value with a point, a remark after the comma: no words",
+     {"data": "A RING\nSTARTOFDATA\n0.1\n0.5,25 mm\n0.1\n"}, "data-commas", None, b" 1, 0.5000, "),
+    ("a comma after the free text and the data: no words",
+     {"data": "1,5 TIMES\nSTARTOFDATA\n0.1\n0.1\nENDOFDATA\n3,5\n"}, "data-commas", None, b" 1, 0.1000, "),
     ("the diameter: zolt's scan stops at the comma", {"diameter": "1,75"},
      "diameter-commas", "\u201c1,75\u201d reads as 1: write 1.75.", b"For a bcd = 1.0000,"),
     ("the spacing: zolt's scan stops at the comma", {"spacing": " 0,2"},
@@ -540,8 +544,8 @@ class DecimalCommas(PageCase):
                 page = self.open_page()
                 self.set_fields(page, {**S.GCODE_BASE, "data": SMALL_HOLES})
                 self.set_fields(page, fields)
-                self.assertEqual(self.lines_in(page, element_id), [words], why)
-                self.assertTrue(self.shown(page, element_id), why)
+                self.assertEqual(self.lines_in(page, element_id), [words] if words else [], why)
+                self.assertEqual(self.shown(page, element_id), words is not None, why)
                 data = fields.get("data", SMALL_HOLES).encode()
                 typed = self.fields_answers(page)
                 if "spacing-measure" in fields:
@@ -564,6 +568,8 @@ class DecimalCommas(PageCase):
                     native = Native(data, typed, self.work)
                     self.check_zolt(page, native, why)
                     self.assertIn(reading, native.console + (native.report or b""), why + ": the program's reading")
+                if words is None:
+                    continue
                 # written with a point, the words go
                 mended = {k: v.replace(",", ".") if k != "data" else v.replace("12,5", "12.5").replace("3,25", "3.25")
                           for k, v in fields.items()}
