@@ -23,6 +23,10 @@ const FIT_DATA_LINE = new RegExp('^zolt-fit: ' + DATA_NAME.replace('.', '\\.') +
 const FIT_DIAMETER_LINE = new RegExp('^zolt-fit: (' + DATA_NAME.replace('.', '\\.') + ': )?bolt circle diameter ');
 const REPORT_FOUND_LINES = 2;       // the bolt circle diameter, the spacing
 const FIT_LEAST = 'the least one';  // zolt-fit's diameter when none is given
+// zolt's spacing when none is typed, its prompt's default: the page gives
+// zolt-fit the same for an empty spacing, so that an empty field means one
+// thing however the spacing is measured
+export const ZOLT_SPACING = '0.1';
 
 // What the answers' fields are, for each way the spacing is measured.
 const MEASURES = {
@@ -32,7 +36,7 @@ const MEASURES = {
            diameter: 'Empty takes the minimum above; zolt refuses a smaller one.' },
     web: { heading: 'zolt-fit\'s spacing and diameter',
            spacing: 'The least metal between any two holes, neighbours or not, straight across.' +
-                    ' zolt-fit needs it.',
+                    ' Empty takes ' + ZOLT_SPACING + ', zolt\'s default.',
            diameter: 'Empty takes the least one; zolt-fit refuses a smaller one.' },
 };
 
@@ -169,7 +173,7 @@ export function show_fit(f, report)
     $('spacing').setAttribute('aria-invalid', spacing.length > 0 ? 'true' : 'false');
     $('diameter').setAttribute('aria-invalid', diameter.length > 0 ? 'true' : 'false');
     say($('minimum'), '');
-    $('spacing').placeholder = '';
+    $('spacing').placeholder = ZOLT_SPACING;
     $('diameter').placeholder = FIT_LEAST;
     say($('fit-status'), f.crash ? crash_text('fit', f) : 'zolt-fit ended with status ' + f.status + '.');
     const found = report ? text_of(report).split('\n').slice(0, REPORT_FOUND_LINES) : [];

@@ -8,7 +8,8 @@ import { build_fields, show_defaults } from './options.js';
 import { take_print } from './print.js';
 import { show_scroll_cues_soon } from './scroll.js';
 import { watch_sheet } from './sheet.js';
-import { changed, data_from_editor, refresh, run_now, state } from './state.js';
+import { WINDOWS_1252 } from './encoding.js';
+import { changed, data_from_editor, open_data, refresh, run_now, state } from './state.js';
 import { MAX_DATA_BYTES, copy_link, recall, use_saved } from './store.js';
 
 const NUL_WINDOW = 4096;            // a data file with a NUL byte in its first 4 KB is no text
@@ -36,26 +37,35 @@ async function load_file(file)
     const bytes = new Uint8Array(await file.arrayBuffer());
     show_if(refusal, false);
     say(refusal, '');
-    state.data = bytes;
-    state.dataBase64 = null;
-    state.name = file.name;
-    $('data').value = new TextDecoder().decode(bytes);
+    open_data(bytes, file.name);
     show_source();
     await run_now();
 }
 
 // Where the data file came from: a file, the sample the page was built
-// with (the editor's first text), or what was typed.
+// with (the editor's first text), or what was typed; for a file not in
+// UTF-8, that it is edited as Windows-1252, and any character typed that
+// Windows-1252 has not.
 function show_source()
 {
     const editor = $('data');
+    const source = state.source;
     const instead = ' Open a file, or drop one anywhere on the page, to use it instead.';
-    if (state.name !== '')
-        say($('data-source'), 'From ' + state.name + ', byte for byte; editing it here runs the edited text.');
+    const encoding = source.encoding === WINDOWS_1252
+        ? ' It is not UTF-8, so the page reads and writes it as Windows-1252.' : '';
+    const unknown = source.unknown.length === 0 ? ''
+        : ' Windows-1252 has no ' + source.unknown.map((c) => '\u201c' + c + '\u201d').join(', ') +
+          ': the data file holds ? in ' + (source.unknown.length === 1 ? 'its' : 'their') + ' place.';
+    if (state.name !== '' && !state.edited)
+        say($('data-source'), 'From ' + state.name + ', byte for byte; editing it here runs the edited text.' +
+                              encoding);
+    else if (state.name !== '')
+        say($('data-source'), 'From ' + state.name + ', as edited here: every byte you did not change is' +
+                              ' the file\'s.' + encoding + unknown + instead);
     else if (editor.value === editor.defaultValue)
         say($('data-source'), 'The sample data file.' + instead);
     else
-        say($('data-source'), 'The text in the editor.' + instead);
+        say($('data-source'), 'The text in the editor.' + encoding + unknown + instead);
 }
 
 function carries_files(e)
@@ -105,7 +115,7 @@ function start()
     build_fields();
     const saved = recall();
     if (saved)
-        use_saved(saved, state);
+        use_saved(saved, state, open_data);
     else
         data_from_editor();
     show_source();

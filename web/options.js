@@ -28,6 +28,8 @@
 //             without it the field stands disabled and gives nothing
 //   follows   an empty field takes what the same option's field of that
 //             program gives, so the drilling follows the drawing
+//   need      (required) what the program still needs while the field gives
+//             nothing, in the words of a sentence: 'the spindle speed in rpm'
 
 import { $, element } from './dom.js';
 
@@ -58,28 +60,33 @@ export const OPTIONS = [
     { program: 'draw', option: '--start-angle', kind: 'number', value: 'A',
       label: 'Angle of hole 0, degrees counter-clockwise', default: '0' },
 
-    { program: 'gcode', option: '--units', kind: 'choice', required: 'units',
+    { program: 'gcode', option: '--units', kind: 'choice', required: 'units', need: 'the unit of the hole sizes',
       label: 'Unit of the hole sizes', default: '',
       choices: [['in', 'inches (G20)'], ['mm', 'millimetres (G21)']] },
     { program: 'gcode', option: '--depth', kind: 'number', value: 'D', required: 'hole', choose: 'to a depth',
+      need: 'the depth of the holes',
       label: 'Depth below the top of the part, Z0', default: '' },
     { program: 'gcode', option: '--through', kind: 'number', value: 'T', required: 'hole',
-      choose: 'through the part',
+      choose: 'through the part', need: 'the thickness of the part, to drill through',
       label: 'Thickness of the part: each drill goes through, its point and a breakthrough further',
       default: '' },
     { program: 'gcode', option: '--point-angle', kind: 'number', value: 'A', needs: ['--through'],
       label: 'Point angle of the drills, degrees', default: '118' },
     { program: 'gcode', option: '--feed', kind: 'number', value: 'F', required: 'feed', choose: 'per minute',
+      need: 'the plunge feed per minute',
       label: 'Plunge feed per minute', default: '' },
     { program: 'gcode', option: '--feed-per-rev', kind: 'number', value: 'f', required: 'feed',
-      choose: 'per revolution', label: 'Plunge feed per revolution: each drill\'s F is f S', default: '' },
+      choose: 'per revolution', need: 'the feed per revolution',
+      label: 'Plunge feed per revolution: each drill\'s F is f S', default: '' },
     { program: 'gcode', option: '--spindle', kind: 'number', value: 'RPM', required: 'spindle', choose: 'rpm',
+      need: 'the spindle speed in rpm',
       label: 'Spindle speed, rpm', default: '' },
     { program: 'gcode', option: '--surface-speed', kind: 'number', value: 'V', required: 'spindle',
-      choose: 'surface speed',
+      choose: 'surface speed', need: 'the cutting speed',
       label: 'Cutting speed, m/min with mm, ft/min with inches: each drill\'s S is V / (\u03c0 D)',
       default: '' },
     { program: 'gcode', option: '--spindle-by-hand', kind: 'flag', required: 'spindle', choose: 'by hand',
+      need: 'a stop to start the spindle by hand',
       label: 'The program stops (M0) for you to start the spindle' },
     { program: 'gcode', option: '--max-rpm', kind: 'number', value: 'N',
       label: 'Fastest spindle speed any tool gets, rpm', default: '99999' },
@@ -133,6 +140,12 @@ export const OPTIONS = [
 
 export const PROGRAM_NAME = { zolt: 'zolt', fit: 'zolt-fit', draw: 'zolt-draw', gcode: 'zolt-gcode' };
 const OPTION_NAME = /--[a-z][a-z-]*/g;          // an option named in a program's message
+// A program's messages that name their fields in words, not by option:
+// each with the options of the fields it is about.
+const NAMED_IN_WORDS = [
+    { program: 'gcode', words: /^zolt-gcode: clearance \S+ is below the retract plane /,
+      options: ['--clearance', '--retract'] },
+];
 const COORDINATES = ['x', 'y'];
 
 // The id of a row's field (of each text field of a point, with -x or -y):
@@ -229,7 +242,9 @@ function field_of(row)
         option.appendChild(element('span', { class: 'follows', text: ' with ' + row.needs.join(' ') }));
     const message = element('div', { class: 'field-message console-lines', id: 'msg-' + id, role: 'alert' });
     message.hidden = true;
-    const describedBy = 'opt-' + id + ' msg-' + id;
+    const commas = element('div', { class: 'comma-hint', id: 'commas-' + id, role: 'status' });
+    commas.hidden = true;
+    const describedBy = 'opt-' + id + ' msg-' + id + ' commas-' + id;
     let box;
     if (row.kind === 'point') {
         const coords = COORDINATES.flatMap((c) => [
@@ -238,15 +253,15 @@ function field_of(row)
         ]);
         box = element('fieldset', { class: 'field point', id: 'row-' + id }, [
             element('legend', { text: row.label }),
-            element('span', { class: 'control' }, coords), option, message]);
+            element('span', { class: 'control' }, coords), option, message, commas]);
     } else if (row.kind === 'flag' && is_alternative(row)) {
         box = element('div', { class: 'field flag', id: 'row-' + id }, [
-            element('p', { class: 'control', id, text: row.label }), option, message]);
+            element('p', { class: 'control', id, text: row.label }), option, message, commas]);
     } else if (row.kind === 'flag') {
         const input = element('input', { id, type: 'checkbox', 'aria-describedby': describedBy });
         box = element('div', { class: 'field flag', id: 'row-' + id }, [
             element('span', { class: 'control' }, [input, element('label', { for: id, text: row.label })]),
-            option, message]);
+            option, message, commas]);
     } else {
         let control;
         if (row.kind === 'choice') {
@@ -260,7 +275,7 @@ function field_of(row)
             control.setAttribute('aria-required', 'true');
         box = element('div', { class: 'field', id: 'row-' + id }, [
             element('label', { for: id, text: row.label }),
-            element('span', { class: 'control' }, [control]), option, message]);
+            element('span', { class: 'control' }, [control]), option, message, commas]);
     }
     return box;
 }
@@ -325,14 +340,38 @@ function coordinates(row)
     return COORDINATES.map((c) => $(field_id(row) + '-' + c).value.trim());
 }
 
-// The options the fields give a program, in the table's order, and the
-// rows it still needs, the one chosen of each group that gives nothing
-// ({args, missing}).
+// A point whose coordinate holds a comma: on the command line the comma
+// parts X from Y, so the page gives no such point, and says why in the
+// words typed. The coordinates typed that hold one, {row, coordinate, text}.
+function comma_coordinates(row)
+{
+    if (row.kind !== 'point' || !row_stands(row))
+        return [];
+    const followed = row.follows ? row_of(row.follows, row.option) : null;
+    const base = followed ? coordinates(followed) : ['', ''];
+    return coordinates(row).map((c, i) => ({ coordinate: COORDINATES[i].toUpperCase(), text: c !== '' ? c : base[i] }))
+        .filter((c) => c.text.includes(','));
+}
+
+// The options the fields give a program, in the table's order, the rows
+// it still needs, the one chosen of each group that gives nothing, and the
+// page's refusals of fields it cannot give ({args, missing, refused: [{row,
+// text}]}): a program with a refusal is not run.
 export function program_options(program)
 {
     const args = [];
     const missing = [];
+    const refused = [];
     for (const row of OPTIONS.filter((r) => r.program === program)) {
+        const commas = comma_coordinates(row);
+        if (commas.length > 0) {
+            const c = commas[0];
+            refused.push({ row, text: c.coordinate + ' \u201c' + c.text + '\u201d holds a comma, and in ' +
+                                      row.option + ' X,Y a comma parts X from Y, so ' + PROGRAM_NAME[program] +
+                                      ' is not run: write ' + c.text.replace(/,/g, '.') +
+                                      ' for a decimal, and Y in its own field.' });
+            continue;
+        }
         const v = row_value(row);
         if (v === '' || v === false) {
             if (row.required && chosen_row(row) === row)
@@ -343,7 +382,7 @@ export function program_options(program)
             args.push(row.option, v);
         }
     }
-    return { args, missing };
+    return { args, missing, refused };
 }
 
 // What an empty field stands for, shown in it: the program's default, or
@@ -381,8 +420,12 @@ export function show_defaults()
 export function rows_named(program, line)
 {
     const rows = [];
-    for (const m of line.matchAll(OPTION_NAME)) {
-        const row = row_of(program, m[0]);
+    const options = [...line.matchAll(OPTION_NAME)].map((m) => m[0]);
+    for (const n of NAMED_IN_WORDS)
+        if (n.program === program && n.words.test(line))
+            options.push(...n.options);
+    for (const option of options) {
+        const row = row_of(program, option);
         if (row && !rows.includes(row) && !$('row-' + field_id(row)).hidden)
             rows.push(row);
     }

@@ -129,17 +129,21 @@ function fit_sheet_text()
 // Shows zolt-draw's runs (d: {name: run}, null when there was no report):
 // the picture, the text of its sheet, the downloads and its messages.
 // Returns zolt-draw's warnings, the lines of a run that drew.
-export function show_drawing(d, report, reporter)
+export function show_drawing(d, report, reporter, refused = [])
 {
+    // the page did not run zolt-draw on a field it cannot give (options.js)
+    const notRun = report && refused.length > 0 ? 'zolt-draw is not run, see \u201c' + refused[0].row.label + '\u201d'
+                                                : '';
     const svgRun = d ? d[SVG_NAME] : null;
     const svg = svgRun && svgRun.status === 0 ? svgRun.files[SVG_NAME] : null;
-    let refused = false;
+    let failed = false;
     for (const o of DRAWINGS) {
         const r = d ? d[o.name] : null;
         const bytes = r && r.status === 0 ? r.files[o.name] : null;
-        refused = refused || (r !== null && bytes === null);
+        failed = failed || (r !== null && bytes === null);
         offer(o.link, bytes, o.type, !report ? 'withheld: ' + reporter + ' wrote no report'
-                                             : 'withheld: zolt-draw refused, see the drawing\'s options');
+                                     : notRun ? 'withheld: ' + notRun
+                                              : 'withheld: zolt-draw refused, see the drawing\'s options');
     }
     // a data: URL, not an object URL: the browser keeps no copy of each
     // picture it was once given, so its memory stays flat over the runs
@@ -168,10 +172,11 @@ export function show_drawing(d, report, reporter)
             own.push(crash_text('draw', r));
         lines.push(...(lines.length === 0 ? own : own.filter((l) => !lines.includes(l))));
     }
-    show_program_lines('draw', refused ? lines : [], $('draw-messages'));
+    show_program_lines('draw', failed ? lines : [], $('draw-messages'), refused);
     say($('drawing-note'), svg ? '' : !report ? 'No drawing: ' + reporter + ' wrote no report.'
-                                              : 'No drawing: zolt-draw refused, see the drawing\'s options.');
-    return refused ? [] : lines;
+                                      : notRun ? 'No drawing: ' + notRun + '.'
+                                               : 'No drawing: zolt-draw refused, see the drawing\'s options.');
+    return failed ? [] : lines;
 }
 
 // Gives the sheet's text again whenever the picture's width changes.

@@ -9,16 +9,18 @@
 // shown disagrees with the fields.
 
 import { show_commands } from './commands.js';
-import { show_best_order, show_fit, show_measure, show_zolt } from './console.js';
+import { data_file_hints, field_hint, show_hints } from './commas.js';
+import { ZOLT_SPACING, show_best_order, show_fit, show_measure, show_zolt } from './console.js';
 import { $, say } from './dom.js';
 import { withhold_downloads } from './downloads.js';
 import { show_gcode } from './messages.js';
-import { program_options, show_defaults } from './options.js';
+import { PROGRAM_NAME, program_options, show_defaults } from './options.js';
 import { show_report, show_result } from './report.js';
 import { DATA_NAME, REPORT_NAME, answer_line, draw_part, fit_args, make_gcode, run_program } from './runner.js';
 import { show_scroll_cues_soon } from './scroll.js';
 import { show_drawing } from './sheet.js';
 import { forget_link, remember } from './store.js';
+import { edited, source_of } from './encoding.js';
 import { describe } from './text.js';
 
 const TYPING_PAUSE_MS = 150;        // a run starts once typing rests this long
@@ -32,7 +34,9 @@ let pause = null;       // a run waits for typing to rest
 export const state = {
     data: null,         // the bytes of ZOLT.DAT as zolt reads them
     dataBase64: null,   // the same in base64, once it is needed (store.js keeps it)
+    source: null,       // the same as the editor shows them (encoding.js)
     name: '',           // the file they came from; '' for the editor's text
+    edited: false,      // whether the file's text was edited here since it was opened
     generation: 0,      // the newest run; an older one, still going, shows nothing
     runs: 0,
 };
@@ -59,7 +63,8 @@ async function show_run()
     const texts = [$('spacing').value, $('diameter').value];
     const best = $('spacing-measure').value === BEST_ORDER;
     const across = best || $('spacing-measure').value === MEASURED_ACROSS;
-    const fit = across ? fit_args(...texts, best) : null;
+    const fitTexts = [texts[0].trim() === '' ? ZOLT_SPACING : texts[0], texts[1]];
+    const fit = across ? fit_args(...fitTexts, best) : null;
     const draw = program_options('draw');
     const gcode = program_options('gcode');
     const inputs = { [DATA_NAME]: state.data };
@@ -67,20 +72,25 @@ async function show_run()
                      : await run_program('zolt', [], inputs, texts.map(answer_line), [REPORT_NAME]);
     const done = !z.crash && z.waitAt < 0;
     const report = done && z.status === 0 && z.files[REPORT_NAME] ? z.files[REPORT_NAME] : null;
-    const d = report ? await draw_part(report, state.data, draw.args) : null;
-    const g = report && gcode.missing.length === 0 ? await make_gcode(report, state.data, gcode.args) : null;
+    const d = report && draw.refused.length === 0 ? await draw_part(report, state.data, draw.args) : null;
+    const g = report && gcode.missing.length === 0 && gcode.refused.length === 0
+        ? await make_gcode(report, state.data, gcode.args) : null;
     // the order found and whether it is proven, as zolt-fit's JSON says
-    const order = report && best ? await run_program('fit', fit_args(...texts, best, FIT_JSON_NAME), inputs, [],
+    const order = report && best ? await run_program('fit', fit_args(...fitTexts, best, FIT_JSON_NAME), inputs, [],
                                                      [FIT_JSON_NAME]) : null;
     if (generation !== state.generation)
         return;
     show_measure(across);
+    const reader = across ? PROGRAM_NAME.fit : PROGRAM_NAME.zolt;
+    show_hints('data-commas', data_file_hints(state.source.text));
+    show_hints('spacing-commas', [field_hint(texts[0], !across, reader)]);
+    show_hints('diameter-commas', [field_hint(texts[1], !across, reader)]);
     const said = across ? show_fit(z, report) : show_zolt(z, texts);
     show_best_order(order && order.status === 0 ? order.files[FIT_JSON_NAME] : null);
     show_report(report, said.reporter);
-    const warnings = show_drawing(d, report, said.reporter);
+    const warnings = show_drawing(d, report, said.reporter, draw.refused);
     show_result(said, report, warnings);
-    show_gcode(g, report, gcode.missing, said.reporter);
+    show_gcode(g, report, gcode.missing, said.reporter, gcode.refused);
     show_commands(draw.args, gcode.args, fit);
     show_scroll_cues_soon();
     state.runs++;
@@ -115,10 +125,30 @@ export function run_now()
     return refresh();
 }
 
-// The data file as the editor's text: zolt reads it as UTF-8.
+// The data file as the editor's text: what was typed written in the data
+// file's encoding, every byte the user did not change as it was.
 export function data_from_editor()
 {
-    state.data = new TextEncoder().encode($('data').value);
+    const text = $('data').value;
+    if (state.source === null)
+        state.source = source_of(new TextEncoder().encode(text));
+    else if (text !== state.source.text)
+        state.source = edited(state.source, text);
+    else
+        return;
+    state.data = state.source.bytes;
     state.dataBase64 = null;
-    state.name = '';
+    state.edited = true;
+}
+
+// Opens bytes as the data file, `name` the file they came from ('' for a
+// job kept of text typed): the editor shows them.
+export function open_data(bytes, name)
+{
+    state.source = source_of(bytes);
+    state.data = bytes;
+    state.dataBase64 = null;
+    state.name = name;
+    state.edited = false;
+    $('data').value = state.source.text;
 }

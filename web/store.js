@@ -1,19 +1,28 @@
 // Remembering the page: the data file and every field, kept in localStorage
 // at each run and restored when the page opens, and carried by "Copy link" in
-// the URL's fragment (#...), which the browser never sends anywhere. A saved
-// page is read whole before any of it is used: one that cannot be read is
-// ignored, with a note, and never run half-read.
+// the URL's fragment (#...), which the browser never sends anywhere.
 //
 // What is saved, as JSON: {v: SAVED_VERSION, data: the bytes of ZOLT.DAT in
 // base64, name: the file they came from or '', fields: {id: value}}, with a
 // string for each text field and list, true or false for each box. A field
-// left out is empty; a field the page does not have makes the whole unreadable.
+// left out is empty.
+//
+// Each copy of the page keeps its job under a key of its own, named by the
+// page's path: every page opened from disk shares one localStorage, and two
+// copies of zolt.html in two folders keep two jobs. A kept job is read field
+// by field, since another version of the page, at the same path, may have
+// written it: what this page has a field for is restored; what it has not
+// (a field it lacks, a value its field cannot take) is named in a note and
+// written back as it was, for the version that wrote it. A link is read
+// whole before any of it is used: one that cannot be read is ignored, with a
+// note, and never run half-read.
 
 import { $, say, show_if } from './dom.js';
 import { option_inputs } from './options.js';
 import { base64_of, bytes_of_base64, describe, text_of } from './text.js';
 
-const STORE_KEY = 'zolt.page';
+const STORE_KEY = 'zolt.page:';             // then the page's path
+const SHARED_KEY = 'zolt.page';             // where every copy kept one job, before each kept its own
 const SAVED_VERSION = 1;
 const LINK_PREFIX = '#zolt1:';              // then the saved JSON in base64url
 const ANSWER_FIELDS = ['spacing', 'diameter'];
@@ -21,6 +30,8 @@ const MEASURE_FIELD = { id: 'spacing-measure', kind: 'choice', values: ['', 'web
 export const MAX_DATA_BYTES = 1048576;             // 1 MiB: the largest data file the page takes
 const MAX_LINK_CHARS = 2097152;             // the longest URL Chromium keeps, 2 MiB
 const MAX_FIELD_CHARS = MAX_DATA_BYTES;     // a field's text, saved
+const SHOWN_VALUE_CHARS = 40;               // of a value named in a note
+const SAVED_MEMBERS = ['v', 'data', 'name', 'fields'];
 
 // Every field that is saved: the two answers, how the spacing is measured,
 // and each input of the options.
@@ -29,57 +40,99 @@ function saved_fields()
     return [...ANSWER_FIELDS.map((id) => ({ id, kind: 'text' })), MEASURE_FIELD, ...option_inputs()];
 }
 
-// The page as it is now, to be saved: `state` the session's (state.js).
-function saved_now(state)
+// What this page took from a kept job and could not use: {fields: {id:
+// value}, members: {name: value}}, written back with the job it keeps.
+let aside = { fields: Object.create(null), members: Object.create(null) };
+
+// The page as it is now, to be saved: `state` the session's (state.js);
+// with `kept`, what the job it opened with held that it could not use, as
+// it was: a field it has no field for, and one of its own fields' values it
+// cannot take while that field stays empty.
+function saved_now(state, kept)
 {
-    const fields = {};
+    // no prototype: a kept field of any name is a field like the others
+    const fields = Object.create(null);
     for (const f of saved_fields())
         fields[f.id] = f.kind === 'flag' ? $(f.id).checked : $(f.id).value;
     if (state.dataBase64 === null)
         state.dataBase64 = base64_of(state.data);
-    return { v: SAVED_VERSION, data: state.dataBase64, name: state.name, fields };
+    if (!kept)
+        return { v: SAVED_VERSION, data: state.dataBase64, name: state.name, fields };
+    for (const [id, v] of Object.entries(aside.fields))
+        if (!(id in fields) || fields[id] === '' || fields[id] === false)
+            fields[id] = v;
+    return { ...aside.members, v: SAVED_VERSION, data: state.dataBase64, name: state.name, fields };
 }
 
-// A saved page checked whole: {data, name, fields} ready to be used, or
-// null when any of it cannot be used as it is.
-function read_saved(s)
+// A saved page: {data, name, fields, aside} ready to be used, or null when
+// it cannot be used. `whole` (a link): every field must be one this page
+// has, with a value it takes, or none is used. Otherwise (a kept job, maybe
+// of another version) each field is taken on its own, and what cannot be
+// used is set aside, as `aside` above holds it.
+function read_saved(s, whole)
 {
-    if (s === null || typeof s !== 'object' || s.v !== SAVED_VERSION || typeof s.data !== 'string' ||
-        typeof s.name !== 'string' || s.fields === null || typeof s.fields !== 'object')
+    if (s === null || typeof s !== 'object' || (whole && s.v !== SAVED_VERSION) || typeof s.data !== 'string' ||
+        typeof s.name !== 'string' || s.fields === null || typeof s.fields !== 'object' ||
+        Array.isArray(s.fields))
         return null;
     const data = bytes_of_base64(s.data);
     if (data === null || data.length > MAX_DATA_BYTES)
         return null;
     const known = new Map(saved_fields().map((f) => [f.id, f]));
+    const set = { fields: Object.create(null), members: Object.create(null) };
     for (const [id, v] of Object.entries(s.fields)) {
         const f = known.get(id);
-        if (!f)
+        if (f && (f.kind === 'flag' ? typeof v === 'boolean'
+                                    : typeof v === 'string' && v.length <= MAX_FIELD_CHARS &&
+                                      (f.kind !== 'choice' || f.values.includes(v))))
+            continue;
+        if (whole)
             return null;
-        if (f.kind === 'flag' ? typeof v !== 'boolean'
-                              : typeof v !== 'string' || v.length > MAX_FIELD_CHARS ||
-                                (f.kind === 'choice' && !f.values.includes(v)))
-            return null;
+        set.fields[id] = v;
     }
+    for (const [k, v] of Object.entries(s))
+        if (!SAVED_MEMBERS.includes(k))
+            set.members[k] = v;
     const fields = {};
     for (const f of known.values())
-        fields[f.id] = f.id in s.fields ? s.fields[f.id] : (f.kind === 'flag' ? false : '');
-    return { data, dataBase64: s.data, name: s.name, fields };
+        fields[f.id] = f.id in s.fields && !(f.id in set.fields) ? s.fields[f.id]
+                                                                 : (f.kind === 'flag' ? false : '');
+    return { data, dataBase64: s.data, name: s.name, fields, aside: set };
 }
 
-// Puts a page read by read_saved in place: the data file into `state`,
-// and every field.
-export function use_saved(r, state)
+// Puts a page read by read_saved in place: the data file into `state`
+// (by open_data, state.js's), and every field.
+export function use_saved(r, state, open_data)
 {
-    state.data = r.data;
+    open_data(r.data, r.name);
     state.dataBase64 = r.dataBase64;
-    state.name = r.name;
-    $('data').value = new TextDecoder().decode(r.data);
     for (const [id, v] of Object.entries(r.fields)) {
         if (typeof v === 'boolean')
             $(id).checked = v;
         else
             $(id).value = v;
     }
+    aside = r.aside;
+    const names = Object.entries(aside.fields).map(([id, v]) => id + ' ' + shown_value(v));
+    if (names.length > 0)
+        note('Another version of this page kept this job. This one has no use for ' + names.join(', ') +
+             ': it keeps ' + (names.length === 1 ? 'it' : 'them') + ' as ' +
+             (names.length === 1 ? 'it was' : 'they were') + ' for that version, and restored the rest.');
+}
+
+// A value of a kept field, as a note names it: a text in quotes, cut short.
+function shown_value(v)
+{
+    const text = typeof v === 'string' ? v : JSON.stringify(v);
+    const cut = text.length > SHOWN_VALUE_CHARS ? text.slice(0, SHOWN_VALUE_CHARS) + '\u2026' : text;
+    return '\u201c' + cut + '\u201d';
+}
+
+// This copy's key: the page's path, so that no other copy of the page
+// shares its job.
+function store_key()
+{
+    return STORE_KEY + location.pathname;
 }
 
 let storedText = null;              // what localStorage holds, as last written or read
@@ -87,11 +140,11 @@ let storedText = null;              // what localStorage holds, as last written 
 // Keeps the page in localStorage; says so once when the browser will not.
 export function remember(state)
 {
-    const text = JSON.stringify(saved_now(state));
+    const text = JSON.stringify(saved_now(state, true));
     if (text === storedText)
         return;
     try {
-        localStorage.setItem(STORE_KEY, text);
+        localStorage.setItem(store_key(), text);
         storedText = text;
     } catch (e) {
         note('This browser does not keep the page for the next time: ' + describe(e));
@@ -115,7 +168,7 @@ function read_link(hash)
     if (bytes === null)
         return null;
     try {
-        return read_saved(JSON.parse(new TextDecoder('utf-8', { fatal: true }).decode(bytes)));
+        return read_saved(JSON.parse(new TextDecoder('utf-8', { fatal: true }).decode(bytes)), true);
     } catch (e) {
         return null;
     }
@@ -129,7 +182,7 @@ function page_address()
 // The link that opens the page as it is now.
 function link_now(state)
 {
-    const json = new TextEncoder().encode(JSON.stringify(saved_now(state)));
+    const json = new TextEncoder().encode(JSON.stringify(saved_now(state, false)));
     return page_address() + LINK_PREFIX + base64url(text_of(json));
 }
 
@@ -152,9 +205,12 @@ function names_element(hash)
     }
 }
 
-// The page to open with: a link's, else the one kept in localStorage, else
-// null (the sample and empty fields). A link that cannot be read is noted
-// and left out; so is what localStorage holds when it cannot be read.
+// The page to open with: a link's, else the job this copy keeps in
+// localStorage, else null (the sample and empty fields). A link that cannot
+// be read is noted and left out; so is a kept job that cannot be read.
+// A copy that keeps no job of its own takes the one that every copy kept
+// under one key before each kept its own, once: from then on it keeps its
+// own, and leaves that one as it is for the copies that have not yet taken it.
 export function recall()
 {
     if (location.hash.length > 1 && !names_element(location.hash)) {
@@ -166,8 +222,13 @@ export function recall()
         forget_link();
     }
     let text = null;
+    let own = true;
     try {
-        text = localStorage.getItem(STORE_KEY);
+        text = localStorage.getItem(store_key());
+        if (text === null) {
+            text = localStorage.getItem(SHARED_KEY);
+            own = false;
+        }
     } catch (e) {
         return null;
     }
@@ -175,13 +236,13 @@ export function recall()
         return null;
     let r = null;
     try {
-        r = read_saved(JSON.parse(text));
+        r = read_saved(JSON.parse(text), false);
     } catch (e) {
         r = null;
     }
-    if (r)
+    if (r && own)
         storedText = text;
-    else
+    else if (!r)
         note('What this browser kept of the page last time could not be read, so the page opened afresh.');
     return r;
 }

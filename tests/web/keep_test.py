@@ -1,13 +1,16 @@
 #!/usr/bin/python3
 """What zolt's page keeps and takes: the data file and every field in
-localStorage across a reload, in a link's fragment across browsers, a link
-that cannot be read left out whole, and the data files it is given: a file
-too large or not text refused before the editor, the same file opened again
-after a change read again.
+localStorage across a reload, a job for each copy of the page, a job of
+another version taken field by field, in a link's fragment across browsers,
+a link that cannot be read left out whole, and the data files it is given:
+a file too large or not text refused before the editor, the same file
+opened again after a change read again, a file not in UTF-8 edited in its
+own encoding.
 """
 import base64
 import json
 import os
+import shutil
 import time
 
 import support as S
@@ -35,6 +38,54 @@ def link_of(saved):
 
 def saved(data, fields):
     return {"v": 1, "data": base64.b64encode(data).decode(), "name": "", "fields": fields}
+
+
+SHARED_KEY = "zolt.page"            # where every copy kept one job, before each kept its own
+
+
+def own_key(path):
+    """The key under which the copy of the page at `path` keeps its job."""
+    return "zolt.page:" + S.file_url(path)[len("file://"):]
+
+
+# A job an older version of the page kept: a field this page does not have,
+# a value a list of this page does not hold, a member of its own; and
+# every field this page has but two left out.
+OLDER_ASIDE = {"gcode-warp": "9", "gcode-coolant": "through the spindle", "__proto__": "a name like any"}
+OLDER_JOB = {**saved(DATA.encode(), {"spacing": "0.2", "gcode-units": "mm", **OLDER_ASIDE}),
+             "tools": [{"n": 1, "d": 0.25}]}
+
+# A file not in UTF-8, edited as Windows-1252: a title with a letter of it,
+# lines ended by CR LF, a remark with the five bytes Windows-1252 leaves
+# undefined. A file in UTF-8: a byte order mark, a letter of two bytes, CR
+# LF, a CR alone. Each row an edit typed over the editor's text, and the
+# bytes the file must then hold.
+CP1252 = (b"FLANGE \xd8 40 \x80\r\nSTARTOFDATA\r\n0.5 ; \x81\x8d\x8f\x90\x9d \xe9\r\n0.25\r\n0.5\r\n"
+          b"0.375\n")
+UTF8 = b"\xef\xbb\xbfFLANGE \xc3\x98 40\r\nSTARTOFDATA\r0.5\r\n0.25\n0.5\r\n"
+UNDEFINED_IN_1252 = (0x81, 0x8D, 0x8F, 0x90, 0x9D)     # shown as the control characters of their numbers
+FILE_EDITS = [
+    ("a digit changed", CP1252, "0.25\n", "0.35\n", CP1252.replace(b"0.25", b"0.35")),
+    ("a letter typed into the title", CP1252, "FLANGE", "FLANGES", CP1252.replace(b"FLANGE", b"FLANGES")),
+    ("a line added: the file's line ending", CP1252, "0.5\n0.375", "0.5\n0.3\n0.375",
+     CP1252.replace(b"0.5\r\n0.375", b"0.5\r\n0.3\r\n0.375")),
+    ("a letter Windows-1252 has not: a ?", CP1252, "FLANGE", "FLANGE \u03a9",
+     CP1252.replace(b"FLANGE", b"FLANGE ?")),
+    ("UTF-8: a digit changed, the mark, the letter and each line's ending kept", UTF8, "0.25", "0.35",
+     UTF8.replace(b"0.25", b"0.35")),
+    ("UTF-8: a letter of four bytes typed", UTF8, "40", "40 \U0001d6c0",
+     UTF8.replace(b"40", "40 \U0001d6c0".encode())),
+]
+
+
+def shown_text(data):
+    """Bytes as the editor shows them: UTF-8, or else Windows-1252 as a
+    browser reads it; each CR LF, and each CR alone, a line feed."""
+    try:
+        text = data.decode("utf-8")
+    except UnicodeDecodeError:
+        text = "".join(chr(b) if b in UNDEFINED_IN_1252 else bytes([b]).decode("cp1252") for b in data)
+    return text.replace("\r\n", "\n").replace("\r", "\n")
 
 
 class Keep(PageCase):
@@ -90,6 +141,98 @@ class Keep(PageCase):
         self.settle(page, 0)
         self.check_zolt(page, Native(raw, ["", ""], self.work), "a file kept")
         self.assertIn("RAW.DAT", self.text(page, "data-source"))
+
+    def kept(self, page, key):
+        text = page.eval("localStorage.getItem(%s)" % json.dumps(key))
+        return json.loads(text) if text is not None else None
+
+    def test_each_copy_keeps_its_own(self):
+        """Two copies of the page in two folders, opened in one browser (one
+        localStorage for every page from disk): each opens with its own job."""
+        copies = []
+        for name in ("shop", "home"):
+            folder = os.path.join(self.work, name)
+            os.makedirs(folder, exist_ok=True)
+            copies.append(shutil.copy(S.ARGS.page, os.path.join(folder, "zolt.html")))
+        jobs = [{"spacing": "0.125", "diameter": "2.5"}, {"spacing": "0.3", "diameter": ""}]
+        first = self.open_page(url=S.file_url(copies[0]))
+        self.set_fields(first, {"data": DATA, **jobs[0]})
+        second = self.open_page(url=S.file_url(copies[1]), context=first.context)
+        self.assertEqual(self.fields_answers(second), ["", ""], "the second copy opens afresh")
+        self.set_fields(second, jobs[1])
+        for path, job in zip(copies, jobs):
+            with self.subTest(copy=path):
+                page = self.open_page(url=S.file_url(path), context=first.context)
+                self.assertEqual(self.fields_answers(page), [job["spacing"], job["diameter"]])
+                self.assertIsNotNone(self.kept(page, own_key(path)))
+                self.assertIsNone(self.kept(page, SHARED_KEY), "no copy writes the key they all shared")
+
+    def test_another_versions_job_field_by_field(self):
+        """An older copy's job, lacking fields this page has and holding
+        some it lacks, at this copy's path: what this page knows restored,
+        the rest named in a note and written back as it was."""
+        page = self.open_page()
+        page.eval("localStorage.setItem(%s, %s)" % (json.dumps(own_key(S.ARGS.page)),
+                                                    json.dumps(json.dumps(OLDER_JOB))))
+        page.reload()
+        self.settle(page, 0)
+        self.assertEqual(self.value(page, "data"), DATA)
+        self.assertEqual(self.fields_answers(page), ["0.2", ""], "a field left out is empty")
+        self.assertEqual(self.value(page, "gcode-units"), "mm")
+        self.assertEqual(self.value(page, "gcode-coolant"), "", "a value its list has not")
+        self.check_zolt(page, Native(DATA.encode(), ["0.2", ""], self.work), "the older job")
+        note = self.text(page, "page-note")
+        self.assertTrue(self.shown(page, "page-note"))
+        for id, v in OLDER_ASIDE.items():
+            self.assertIn("%s \u201c%s\u201d" % (id, v), note)
+        # kept as it was while this page runs, until its own field is filled
+        self.set_fields(page, {"spacing": "0.3"})
+        job = self.kept(page, own_key(S.ARGS.page))
+        self.assertEqual(job["fields"]["spacing"], "0.3")
+        self.assertEqual({k: job["fields"][k] for k in OLDER_ASIDE}, OLDER_ASIDE)
+        self.assertEqual(job["tools"], OLDER_JOB["tools"])
+        self.set_fields(page, {"gcode-coolant": "flood"})
+        self.assertEqual(self.kept(page, own_key(S.ARGS.page))["fields"]["gcode-coolant"], "flood")
+
+    def test_shared_job_taken_once(self):
+        """The job every copy kept under one key is taken by a copy with no
+        job of its own, and left there for the others."""
+        page = self.open_page()
+        shared = json.dumps(saved(DATA.encode(), {"spacing": "0.125"}))
+        # as a copy finds it that never ran before: its own key unwritten
+        page.eval("localStorage.removeItem(%s); localStorage.setItem('%s', %s)"
+                  % (json.dumps(own_key(S.ARGS.page)), SHARED_KEY, json.dumps(shared)))
+        page.reload()
+        self.settle(page, 0)
+        self.assertEqual(self.fields_answers(page), ["0.125", ""], "taken")
+        self.set_fields(page, {"spacing": "0.2"})
+        page.reload()
+        self.settle(page, 0)
+        self.assertEqual(self.fields_answers(page), ["0.2", ""], "this copy's own job, from then on")
+        self.assertEqual(page.eval("localStorage.getItem('%s')" % SHARED_KEY), shared, "left for the others")
+
+    def test_a_file_edited_in_its_encoding(self):
+        page = self.open_page()
+        for i, (why, raw, old, new, expected) in enumerate(FILE_EDITS):
+            with self.subTest(why=why):
+                path = os.path.join(self.work, "FLANGE-%d.DAT" % i)
+                with open(path, "wb") as f:
+                    f.write(raw)
+                before = self.runs(page)
+                self.choose_file(page, path)
+                self.settle(page, before)
+                text = self.value(page, "data")
+                self.assertEqual(text, shown_text(raw), why + ": as the editor shows it")
+                self.assertEqual("Windows-1252" in self.text(page, "data-source"), raw == CP1252, why)
+                self.set_fields(page, {"data": text.replace(old, new, 1)})
+                job = self.kept(page, own_key(S.ARGS.page))
+                self.assertEqual(base64.b64decode(job["data"]), expected, why + ": every other byte the same")
+                native = Native(expected, ["", ""], self.work)
+                self.check_zolt(page, native, why)
+                folder = os.path.join(self.work, "edited")
+                self.assertEqual(self.download(page, "get-svg", folder), ("ZOLT.SVG", native.draw("ZOLT.SVG")[1]),
+                                 why + ": the sheet, its title of the file's first line")
+                self.assertEqual("\u201c\u03a9\u201d" in self.text(page, "data-source"), "\u03a9" in new, why)
 
     def test_link_round_trip(self):
         page = self.open_page()

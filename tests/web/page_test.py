@@ -378,9 +378,18 @@ OPTION_ROWS = [
      ["draw-start-angle", "gcode-start-angle"]),
     ("a word that must be quoted to be shown",
      {"gcode-spindle": "1 2"}, None, [], ["--spindle", "1 2"], ["gcode-spindle"]),
-    ("a clearance below the retract plane: a refusal that names no option",
-     {"gcode-clearance": "1"}, None, [], ["--clearance", "1"], []),
+    ("a clearance below the retract plane: a refusal that names both fields in words",
+     {"gcode-clearance": "1"}, None, [], ["--clearance", "1"], ["gcode-clearance", "gcode-retract"]),
 ]
+
+# A line of zolt-gcode's that names a field in words, not by its option:
+# the option, and its words.
+NAMED_IN_WORDS = {"--clearance": "zolt-gcode: clearance ", "--retract": " is below the retract plane "}
+
+
+def names(line, option):
+    """Whether a program's line is about the field of an option."""
+    return option in line or (option in NAMED_IN_WORDS and NAMED_IN_WORDS[option] in line)
 
 
 class OptionFields(PageCase):
@@ -413,9 +422,11 @@ class OptionFields(PageCase):
         self.set_fields(page, {k: v for k, v in S.GCODE_BASE.items() if k != "gcode-spindle"})
         self.assertFalse(self.offered(page, "get-gcode"))
         self.assertEqual(self.text(page, "gcode-needs"),
-                         "zolt-gcode needs \u201cSpindle speed, rpm\u201d (--spindle), or as \u201cSpindle\u201d"
-                         " surface speed (--surface-speed) or by hand (--spindle-by-hand).")
-        self.assertIn("--spindle", self.text(page, "why-gcode"))
+                         "zolt-gcode writes the program once you give it the spindle speed in rpm (or the"
+                         " cutting speed, or a stop to start the spindle by hand).")
+        self.assertEqual(self.text(page, "why-gcode"),
+                         "withheld: zolt-gcode needs the spindle speed in rpm (or the cutting speed, or a stop to"
+                         " start the spindle by hand)")
         self.assertEqual(self.lines_in(page, "gcode-messages"), [], "zolt-gcode was not run")
         # by hand chosen: it runs, with no speed typed
         self.set_fields(page, {"gcode-choose-spindle": "--spindle-by-hand"})
@@ -454,13 +465,13 @@ class OptionFields(PageCase):
                                   " return (r.querySelector('legend') || r.querySelector('label')).textContent; })()"
                                   % row)
                 option = self.text(page, "opt-" + row).split()[0]
-                beside = [l for l in lines if option in l]
+                beside = [l for l in lines if names(l, option)]
                 self.assertEqual(said[:-1], beside, "%s: %s's own lines beside %s" % (why, program, row))
                 self.assertIn("\u201c" + label + "\u201d", said[-1], why + ": the field is named")
             else:
                 self.assertEqual(said, [], "%s: nothing beside %s" % (why, row))
         if program == "gcode" and refusal is not None:
-            rest = [l for l in lines if "--" not in l]
+            rest = [l for l in lines if "--" not in l and not any(names(l, o) for o in NAMED_IN_WORDS)]
             self.assertEqual(self.lines_in(page, "gcode-messages"), rest, why + ": the lines that name no field")
 
 
@@ -493,6 +504,79 @@ def merged(base, extra):
     return out
 
 
+# Decimal commas: what the page says beside a data line or a field written
+# with one, against what the native program does with the same text. A row:
+# why, the fields typed (over the G-code's base, the data SMALL_HOLES), the
+# element of the words (None: there must be none), and the native
+# program's reading: a value it must show (zolt's report or result line),
+# or None where it must refuse the text.
+SMALL_HOLES = "A RING\nSTARTOFDATA\n0.1\n0.1\n0.1\n0.1\n"
+COMMA_ROWS = [
+    ("a data line: the comma ends its field", {"data": "A RING\nSTARTOFDATA\n0.1\n12,5 ; a remark\n0.1\n"},
+     "data-commas", "Line 4: \u201c12,5\u201d reads as 12: write 12.5.", b" 1, 12.0000, "),
+    ("a data line after separators, signed", {"data": "A RING\nSTARTOFDATA\n0.1\n;,;\n\t,+3,25\n"},
+     "data-commas", "Line 5: \u201c+3,25\u201d reads as +3: write +3.25.", b" 1, 3.0000, "),
+    ("a value with a point, a remark after the comma: no words",
+     {"data": "A RING\nSTARTOFDATA\n0.1\n0.5,25 mm\n0.1\n"}, "data-commas", None, b" 1, 0.5000, "),
+    ("a comma after the free text and the data: no words",
+     {"data": "1,5 TIMES\nSTARTOFDATA\n0.1\n0.1\nENDOFDATA\n3,5\n"}, "data-commas", None, b" 1, 0.1000, "),
+    ("the diameter: zolt's scan stops at the comma", {"diameter": "1,75"},
+     "diameter-commas", "\u201c1,75\u201d reads as 1: write 1.75.", b"For a bcd = 1.0000,"),
+    ("the spacing: zolt's scan stops at the comma", {"spacing": " 0,2"},
+     "spacing-commas", "\u201c0,2\u201d reads as 0: write 0.2.", b"Hole-to-hole spacing = 0.0000"),
+    ("the spacing straight across: zolt-fit refuses it", {**S.MEASURED_ACROSS, "spacing": "0,2"},
+     "spacing-commas", "\u201c0,2\u201d is no number to zolt-fit, which reads a point, not a comma:"
+     " write 0.2.", None),
+    ("a number field: zolt-gcode refuses it", {"gcode-depth": "0,7"},
+     "commas-gcode-depth", "\u201c0,7\u201d is no number to zolt-gcode, which reads a point, not a comma:"
+     " write 0.7.", None),
+    ("a coordinate: the page gives zolt-draw no point it did not type", {"draw-centre-x": "1,5"},
+     "commas-draw-centre", "X \u201c1,5\u201d holds a comma, and in --centre X,Y a comma parts X from Y, so"
+     " zolt-draw is not run: write 1.5 for a decimal, and Y in its own field.", None),
+]
+
+
+class DecimalCommas(PageCase):
+
+    def test_the_words_say_what_the_program_does(self):
+        for why, fields, element_id, words, reading in COMMA_ROWS:
+            with self.subTest(why=why):
+                page = self.open_page()
+                self.set_fields(page, {**S.GCODE_BASE, "data": SMALL_HOLES})
+                self.set_fields(page, fields)
+                self.assertEqual(self.lines_in(page, element_id), [words] if words else [], why)
+                self.assertEqual(self.shown(page, element_id), words is not None, why)
+                data = fields.get("data", SMALL_HOLES).encode()
+                typed = self.fields_answers(page)
+                if "spacing-measure" in fields:
+                    native = NativeFit(data, typed[0], typed[1], self.work)
+                    self.assertEqual(native.status, 2, why)
+                    self.assertIn(typed[0].encode(), native.stderr, why + ": refused as typed")
+                elif element_id.startswith("commas-gcode"):
+                    native = Native(data, typed, self.work)
+                    status, _, err = native.gcode(merged(S.GCODE_BASE_ARGS, ["--depth", fields["gcode-depth"]]))
+                    self.assertEqual(status, 2, why)
+                    self.assertEqual(self.lines_in(page, "msg-gcode-depth")[0], err.decode().strip(), why)
+                elif element_id.startswith("commas-draw"):
+                    for link in ("get-svg", "get-dxf", "get-gcode"):
+                        self.assertFalse(self.offered(page, link), "%s: %s withheld" % (why, link))
+                    self.assertEqual(self.lines_in(page, "msg-draw-centre"), [], why + ": no program's words")
+                    self.assertEqual(self.lines_in(page, "commas-gcode-centre"), [words.replace("zolt-draw",
+                                                                                                "zolt-gcode")],
+                                     why + ": the G-code's centre follows the drawing's")
+                else:
+                    native = Native(data, typed, self.work)
+                    self.check_zolt(page, native, why)
+                    self.assertIn(reading, native.console + (native.report or b""), why + ": the program's reading")
+                if words is None:
+                    continue
+                # written with a point, the words go
+                mended = {k: v.replace(",", ".") if k != "data" else v.replace("12,5", "12.5").replace("3,25", "3.25")
+                          for k, v in fields.items()}
+                self.set_fields(page, mended)
+                self.assertFalse(self.shown(page, element_id), why + ": mended")
+
+
 # The spacing measured straight across: the page runs zolt-fit --web in the
 # place of zolt. A row: why, the data (None: the sample), the spacing and the
 # diameter typed, and where zolt-fit's lines stand (None: it wrote the report).
@@ -502,11 +586,12 @@ FIT_ROWS = [
     ("20/5/5/5 at 1: a larger circle than along it, and no overlap", OVERLAP_DATA, "1", "", None),
     ("a diameter below the least: refused beside the diameter", None, "0.1", "1", "refusal"),
     ("a diameter that is no number", None, "0.1", "abc", "refusal"),
-    ("no spacing: zolt-fit needs one", None, "", "", "spacing-refusal"),
+    ("no spacing: zolt's default, 0.1, as along the circle", None, "", "", None),
     ("a negative web", None, "-1", "", "spacing-refusal"),
     ("a hole of a negative size: the data file's line", b"STARTOFDATA\n1\n-3\n", "0.1", "", "data-errors"),
 ]
 SAID_BOXES = ("refusal", "spacing-refusal", "data-errors", "fit-messages")
+ZOLT_SPACING = "0.1"        # zolt's default, given zolt-fit for an empty spacing
 
 
 class StraightAcross(PageCase):
@@ -521,7 +606,7 @@ class StraightAcross(PageCase):
                 self.set_fields(page, {**S.GCODE_BASE, **S.MEASURED_ACROSS})
                 data = data or sample
                 self.set_fields(page, {"data": data.decode("ascii"), "spacing": spacing, "diameter": diameter})
-                native = NativeFit(data, spacing, diameter, self.work)
+                native = NativeFit(data, spacing or ZOLT_SPACING, diameter, self.work)
                 self.assertEqual(self.text(page, "fit-command"), shlex.join(["zolt-fit"] + native.args), why)
                 self.assertFalse(self.shown(page, "console-section"), why + ": zolt's console is not shown")
                 self.assertEqual(native.stdout, b"", why)
