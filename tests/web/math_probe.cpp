@@ -125,7 +125,17 @@ double length(draw& d)
     }
 }
 
-enum class routine { sin, cos, sincos_sin, sincos_cos, tan, asin, atan2, pow, log10, hypot, count };
+enum class routine { sin,
+                     cos,
+                     sincos_sin,
+                     sincos_cos,
+                     tan,
+                     asin,
+                     atan2,
+                     pow,
+                     log10,
+                     hypot,
+                     count };
 
 const char* const NAMES[] = {"sin", "cos", "sincos.sin", "sincos.cos", "tan", "asin", "atan2", "pow", "log10", "hypot"};
 
@@ -142,8 +152,14 @@ call compute(routine r, draw& d, long i)
     double s = 0;
     double co = 0;
     switch (r) {
-    case routine::sin: c.x = angle(d); c.result = std::sin(c.x); break;
-    case routine::cos: c.x = angle(d); c.result = std::cos(c.x); break;
+    case routine::sin:
+        c.x = angle(d);
+        c.result = std::sin(c.x);
+        break;
+    case routine::cos:
+        c.x = angle(d);
+        c.result = std::cos(c.x);
+        break;
     case routine::sincos_sin:
     case routine::sincos_cos:
         c.x = angle(d);
@@ -151,9 +167,19 @@ call compute(routine r, draw& d, long i)
         co = std::cos(c.x);
         c.result = r == routine::sincos_sin ? s : co;
         break;
-    case routine::tan: c.x = i % 2 == 0 ? angle(d) : uniform(d, 0, TWO_PI / 4); c.result = std::tan(c.x); break;
-    case routine::asin: c.x = ratio(d); c.result = std::asin(c.x); break;
-    case routine::atan2: c.y = length(d); c.x = length(d); c.result = std::atan2(c.y, c.x); break;
+    case routine::tan:
+        c.x = i % 2 == 0 ? angle(d) : uniform(d, 0, TWO_PI / 4);
+        c.result = std::tan(c.x);
+        break;
+    case routine::asin:
+        c.x = ratio(d);
+        c.result = std::asin(c.x);
+        break;
+    case routine::atan2:
+        c.y = length(d);
+        c.x = length(d);
+        c.result = std::atan2(c.y, c.x);
+        break;
     case routine::pow:
         if (i <= POW10_HIGH - POW10_LOW) {
             c.x = 10;
@@ -164,8 +190,15 @@ call compute(routine r, draw& d, long i)
         }
         c.result = std::pow(c.x, c.y);
         break;
-    case routine::log10: c.x = std::fabs(length(d)); c.result = std::log10(c.x); break;
-    case routine::hypot: c.x = length(d); c.y = length(d); c.result = std::hypot(c.x, c.y); break;
+    case routine::log10:
+        c.x = std::fabs(length(d));
+        c.result = std::log10(c.x);
+        break;
+    case routine::hypot:
+        c.x = length(d);
+        c.y = length(d);
+        c.result = std::hypot(c.x, c.y);
+        break;
     case routine::count: break;
     }
     return c;

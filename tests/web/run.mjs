@@ -84,7 +84,9 @@ function copy_out(FS, at, dir, seen)
         const st = FS.lstat(mem);
         const was = seen.get(mem);
         if (FS.isLink(st.mode)) {
-            const target = FS.readlink(mem);
+            // the link's own text: FS.readlink would make it absolute
+            const node = FS.lookupPath(mem, { follow: false }).node;
+            const target = node.node_ops.readlink(node);
             if (was && was.kind === 'link' && was.target === target)
                 continue;
             rmSync(real, { recursive: true, force: true });
