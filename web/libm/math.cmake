@@ -13,9 +13,9 @@
 # llvm.fma, which WebAssembly computes exactly (rounded once) by the C
 # library's fma, and the IR is compiled on. The library's generic sources
 # (the huge-argument reduction, hypot, log10's own part, the tables) are
-# compiled as they are, without fusing, as the native library is. Set
-# ZOLT_WEB_FMA=OFF for a machine whose processor lacks FMA or AVX2, whose
-# native programs take the generic build throughout.
+# compiled as they are, without fusing, as the native library is.
+# ZOLT_WEB_FMA=OFF gives the generic build throughout, as the native
+# programs of a processor without FMA or AVX2 compute.
 #
 # Included by web/CMakeLists.txt in the Emscripten tree. Defines the target
 # zolt_glibc_math, which each of the page's programs links.
@@ -25,7 +25,16 @@ list(SORT glibc_tarballs)
 list(POP_BACK glibc_tarballs glibc_default)
 set(ZOLT_GLIBC_SOURCE "${glibc_default}" CACHE FILEPATH
     "The C library's source tarball (Debian's glibc-source) whose math routines the page's programs take")
-option(ZOLT_WEB_FMA "Compute as the C library's build for processors with FMA and AVX2" ON)
+# By default the page computes as the native programs of the machine that
+# builds it: the fused build where its processor has FMA and AVX2.
+set(fma_default OFF)
+if(EXISTS /proc/cpuinfo)
+  file(STRINGS /proc/cpuinfo cpu_flags REGEX "^flags" LIMIT_COUNT 1)
+  if(cpu_flags MATCHES " fma( |$)" AND cpu_flags MATCHES " avx2( |$)")
+    set(fma_default ON)
+  endif()
+endif()
+option(ZOLT_WEB_FMA "Compute as the C library's build for processors with FMA and AVX2" ${fma_default})
 if(NOT EXISTS "${ZOLT_GLIBC_SOURCE}")
   message(FATAL_ERROR "The page's programs need the C library's sources: install glibc-source "
                       "(scripts/packages) or set ZOLT_GLIBC_SOURCE to its tarball")
