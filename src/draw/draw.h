@@ -133,6 +133,7 @@ struct drawing {
     std::string report;     // the report's name, plain_text
     unit units;
     cli::part_size size = {};   // the stock, bore and thickness chosen; 0 each when not
+    part::spacing_kind spacing = part::spacing_kind::arc;  // what the report's spacing line is
 };
 
 // Returns the drawing of r, read from o's report, with its overlapping

@@ -11,7 +11,7 @@ namespace {
 constexpr double MARGIN_MM = 10.0;          // from the paper's edge to the frame
 constexpr double FRAME_PAD_MM = 2.0;        // from the frame to what stands inside it
 constexpr double BLOCK_GAP_MM = 3.0;        // between the part, the table's columns and the blocks
-constexpr ratio UNIT_TOP = {10.0, 1.0};     // the largest standard scale
+constexpr ratio UNIT_TOP = {50.0, 1.0};     // the largest standard scale
 constexpr ratio FACTOR_TOP = {1e6, 1.0};    // without a unit, the most millimetres per unit tried
 constexpr double STOP_MM = 0.01;            // a part this small gains nothing by shrinking further
 constexpr double SHRINK = 0.99;             // nor one whose drawing no longer shrinks by this much

@@ -192,9 +192,9 @@ const UsageCase USAGE_CASES[] = {
     {{"--paper", "A4"}, "option '--paper' takes a4, a3, letter or tabloid, not 'A4'", "the names are lower case"},
     {{"--paper"}, "option '--paper' needs a paper size", "--paper last"},
     {{"--scale", "3:1", "--units", "mm"},
-     "option '--scale' takes fit, 10:1, 5:1, 2:1, 1:1, 1:2, 1:5 or 1:10, not '3:1'", "not a standard scale"},
+     "option '--scale' takes fit, 50:1, 20:1, 10:1, 5:1, 2:1, 1:1, 1:2, 1:5 or 1:10, not '3:1'", "not a standard scale"},
     {{"--scale", "1:1.0", "--units", "mm"},
-     "option '--scale' takes fit, 10:1, 5:1, 2:1, 1:1, 1:2, 1:5 or 1:10, not '1:1.0'", "spelt otherwise"},
+     "option '--scale' takes fit, 50:1, 20:1, 10:1, 5:1, 2:1, 1:1, 1:2, 1:5 or 1:10, not '1:1.0'", "spelt otherwise"},
     {{"--units", "cm"}, "option '--units' takes in or mm, not 'cm'", "another unit"},
     {{"--title", " \t "}, "option '--title' takes a text that is not blank, not ' \\t '", "a blank title"},
     {{"--title"}, "option '--title' needs a text", "--title last"},
@@ -246,8 +246,8 @@ TEST_F(ZoltDraw, StockAndBoreJudgedAgainstTheReport)
         {{"--bore", "40"}, 1, "zolt-draw: --bore 40.0000 leaves 20.0000 of metal to hole 1, less than the spacing 91.3300\n", "a bore that leaves less than the spacing"},
         {{"--bore", "80", "--cut", "--units", "mm", "-o", "part.dxf"}, 1, "zolt-draw: --bore 80.0000 meets hole 1: it leaves 0.0000 of metal\n", "a bore that touches a hole"},
         {{"--stock", "110", "-o", "part.dxf"}, 1, "zolt-draw: --stock 110.0000 is below the theoretical minimum stock 120.0000: hole 1 breaks out by 5.0000\n", "a stock below the theoretical minimum"},
-        {{"--stock", "130", "-o", "part.dxf"}, 0, "zolt-draw: warning: --stock 130.0000 is below the recommended stock 302.6600: the least edge distance is "
-                                                  "5.0000, at hole 1\n",
+        {{"--stock", "130", "--units", "mm", "-o", "part.dxf"}, 0, "zolt-draw: warning: --stock 130.0000 is below the recommended stock 302.6600: the least edge distance is "
+                                                                   "5.0000, at hole 1\n",
          "between the minimum and the recommended, a warning"},
     };
     for (const auto& row : rows) {
@@ -266,19 +266,17 @@ TEST_F(ZoltDraw, StandardOutputTakesTheDrawingWhole)
     write_file("ZOLT.OUT", EXAMPLE);
     // clang-format off
     const struct { std::vector<std::string> args; const char* file; const char* why; } rows[] = {
-        {{"-o", "-"}, "part.svg", "SVG unless told"},
-        {{"-o", "-", "--format", "dxf"}, "part.dxf", "the format named"},
-        {{"--format=svg", "-o", "-"}, "part.svg", "the = form"},
-        {{"-o", "-", "--format", "pdf", "--units", "in"}, "part.pdf", "a PDF, byte for byte: it holds no date"},
-        {{"-o", "-", "--format", "csv"}, "holes.csv", "the table"},
+        {{"-o", "-", "--units", "mm"}, "part.svg", "SVG unless told"},
+        {{"-o", "-", "--format", "dxf", "--units", "mm"}, "part.dxf", "the format named"},
+        {{"--format=svg", "-o", "-", "--units", "mm"}, "part.svg", "the = form"},
+        {{"-o", "-", "--format", "pdf", "--units", "mm"}, "part.pdf", "a PDF, byte for byte: it holds no date"},
+        {{"-o", "-", "--format", "csv", "--units", "mm"}, "holes.csv", "the table"},
     };
     // clang-format on
     for (const auto& row : rows) {
         if (std::string(row.file) == "part.pdf" && !draw::PDF_BUILT)
             continue;           // SaysWhenItCannotWritePdf
-        std::vector<std::string> to_file = {"-o", row.file};
-        if (std::string(row.file) == "part.pdf")
-            to_file.insert(to_file.end(), {"--units", "in"});
+        const std::vector<std::string> to_file = {"-o", row.file, "--units", "mm"};
         ASSERT_EQ(run_draw(to_file).status, 0) << row.why;
         const drawtest::run_result r = run_draw(row.args);
         EXPECT_EQ(r.status, 0) << row.why;
@@ -309,7 +307,7 @@ TEST_F(ZoltDraw, WarnsOfEachOverlapAndStillDraws)
     for (const char* output : {"part.svg", "part.dxf", "part.pdf", "holes.csv"}) {
         if (std::string(output) == "part.pdf" && !draw::PDF_BUILT)
             continue;
-        const drawtest::run_result r = run_draw({"-o", output});
+        const drawtest::run_result r = run_draw({"-o", output, "--units", "mm"});
         EXPECT_EQ(r.status, 0) << output << ": a true drawing of the report";
         EXPECT_EQ(r.err, "zolt-draw: warning: holes 0 and 1 overlap by 1.6188\n"
                          "zolt-draw: warning: holes 0 and 2 overlap by 0.1234\n"
@@ -329,9 +327,11 @@ TEST_F(ZoltDraw, TouchingIsNoOverlap)
     write_file("touch.out", with_line(with_line(with_line(two, 1, "Bolt circle diameter = 10.0000"), 6, " 0, 10.0000, +5.0000, +0.0000, 0.0000"), 7, " 1, 10.0000, -5.0000, +0.0000, 180.0000"));
     write_file("near.out", with_line(with_line(with_line(two, 1, "Bolt circle diameter = 9.9999"), 6, " 0, 10.0000, +4.9999, +0.0000, 0.0000"), 7, " 1, 10.0000, -5.0000, +0.0000, 180.0000"));
     write_file("deep.out", with_line(with_line(with_line(two, 1, "Bolt circle diameter = 9.9980"), 6, " 0, 10.0000, +4.9990, +0.0000, 0.0000"), 7, " 1, 10.0000, -4.9990, +0.0000, 180.0000"));
-    EXPECT_EQ(run_draw({"touch.out"}).err, "");
-    EXPECT_EQ(run_draw({"near.out"}).err, "");
-    EXPECT_EQ(run_draw({"deep.out"}).err, "zolt-draw: warning: holes 0 and 1 overlap by 0.0020\n")
+    for (const char* name : {"touch.out", "near.out", "deep.out"})
+        drawtest::restock(name);
+    EXPECT_EQ(run_draw({"touch.out", "--units", "mm"}).err, "");
+    EXPECT_EQ(run_draw({"near.out", "--units", "mm"}).err, "");
+    EXPECT_EQ(run_draw({"deep.out", "--units", "mm"}).err, "zolt-draw: warning: holes 0 and 1 overlap by 0.0020\n")
         << "beyond the rounding: 10 - 9.998";
 }
 
@@ -351,6 +351,7 @@ TEST_F(ZoltDraw, RefusesAPartBeyondTheRangeOfNumbers)
     const std::string one = with_line(with_line(EXAMPLE, 8, nullptr), 7, nullptr);
     write_file("wide.out", with_line(with_line(one, 6, (" 0, 10.0000, +" + e307x5 + ", +0.0000, 0.0000").c_str()), 1, e308_bcd.c_str()));
     write_file("big.out", with_line(with_line(one, 6, (" 0, 10.0000, +" + e305 + ", +0.0000, 0.0000").c_str()), 1, e305x2_bcd.c_str()));
+    drawtest::restock("big.out");
     // clang-format off
     const struct { std::vector<std::string> args; const char* report; const char* why; } rows[] = {
         {{"far.out"}, "far.out", "the part itself"},
@@ -371,7 +372,7 @@ TEST_F(ZoltDraw, RefusesAPartBeyondTheRangeOfNumbers)
     EXPECT_EQ(run_draw({odd}).err, "zolt-draw: far\\n\\x1b[7m.out: the part lies too far out to draw\n");
     EXPECT_FALSE(std::filesystem::exists("ZOLT.SVG"));
     EXPECT_FALSE(std::filesystem::exists("p.dxf"));
-    const drawtest::run_result r = run_draw({"big.out", "--centre", "1e300,-1e300", "--start-angle", "45", "-o", "p.dxf"});
+    const drawtest::run_result r = run_draw({"big.out", "--centre", "1e300,-1e300", "--start-angle", "45", "-o", "p.dxf", "--units", "mm"});
     EXPECT_EQ(r.status, 0) << "far, but in range";
     EXPECT_EQ(read_file("p.dxf").find("inf"), std::string::npos);
 }
@@ -414,8 +415,9 @@ TEST_F(ZoltDraw, RefusesASheetThatDoesNotFit)
     const std::string e300 = "+1" + std::string(300, '0') + ".0000";
     const std::string one = with_line(with_line(EXAMPLE, 8, nullptr), 7, nullptr);
     write_file("wide.out", with_line(with_line(one, 6, (" 0, 10.0000, " + e300 + ", +0.0000, 0.0000").c_str()), 1, ("Bolt circle diameter = 2" + std::string(300, '0') + ".0000").c_str()));
-    EXPECT_EQ(run_draw({"wide.out", "--paper", "tabloid"}).err,
-              "zolt-draw: the hole table does not fit on TABLOID: its columns are 549.5 mm wide\n");
+    drawtest::restock("wide.out");
+    EXPECT_EQ(run_draw({"wide.out", "--paper", "tabloid", "--units", "mm"}).err,
+              "zolt-draw: the hole table does not fit on TABLOID: its columns are 555.5 mm wide\n");
     // a ring of 1e160: refused at once, its size told, nothing laid out
     write_file("huge.out", drawtest::golden_report("huge_ring_overlaps"));
     const drawtest::run_result r = run_draw({"huge.out", "--units", "in", "--template", "-o", "t.pdf"});

@@ -156,7 +156,7 @@ TEST_F(WriteSvg, FitTakesTheLargestStandardScaleThatFits)
         {SAMPLE, {"--units", "in"}, "2:1", 2.4325 / 2 * MM_PER_IN * 2, "at 5:1 the stock is 308.9 mm across, beyond the 186 mm of A4's frame"},
         {SAMPLE, {}, "50 mm/unit", 2.4325 / 2 * 50, "no unit: at 100 mm a unit the stock would be 243 mm across"},
         {EXAMPLE, {"--units", "mm", "--paper", "a3"}, "1:2", 302.66 / 2 / 2, "1:1 is 302.66 mm, beyond the 273 mm of A3's frame"},
-        {SAMPLE, {"--units", "mm"}, "10:1", 2.4325 / 2 * 10, "a part of 2.4 mm: 10:1, the largest of the list"},
+        {SAMPLE, {"--units", "mm"}, "50:1", 2.4325 / 2 * 50, "a part of 2.4 mm: 50:1, the largest of the list"},
     };
     for (const auto& row : rows) {
         const std::vector<element> all = drawn(row.report, row.args);
