@@ -92,14 +92,16 @@ bool group(std::FILE* f, const sheet* s, layer l)
 
 bool write_svg(std::FILE* out, const sheet* s)
 {
+    // a sheet of two pages is one drawing of both, the second below the first
+    const double high = s->paper.h * s->pages;
     bool ok = std::fprintf(out,
                            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                            "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\""
                            " width=\"%gmm\" height=\"%gmm\" viewBox=\"0 0 %g %g\" font-family=\"%s\">\n"
                            "<title>%s</title>\n"
                            "<rect width=\"%g\" height=\"%g\" fill=\"white\"/>\n",
-                           s->paper.w, s->paper.h, s->paper.w, s->paper.h, SVG_FONTS, escaped(s->title).c_str(),
-                           s->paper.w, s->paper.h)
+                           s->paper.w, high, s->paper.w, high, SVG_FONTS, escaped(s->title).c_str(),
+                           s->paper.w, high)
         >= 0;
     for (int l = 0; l < static_cast<int>(layer::NLAYERS); l++)
         ok = ok && group(out, s, static_cast<layer>(l));
