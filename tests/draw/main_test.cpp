@@ -1,8 +1,10 @@
 // Runs of the built zolt-draw: what it writes, its messages and its status.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,44 @@ struct BadCase {
     const char* why;
 };
 
+using drawtest::SAMPLE;
+
+// The sample at a web of 0.1, as zolt-fit --web writes it: its spacing
+// line is the least web, 0.1000, the arcs between holes longer.
+const std::string WEB_SAMPLE =
+    "Bolt circle diameter = 1.5602\n"
+    "Hole-to-hole spacing = 0.1000\n"
+    "\n"
+    "N, hole diameter, x, y, angle(deg))\n"
+    "\n"
+    " 0, 0.5312, +0.7801, +0.0000, 0.0000\n"
+    " 1, 0.5312, +0.5247, +0.5773, 47.7291\n"
+    " 2, 0.2500, +0.0763, +0.7764, 84.3854\n"
+    " 3, 0.5312, -0.4023, +0.6684, 121.0418\n"
+    " 4, 0.5312, -0.7652, +0.1519, 168.7708\n"
+    " 5, 0.3750, -0.6735, -0.3936, 210.2987\n"
+    " 6, 0.5312, -0.2433, -0.7412, 251.8265\n"
+    " 7, 0.6875, +0.4576, -0.6318, 305.9132\n"
+    "\n"
+    "Theoretical minimum stock diameter = 2.2477\n"
+    "Recommended stock diameter = 2.4477\n";
+
+// Holes of 0.5, 0, 0.5 and 0.5 at spacing 0.1, as zolt-fit writes them:
+// a typo in the data file.
+const std::string ZERO_HOLE =
+    "Bolt circle diameter = 0.6671\n"
+    "Hole-to-hole spacing = 0.1000\n"
+    "\n"
+    "N, hole diameter, x, y, angle(deg))\n"
+    "\n"
+    " 0, 0.5000, +0.3335, +0.0000, 0.0000\n"
+    " 1, 0.0000, +0.1371, +0.3041, 65.7259\n"
+    " 2, 0.5000, -0.2208, +0.2500, 131.4517\n"
+    " 3, 0.5000, -0.1371, -0.3041, 245.7259\n"
+    "\n"
+    "Theoretical minimum stock diameter = 1.1671\n"
+    "Recommended stock diameter = 1.3671\n";
+
 const std::string NOT_FINITE_DIGITS = "1" + std::string(400, '0') + ".0000";
 
 // clang-format off
@@ -61,6 +101,19 @@ const std::vector<BadCase> BAD_CASES = {
     {with_line(EXAMPLE, 3, " "), "ZOLT.OUT:3: expected an empty line", "a blank is not an empty line"},
     {with_line(EXAMPLE, 10, "Minimum stock diameter = 120.0000"),
      "ZOLT.OUT:10: expected \"Theoretical minimum stock diameter = \"", "a stock label changed"},
+    // the spacing and stock lines beside the holes
+    {with_line(SAMPLE, 2, "Hole-to-hole spacing = 0.2000"),
+     "ZOLT.OUT:2: the spacing 0.2000 is neither the spacing along the bolt circle, 0.1000, nor the least web, 0.0914",
+     "a spacing edited"},
+    {with_line(SAMPLE, 15, "Theoretical minimum stock diameter = 2.2327"),
+     "ZOLT.OUT:15: the theoretical minimum stock 2.2327 is not the bolt circle and the largest hole, 2.2325",
+     "a minimum stock edited beyond the rounding of three figures"},
+    {with_line(SAMPLE, 16, "Recommended stock diameter = 1.0000"),
+     "ZOLT.OUT:16: the recommended stock 1.0000 is not the minimum and twice the spacing, 2.4325",
+     "a recommended stock below the bolt circle"},
+    {with_line(WEB_SAMPLE, 16, "Recommended stock diameter = 3.0000"),
+     "ZOLT.OUT:16: the recommended stock 3.0000 is not the minimum and twice a web asked for, 2.2477 to 2.4482",
+     "zolt-fit --web's recommended stock beyond two of its widest webs"},
     // numbers
     {with_line(EXAMPLE, 1, "Bolt circle diameter = abc"),
      "ZOLT.OUT:1: expected a number with 4 decimals for the bolt circle diameter", "a word"},
@@ -438,6 +491,65 @@ TEST_F(ZoltDraw, SaysWhenItCannotWritePdf)
         EXPECT_EQ(r.out, "");
     }
     EXPECT_FALSE(std::filesystem::exists("p.pdf"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ZoltDraw, SaysWhatTheSheetCannotKnow)
+{
+    // the unit and a hole of no size: warned of, drawn all the same; the
+    // spacing named for what it is
+    const std::string no_unit = "zolt-draw: warning: no --units given: the drawing states no unit (--units in or mm)\n";
+    // clang-format off
+    const struct { std::string report; std::vector<std::string> args; std::string err; const char* says; const char* why; } rows[] = {
+        {SAMPLE, {}, no_unit, "SPACING 0.1000 ALONG THE BOLT CIRCLE", "no --units"},
+        {SAMPLE, {"--units", "in"}, "", "SPACING 0.1000 ALONG THE BOLT CIRCLE", "zolt's spacing"},
+        {WEB_SAMPLE, {"--units", "in"}, "", "SPACING 0.1000 LEAST WEB, STRAIGHT ACROSS", "zolt-fit --web's"},
+        {ZERO_HOLE, {"--units", "in"}, "zolt-draw: warning: hole 1 is of diameter 0: it is drawn as a centre mark only\n",
+         "\u00d80: CENTRE MARK ONLY", "a hole of diameter 0, called out"},
+        {ZERO_HOLE, {}, no_unit + "zolt-draw: warning: hole 1 is of diameter 0: it is drawn as a centre mark only\n",
+         "\u00d80: CENTRE MARK ONLY", "both"},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+        write_file("ZOLT.OUT", row.report);
+        std::vector<std::string> args = row.args;
+        args.insert(args.end(), {"-o", "part.svg"});
+        const drawtest::run_result r = run_draw(args);
+        EXPECT_EQ(r.status, 0) << row.why;
+        EXPECT_EQ(r.err, row.err) << row.why;
+        EXPECT_NE(read_file("part.svg").find(std::string(">") + row.says + "<"), std::string::npos) << row.why;
+    }
+}
+
+TEST_F(ZoltDraw, TableAnglesAgreeWithTheirTurnedPlaces)
+{
+    // at a start angle of 1e16 (280 degrees and whole turns) the angle of
+    // each row is the direction of its own X and Y from the centre; by
+    // hand, hole 0 at 0 degrees turns to 280
+    write_file("ZOLT.OUT", ZERO_HOLE);
+    for (const char* centre : {"0,0", "120,80"}) {
+        ASSERT_EQ(run_draw({"--units", "in", "--start-angle", "1e16", "--centre", centre, "-o", "t.csv"}).status, 0);
+        double cx = 0.0;
+        double cy = 0.0;
+        ASSERT_EQ(std::sscanf(centre, "%lf,%lf", &cx, &cy), 2);
+        const std::string csv = read_file("t.csv");
+        std::size_t at = csv.find('\n') + 1;
+        for (int i = 0; i < 4; i++, at = csv.find('\n', at) + 1) {
+            int n = -1;
+            double d, x, y, angle;
+            ASSERT_EQ(std::sscanf(csv.c_str() + at, "%d,%lf,%lf,%lf,%lf", &n, &d, &x, &y, &angle), 5) << csv;
+            double want = std::atan2(y - cy, x - cx) * 180.0 / std::numbers::pi;
+            want = want < 0.0 ? want + 360.0 : want;
+            // four decimals of x and y, 0.33 from the centre: within 0.03 degrees
+            EXPECT_NEAR(angle, want, 0.03) << centre << ": hole " << n;
+            if (i == 0) {
+                EXPECT_EQ(angle, 280.0) << centre;
+            }
+        }
+    }
 }
 
 }  // namespace

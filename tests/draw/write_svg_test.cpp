@@ -143,6 +143,21 @@ TEST_F(WriteSvg, TheChosenStockBoreAndThickness)
         EXPECT_NE(std::find(notes.begin(), notes.end(), want), notes.end()) << want;
 }
 
+// Three holes of 1.2 at spacing 0.5, as zolt-fit writes them: a part
+// 3.9 mm across.
+const std::string THREE_SMALL =
+    "Bolt circle diameter = 1.7416\n"
+    "Hole-to-hole spacing = 0.5000\n"
+    "\n"
+    "N, hole diameter, x, y, angle(deg))\n"
+    "\n"
+    " 0, 1.2000, +0.8708, +0.0000, 0.0000\n"
+    " 1, 1.2000, -0.4354, +0.7542, 120.0000\n"
+    " 2, 1.2000, -0.4354, -0.7542, 240.0000\n"
+    "\n"
+    "Theoretical minimum stock diameter = 2.9416\n"
+    "Recommended stock diameter = 3.9416\n";
+
 TEST_F(WriteSvg, FitTakesTheLargestStandardScaleThatFits)
 {
     // the recommended stock is the widest circle of these parts
@@ -157,6 +172,7 @@ TEST_F(WriteSvg, FitTakesTheLargestStandardScaleThatFits)
         {SAMPLE, {}, "50 mm/unit", 2.4325 / 2 * 50, "no unit: at 100 mm a unit the stock would be 243 mm across"},
         {EXAMPLE, {"--units", "mm", "--paper", "a3"}, "1:2", 302.66 / 2 / 2, "1:1 is 302.66 mm, beyond the 273 mm of A3's frame"},
         {SAMPLE, {"--units", "mm"}, "50:1", 2.4325 / 2 * 50, "a part of 2.4 mm: 50:1, the largest of the list"},
+        {THREE_SMALL, {"--units", "mm"}, "20:1", 3.9416 / 2 * 20, "a part of 3.9 mm: at 50:1 it is 197 mm across, beyond A4's frame"},
     };
     for (const auto& row : rows) {
         const std::vector<element> all = drawn(row.report, row.args);
