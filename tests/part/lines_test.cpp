@@ -57,6 +57,46 @@ TEST_F(Lines, EveryGoldenReportPasses)
     }
 }
 
+// ZOLT.DAT holding the diameters d, one a line, after the start mark.
+std::string zolt_data(const std::vector<double>& d)
+{
+    std::string text = "STARTOFDATA\n";
+    for (double v : d) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%.17g\n", v);
+        text += line;
+    }
+    return text;
+}
+
+TEST_F(Lines, ReportsZoltWritesPass)
+{
+    // clang-format off
+    const struct { std::vector<double> d; const char* answers; const char* why; } rows[] = {
+        {{0.5312, 0.5312, 0.25, 0.5312, 0.5312, 0.375, 0.5312, 0.6875}, "\n\n", "the sample at the least circle"},
+        {{0.5312, 0.5312, 0.25, 0.5312, 0.5312, 0.375, 0.5312, 0.6875}, "0.1\n2.75\n", "and on a larger one"},
+        {{1e150, 3e150, 2e150}, "0\n1e155\n", "a huge circle, beyond four decimals in a double"},
+        {{12.5, 40, 7.25, 7.25, 19}, "0.5\n1234567.891\n", "seven digits before the point"},
+        {{0.0002, 0.0001, 0.0003}, "0.00001\n\n", "a circle of a few ten-thousandths"},
+        {{0.00001, 0.00001, 0.00001, 0.00001}, "0\n\n", "a circle that four decimals write as next to nothing"},
+        {{3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, "-0.2\n\n", "a negative spacing"},
+        {{2500, 2500}, "0\n\n", "two holes beyond any circle the search reaches"},
+        {{0.25, 0.0, 0.25}, "0.05\n\n", "a hole of no size"},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+        const std::filesystem::path run = dir / "run";
+        std::filesystem::create_directory(run);
+        write_file(run / "ZOLT.DAT", zolt_data(row.d));
+        const support::run_result z = support::run_zolt(run, row.answers);
+        ASSERT_EQ(z.status, 0) << row.why << ": " << z.out;
+        const part::line_check got = check(support::read_file(run / "ZOLT.OUT"), row.why);
+        EXPECT_EQ(got.what, part::line_fault::ok) << row.why << ": " << part::line_note(&last, &got);
+        EXPECT_EQ(got.kind, part::spacing_kind::arc) << row.why;
+        std::filesystem::remove_all(run);
+    }
+}
+
 // A ring of n holes from d0 to d0 * 4, in a shuffled order.
 data::ring ring_of(int n, double d0)
 {
@@ -83,16 +123,19 @@ TEST_F(Lines, ZoltFitsReportsPass)
                         if (m == fit::model::web && n == 100 && k > 1.2)
                             continue;       // the long searches once for 100 holes
                         const data::ring ring = ring_of(n, d0);
+                        // the best order of the holes, for the web of a few
+                        const bool best = m == fit::model::web && n <= 7 && k == 0.0;
                         fit::result least = {};
-                        if (fit::solve(&ring, m, s, nullptr, &least) != fit::outcome::ok)
+                        if (fit::solve(&ring, m, s, nullptr, &least, best) != fit::outcome::ok)
                             continue;
                         const double bcd = least.laid.bcd * (k > 0.0 ? k : 1.0);
                         fit::result r = {};
-                        if (fit::solve(&ring, m, s, k > 0.0 ? &bcd : nullptr, &r) != fit::outcome::ok)
+                        if (fit::solve(&ring, m, s, k > 0.0 ? &bcd : nullptr, &r, best) != fit::outcome::ok)
                             continue;
                         char why[160];
-                        std::snprintf(why, sizeof why, "%s, %d holes from %g, spacing %g, circle %g",
-                                      m == fit::model::arc ? "arc" : "web", n, d0, s, r.laid.bcd);
+                        std::snprintf(why, sizeof why, "%s%s, %d holes from %g, spacing %g, circle %g",
+                                      m == fit::model::arc ? "arc" : "web", best ? " in the best order" : "", n, d0, s,
+                                      r.laid.bcd);
                         const part::line_check got = round_trip(&r.laid, why);
                         checked++;
                         EXPECT_EQ(got.what, part::line_fault::ok) << why << ": " << part::line_note(&last, &got);
