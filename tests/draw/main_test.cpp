@@ -75,6 +75,20 @@ const std::string ZERO_HOLE =
     "Theoretical minimum stock diameter = 1.1671\n"
     "Recommended stock diameter = 1.3671\n";
 
+// One hole of 0.5 on a circle of 2 at a web of 0.3, as zolt-fit --web
+// writes it: the spacing line is the web asked for, 0.5 + 2 x 0.3 beyond
+// the minimum.
+const std::string ONE_WEB =
+    "Bolt circle diameter = 2.0000\n"
+    "Hole-to-hole spacing = 0.3000\n"
+    "\n"
+    "N, hole diameter, x, y, angle(deg))\n"
+    "\n"
+    " 0, 0.5000, +1.0000, +0.0000, 0.0000\n"
+    "\n"
+    "Theoretical minimum stock diameter = 2.5000\n"
+    "Recommended stock diameter = 3.1000\n";
+
 const std::string NOT_FINITE_DIGITS = "1" + std::string(400, '0') + ".0000";
 
 // clang-format off
@@ -507,6 +521,7 @@ TEST_F(ZoltDraw, SaysWhatTheSheetCannotKnow)
         {SAMPLE, {}, no_unit, "SPACING 0.1000 ALONG THE BOLT CIRCLE", "no --units"},
         {SAMPLE, {"--units", "in"}, "", "SPACING 0.1000 ALONG THE BOLT CIRCLE", "zolt's spacing"},
         {WEB_SAMPLE, {"--units", "in"}, "", "SPACING 0.1000 LEAST WEB, STRAIGHT ACROSS", "zolt-fit --web's"},
+        {ONE_WEB, {"--units", "mm"}, "", "SPACING 0.3000, THE WEB ASKED FOR", "zolt-fit --web's for a single hole"},
         {ZERO_HOLE, {"--units", "in"}, "zolt-draw: warning: hole 1 is of diameter 0: it is drawn as a centre mark only\n",
          "\u00d80: CENTRE MARK ONLY", "a hole of diameter 0, called out"},
         {ZERO_HOLE, {}, no_unit + "zolt-draw: warning: hole 1 is of diameter 0: it is drawn as a centre mark only\n",

@@ -158,6 +158,51 @@ const std::string THREE_SMALL =
     "Theoretical minimum stock diameter = 2.9416\n"
     "Recommended stock diameter = 3.9416\n";
 
+TEST_F(WriteSvg, TheTableThatCrowdsOutATemplateGetsAPageOfItsOwn)
+{
+    // 44 holes of 8 on the circle of 140.1173 that zolt-fit finds for a
+    // spacing of 2, on a stock of 160: with its numbers the part needs 178
+    // by 171 mm, A4 beside the table leaves 184 by 152; the page alone
+    // holds it, and the table and the notes go on a second page below
+    data::ring ring = {44, {}};
+    for (int i = 0; i < ring.n; i++)
+        ring.d[i] = 8.0;
+    const geometry::layout laid = geometry::place(&ring, 140.1173);
+    std::FILE* f = std::fopen("ring.out", "w");
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(report::write_report(f, &laid));
+    ASSERT_EQ(std::fclose(f), 0);
+    std::string svg;
+    ASSERT_FALSE(drawn(read_file("ring.out"), {"--units", "mm", "--template", "--stock", "160"}, &svg).empty());
+    const draw::sheet& s = m->s;
+    EXPECT_EQ(s.pages, 2);
+    const double h = s.paper.h;
+    int rows = 0;
+    int titles[2] = {0, 0};
+    for (const draw::sheet_text& t : s.texts) {
+        const bool second = t.y >= h;
+        if (t.l == draw::layer::table) {
+            EXPECT_TRUE(second && t.y < 2.0 * h) << t.text << ": the table on the second page";
+            rows += t.text == "8.0000";
+        }
+        if (t.l == draw::layer::numbers || t.l == draw::layer::callouts || t.l == draw::layer::scale_bar) {
+            EXPECT_FALSE(second) << t.text << ": the part and its bar on the first";
+        }
+        if (t.l == draw::layer::notes) {
+            EXPECT_TRUE(second) << t.text << ": the notes beside the table";
+        }
+        if (t.l == draw::layer::title_block && t.text == m->d.title)
+            titles[second ? 1 : 0]++;
+    }
+    EXPECT_EQ(rows, 44) << "every hole's row, its diameter";
+    EXPECT_EQ(titles[0], 1) << "a title block on each page";
+    EXPECT_EQ(titles[1], 1);
+    for (const draw::sheet_circle& c : s.circles)
+        EXPECT_LE(c.y + c.r, h - 10.0) << "every circle within the first page's frame";
+    // the SVG is one drawing of both pages, the second below the first
+    EXPECT_NE(svg.find(" width=\"297mm\" height=\"420mm\" viewBox=\"0 0 297 420\""), std::string::npos);
+}
+
 TEST_F(WriteSvg, FitTakesTheLargestStandardScaleThatFits)
 {
     // the recommended stock is the widest circle of these parts
