@@ -196,19 +196,25 @@ struct chosen {
     const part_plan* part;
 };
 
+// Adds the frame f to *out.
+void add_frame(const box* f, sheet* out)
+{
+    // clang-format off
+    const sheet_line frame[] = {
+        {layer::frame, pen::thick, f->x0, f->y0, f->x1, f->y0}, {layer::frame, pen::thick, f->x1, f->y0, f->x1, f->y1},
+        {layer::frame, pen::thick, f->x1, f->y1, f->x0, f->y1}, {layer::frame, pen::thick, f->x0, f->y1, f->x0, f->y0},
+    };
+    // clang-format on
+    out->lines.insert(out->lines.end(), std::begin(frame), std::end(frame));
+}
+
 // Fills *out with the sheet of d that c describes: the frame, the part
 // in the middle of its room, the table, the title block and the notes.
 void build(const drawing* d, const options* o, paper_size p, const chosen* c, sheet* out)
 {
     *out = sheet{p, d->title, c->s, 0.0, 0.0, c->scale, {}, {}, {}, {}, 1};
     const box f = frame_of(p);
-    // clang-format off
-    const sheet_line frame[] = {
-        {layer::frame, pen::thick, f.x0, f.y0, f.x1, f.y0}, {layer::frame, pen::thick, f.x1, f.y0, f.x1, f.y1},
-        {layer::frame, pen::thick, f.x1, f.y1, f.x0, f.y1}, {layer::frame, pen::thick, f.x0, f.y1, f.x0, f.y0},
-    };
-    // clang-format on
-    out->lines.assign(std::begin(frame), std::end(frame));
+    add_frame(&f, out);
     const box& room = c->a->room;
     const box& b = c->part->bounds;
     out->cx = (room.x0 + room.x1 - b.x0 - b.x1) * geometry::HALF;
@@ -329,13 +335,7 @@ bool try_two_pages(const drawing* d, const options* o, paper_size p, const ways*
             const chosen c = {q, s, &w->tables[k], n, &a, last};
             build(d, o, p, &c, out);
             // the second page's frame and title block
-            const sheet_line frame[] = {
-                {layer::frame, pen::thick, f2.x0, f2.y0, f2.x1, f2.y0},
-                {layer::frame, pen::thick, f2.x1, f2.y0, f2.x1, f2.y1},
-                {layer::frame, pen::thick, f2.x1, f2.y1, f2.x0, f2.y1},
-                {layer::frame, pen::thick, f2.x0, f2.y1, f2.x0, f2.y0},
-            };
-            out->lines.insert(out->lines.end(), std::begin(frame), std::end(frame));
+            add_frame(&f2, out);
             title_block(d, o->units, title2.x0, title2.y0, out);
             out->pages = 2;
             return true;
