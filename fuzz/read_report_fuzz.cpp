@@ -1,9 +1,9 @@
 // The report reader on arbitrary bytes: whatever ZOLT.OUT holds, the reader
 // takes it or refuses it, prints nothing either way, gives a message of one
 // line when it refuses, and takes only a report it can vouch for: 1 to MAX_HOLES holes,
-// every figure finite, no diameter negative, and webs and overlaps that the
-// part-as-drilled routines compute without fault; written back, it reads
-// as the same layout.
+// every figure finite, no diameter negative, and webs, overlaps and stock
+// and spacing lines that the part-as-drilled routines judge without fault;
+// written back, it reads as the same layout.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -39,6 +39,11 @@ void check_layout(const geometry::layout* r)
     for (const geometry::hole_pair& q : part::overlaps(r))
         if (q.i >= q.j || q.j >= r->nholes || !(q.by > part::overlap_limit(r)))
             std::abort();
+    // the stock and spacing lines: judged without fault, a refusal in one line
+    const part::line_check c = part::check_lines(r);
+    const std::string note = part::line_note(r, &c);
+    if ((c.what == part::line_fault::ok) != note.empty() || note.find('\n') != std::string::npos)
+        std::abort();
 }
 
 // The report written back from r reads as r again, bit for bit: the reader

@@ -49,7 +49,7 @@ export const OPTIONS = [
       default: 'the data file\'s, unnamed', choices: [['in', 'inches'], ['mm', 'millimetres']] },
     { program: 'draw', option: '--scale', kind: 'choice',
       label: 'Scale of the sheet (a fixed one needs the unit)', default: 'fit',
-      choices: ['fit', '10:1', '5:1', '2:1', '1:1', '1:2', '1:5', '1:10'].map((q) => [q, q]) },
+      choices: ['fit', '50:1', '20:1', '10:1', '5:1', '2:1', '1:1', '1:2', '1:5', '1:10'].map((q) => [q, q]) },
     { program: 'draw', option: '--paper', kind: 'choice',
       label: 'Paper, landscape', default: 'A4',
       choices: [['a4', 'A4'], ['a3', 'A3'], ['letter', 'Letter'], ['tabloid', 'Tabloid']] },

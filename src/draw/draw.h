@@ -133,6 +133,7 @@ struct drawing {
     std::string report;     // the report's name, plain_text
     unit units;
     cli::part_size size = {};   // the stock, bore and thickness chosen; 0 each when not
+    part::spacing_kind spacing = part::spacing_kind::arc;  // what the report's spacing line is
 };
 
 // Returns the drawing of r, read from o's report, with its overlapping
@@ -308,6 +309,8 @@ struct sheet {
     std::vector<sheet_line> lines;
     std::vector<sheet_fill> fills;
     std::vector<sheet_text> texts;
+    int pages = 1;          // 2: the hole table on a page of its own, the paper's height below the
+                            // first; every element stands on the page its y falls in
 };
 
 constexpr double TITLE_BLOCK_W = 90.0;      // the title block, in the lower right corner
@@ -331,7 +334,10 @@ struct plan_outcome {
 // Lays out the sheet of d as o asks for it into *out: the part at o's
 // scale, or at the largest standard scale at which the part and its hole
 // table fit the paper, the table in columns beside it, the title block in
-// the lower right corner, the notes and a scale bar. Prints nothing.
+// the lower right corner, the notes and a scale bar. At a fixed scale, a
+// part that fits the paper but not beside the table gets the page alone,
+// and the table a second page with its own frame and title block. Prints
+// nothing.
 plan_outcome plan_sheet(const drawing* d, const options* o, sheet* out);
 
 // ---- the spatial index that the layout keeps its texts apart with

@@ -22,7 +22,7 @@ drawing drawing_of(const geometry::layout* r, const options* o, const std::vecto
 {
     const std::string title = plain_text(o->title != nullptr ? o->title : cli::read_title(PROGNAME, o->report).text.c_str());
     return {r, o->work, mark_overlaps(pairs), title.empty() ? TITLE_DEFAULT : title, plain_text(o->report),
-            o->units, o->size};
+            o->units, o->size, part::check_lines(r).kind};
 }
 
 }  // namespace draw

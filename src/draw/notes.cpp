@@ -24,7 +24,12 @@ notes_plan measure_notes(const drawing* d, const options* o, paper_size p, type_
 {
     const geometry::layout* r = d->r;
     notes_plan n = {{}, false, t, 0.0, 0.0, 0.0, "", "", 0.0, 0.0};
-    n.lines.push_back(text::format("SPACING %.4f ALONG THE BOLT CIRCLE", r->spacing));
+    if (d->spacing == part::spacing_kind::web)
+        n.lines.push_back(text::format("SPACING %.4f LEAST WEB, STRAIGHT ACROSS", r->spacing));
+    else if (d->spacing == part::spacing_kind::web_asked)
+        n.lines.push_back(text::format("SPACING %.4f, THE WEB ASKED FOR", r->spacing));
+    else
+        n.lines.push_back(text::format("SPACING %.4f ALONG THE BOLT CIRCLE", r->spacing));
     const int w = part::least_web(r);
     if (w < 0)
         n.lines.push_back("LEAST WEB: NONE, ONE HOLE");

@@ -27,9 +27,9 @@ constexpr const char* HELP =
     "                    line of the free text of the ZOLT.DAT beside REPORT)\n"
     "  --units in|mm     the report's unit, for the title block, the tables\n"
     "                    and a true scale (default the data file's, unnamed)\n"
-    "  --scale S         fit, 10:1, 5:1, 2:1, 1:1, 1:2, 1:5 or 1:10 (default\n"
-    "                    {--scale}: the largest standard scale at which the sheet\n"
-    "                    holds the part); a fixed scale needs --units\n"
+    "  --scale S         fit, 50:1, 20:1, 10:1, 5:1, 2:1, 1:1, 1:2, 1:5 or 1:10\n"
+    "                    (default {--scale}: the largest standard scale at which\n"
+    "                    the sheet holds the part); a fixed scale needs --units\n"
     "  --paper P         a4, a3, letter or tabloid, landscape (default {--paper})\n"
     "  --template        a 1:1 sheet to punch the holes from: centre punch\n"
     "                    marks and thin outlines; needs --units\n"
@@ -76,7 +76,7 @@ constexpr cli::option OPTIONS[NOPTIONS] = {
     {"--format", "svg, pdf, dxf or csv", "svg, pdf, dxf or csv", false},
     {"--title", "a text", "a text that is not blank", false},
     {"--units", "in or mm", "in or mm", false},
-    {"--scale", "a scale", "fit, 10:1, 5:1, 2:1, 1:1, 1:2, 1:5 or 1:10", false, "fit"},
+    {"--scale", "a scale", "fit, 50:1, 20:1, 10:1, 5:1, 2:1, 1:1, 1:2, 1:5 or 1:10", false, "fit"},
     {"--paper", "a paper size", "a4, a3, letter or tabloid", false, "a4"},
     {"--template", nullptr, nullptr, false},
     cli::CENTRE_OPTION,
@@ -98,7 +98,7 @@ constexpr cli::named<file_format> FORMATS[] = {
 constexpr cli::named<unit> UNIT_NAMES[] = {{"in", unit::in}, {"mm", unit::mm}};
 // clang-format off
 constexpr cli::named<ratio> SCALES[] = {
-    {"fit", FIT}, {"10:1", {10.0, 1.0}}, {"5:1", {5.0, 1.0}}, {"2:1", {2.0, 1.0}}, {"1:1", {1.0, 1.0}},
+    {"fit", FIT}, {"50:1", {50.0, 1.0}}, {"20:1", {20.0, 1.0}}, {"10:1", {10.0, 1.0}}, {"5:1", {5.0, 1.0}}, {"2:1", {2.0, 1.0}}, {"1:1", {1.0, 1.0}},
     {"1:2", {1.0, 2.0}}, {"1:5", {1.0, 5.0}}, {"1:10", {1.0, 10.0}},
 };
 constexpr cli::named<paper> PAPER_NAMES[] = {

@@ -19,6 +19,7 @@ constexpr double ARROW_MM = 2.5;            // an arrowhead's length
 constexpr double ARROW_HALF_MM = 0.6;       // and its half-width
 constexpr double BC_GAP_MM = 1.5;           // a gap between holes this wide shows the bolt circle
 constexpr double OPPOSITE = 1e-9;           // two directions whose sum is this short are opposite
+constexpr const char* NO_SIZE = "\u00d80: CENTRE MARK ONLY";  // a hole of diameter 0, a typo most likely
 
 // One callout: its text, what its leader points at (a hole's centre and
 // radius, or a point of the bolt circle with radius 0), and the direction
@@ -84,9 +85,9 @@ std::vector<callout> bolt_circle_callout(const part_view* v)
 }
 
 // Returns the callouts of v's ring: one per diameter, smallest first, at
-// each hole of it in turn (a hole of no size has none, and none has one
-// when there are more than MAX_CALLOUTS diameters); then the bolt
-// circle's.
+// each hole of it in turn (none has one when there are more than
+// MAX_CALLOUTS diameters, but a hole of no size, which is said to be a
+// centre mark only); then the bolt circle's.
 std::vector<std::vector<callout>> callouts_of(const part_view* v)
 {
     const geometry::layout* r = v->r;
@@ -95,11 +96,12 @@ std::vector<std::vector<callout>> callouts_of(const part_view* v)
     sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
     std::vector<std::vector<callout>> all;
     for (double d : sizes) {
-        if (d == 0.0 || distinct_sizes(r) > MAX_CALLOUTS)
+        if (d != 0.0 && distinct_sizes(r) > MAX_CALLOUTS)
             continue;
         const int count = static_cast<int>(std::count(r->d, r->d + r->nholes, d));
-        const std::string size = count > 1 ? text::format("%d\u00d7 \u00d8%.4f", count, d) : text::format("\u00d8%.4f", d);
-        const std::string words = v->thru ? size + " THRU" : size;
+        const std::string times = count > 1 ? text::format("%d\u00d7 ", count) : "";
+        const std::string size = d == 0.0 ? times + NO_SIZE : times + text::format("\u00d8%.4f", d);
+        const std::string words = v->thru && d != 0.0 ? size + " THRU" : size;
         std::vector<callout> at;
         for (int i = 0; i < r->nholes; i++) {
             if (r->d[i] != d)

@@ -11,7 +11,7 @@ namespace {
 constexpr double MARGIN_MM = 10.0;          // from the paper's edge to the frame
 constexpr double FRAME_PAD_MM = 2.0;        // from the frame to what stands inside it
 constexpr double BLOCK_GAP_MM = 3.0;        // between the part, the table's columns and the blocks
-constexpr ratio UNIT_TOP = {10.0, 1.0};     // the largest standard scale
+constexpr ratio UNIT_TOP = {50.0, 1.0};     // the largest standard scale
 constexpr ratio FACTOR_TOP = {1e6, 1.0};    // without a unit, the most millimetres per unit tried
 constexpr double STOP_MM = 0.01;            // a part this small gains nothing by shrinking further
 constexpr double SHRINK = 0.99;             // nor one whose drawing no longer shrinks by this much
@@ -196,19 +196,25 @@ struct chosen {
     const part_plan* part;
 };
 
+// Adds the frame f to *out.
+void add_frame(const box* f, sheet* out)
+{
+    // clang-format off
+    const sheet_line frame[] = {
+        {layer::frame, pen::thick, f->x0, f->y0, f->x1, f->y0}, {layer::frame, pen::thick, f->x1, f->y0, f->x1, f->y1},
+        {layer::frame, pen::thick, f->x1, f->y1, f->x0, f->y1}, {layer::frame, pen::thick, f->x0, f->y1, f->x0, f->y0},
+    };
+    // clang-format on
+    out->lines.insert(out->lines.end(), std::begin(frame), std::end(frame));
+}
+
 // Fills *out with the sheet of d that c describes: the frame, the part
 // in the middle of its room, the table, the title block and the notes.
 void build(const drawing* d, const options* o, paper_size p, const chosen* c, sheet* out)
 {
-    *out = sheet{p, d->title, c->s, 0.0, 0.0, c->scale, {}, {}, {}, {}};
+    *out = sheet{p, d->title, c->s, 0.0, 0.0, c->scale, {}, {}, {}, {}, 1};
     const box f = frame_of(p);
-    // clang-format off
-    const sheet_line frame[] = {
-        {layer::frame, pen::thick, f.x0, f.y0, f.x1, f.y0}, {layer::frame, pen::thick, f.x1, f.y0, f.x1, f.y1},
-        {layer::frame, pen::thick, f.x1, f.y1, f.x0, f.y1}, {layer::frame, pen::thick, f.x0, f.y1, f.x0, f.y0},
-    };
-    // clang-format on
-    out->lines.assign(std::begin(frame), std::end(frame));
+    add_frame(&f, out);
     const box& room = c->a->room;
     const box& b = c->part->bounds;
     out->cx = (room.x0 + room.x1 - b.x0 - b.x1) * geometry::HALF;
@@ -273,6 +279,71 @@ bool try_scale(const drawing* d, const options* o, paper_size p, const ways* w, 
     return false;
 }
 
+// Returns the columns of the table t from the top left of the frame f
+// down, each down to the block below it, in *a; false when the frame
+// does not hold them all.
+bool columns_below(const table_plan* t, const box* f, const box* blocks, int nblocks, arrangement* a)
+{
+    const int rows = static_cast<int>(t->rows.size());
+    const double top = f->y0 + FRAME_PAD_MM;
+    int next = 0;
+    for (double x = f->x0 + FRAME_PAD_MM; next < rows && x + t->w <= f->x1 - FRAME_PAD_MM; x += t->w + BLOCK_GAP_MM) {
+        const int n = std::min(rows_in(t, x, top, f->y1 - FRAME_PAD_MM, blocks, nblocks), rows - next);
+        if (n == 0)
+            continue;
+        a->columns.push_back({x, top, x + t->w, top});
+        a->first.push_back(next);
+        a->count.push_back(n);
+        next += n;
+    }
+    return next == rows;
+}
+
+// Lays out the part at q, s paper millimetres per unit, on the first page
+// with the scale bar in its lower left corner, and the hole table and the
+// notes on a second page below it, each page with its frame and title
+// block; builds the sheet in *out in the first type the part and the table
+// fit. Returns false when neither does, the part as last laid out in *last.
+bool try_two_pages(const drawing* d, const options* o, paper_size p, const ways* w, ratio q, double s,
+                   part_plan* last, sheet* out)
+{
+    const box f = frame_of(p);
+    const box title = {f.x1 - TITLE_BLOCK_W, f.y1 - TITLE_BLOCK_H, f.x1, f.y1};
+    const box f2 = {f.x0, f.y0 + p.h, f.x1, f.y1 + p.h};
+    const box title2 = {title.x0, title.y0 + p.h, title.x1, title.y1 + p.h};
+    for (int k = 0; k < 2; k++) {
+        const notes_plan* n = &w->notes[k];
+        arrangement a = {true, {}, {}, {}, {}, {}, {}};
+        a.bar = {f.x0 + FRAME_PAD_MM, f.y1 - FRAME_PAD_MM - n->bar_h, f.x0 + FRAME_PAD_MM + n->bar_w, f.y1 - FRAME_PAD_MM};
+        a.notes = {f2.x0 + FRAME_PAD_MM, f2.y1 - FRAME_PAD_MM - n->h, f2.x0 + FRAME_PAD_MM + n->w, f2.y1 - FRAME_PAD_MM};
+        if (a.bar.x1 > title.x0 - BLOCK_GAP_MM || a.notes.x1 > title2.x0 - BLOCK_GAP_MM || a.notes.y0 < f2.y0 + FRAME_PAD_MM)
+            continue;
+        // the part left of the title block and above the bar, or across above both
+        const box rooms[] = {
+            {f.x0 + FRAME_PAD_MM, f.y0 + FRAME_PAD_MM, title.x0 - BLOCK_GAP_MM, a.bar.y0 - BLOCK_GAP_MM},
+            {f.x0 + FRAME_PAD_MM, f.y0 + FRAME_PAD_MM, f.x1 - FRAME_PAD_MM, std::min(a.bar.y0, title.y0) - BLOCK_GAP_MM},
+        };
+        *last = lay_out_part(d, s, TYPES[k].text, o->as_template);
+        const box& b = last->bounds;
+        const box blocks[] = {title2, a.notes};
+        for (const box& room : rooms) {
+            if (b.x1 - b.x0 > room.x1 - room.x0 || b.y1 - b.y0 > room.y1 - room.y0)
+                continue;
+            if (!columns_below(&w->tables[k], &f2, blocks, static_cast<int>(std::size(blocks)), &a))
+                break;
+            a.room = room;
+            const chosen c = {q, s, &w->tables[k], n, &a, last};
+            build(d, o, p, &c, out);
+            // the second page's frame and title block
+            add_frame(&f2, out);
+            title_block(d, o->units, title2.x0, title2.y0, out);
+            out->pages = 2;
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 plan_outcome plan_sheet(const drawing* d, const options* o, sheet* out)
@@ -287,9 +358,13 @@ plan_outcome plan_sheet(const drawing* d, const options* o, sheet* out)
         // a part whose circles alone overfill every room is not even laid out
         const double s = per_unit * o->scale.up / o->scale.down;
         const double bare = 2.0 * e * s;
-        if (w.roomiest != nullptr && bare > longest_side(&w.roomiest->room))
+        const box f = frame_of(p);
+        if (bare > std::max(f.x1 - f.x0, f.y1 - f.y0))
             return refused(bare, bare, w.roomiest);
         if (try_scale(d, o, p, &w, o->scale, s, &last, out))
+            return {planned::ok, 0.0, 0.0, 0.0, 0.0};
+        // the part that the table beside it crowds out: the table on a page of its own
+        if (try_two_pages(d, o, p, &w, o->scale, s, &last, out))
             return {planned::ok, 0.0, 0.0, 0.0, 0.0};
         return refused(last.bounds.x1 - last.bounds.x0, last.bounds.y1 - last.bounds.y0, w.roomiest);
     }

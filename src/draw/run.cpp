@@ -13,6 +13,8 @@ namespace draw {
 
 namespace {
 
+constexpr int SPACING_LINE = 2;         // of the report
+
 // What a run holds on the heap: the report and the plans drawn from it.
 struct held {
     geometry::layout r;
@@ -55,6 +57,35 @@ bool check_size(const geometry::layout* r, const options* o)
     if (!warning.empty())
         text::warn(PROGNAME, "%s", warning.c_str());
     return refusal.empty() || text::fail(PROGNAME, "%s", refusal.c_str());
+}
+
+// Returns the line of r's report that the fault f lies on: the spacing's
+// or a stock line's.
+int line_of(const geometry::layout* r, part::line_fault f)
+{
+    if (f == part::line_fault::spacing)
+        return SPACING_LINE;
+    return report::FIRST_HOLE_LINE + r->nholes + (f == part::line_fault::min_stock ? 1 : 2);
+}
+
+// Warns of what the drawing cannot tell: the unit, when o names none, and
+// a hole of diameter 0, which is drawn as its centre mark alone.
+void say_unknowns(const geometry::layout* r, const options* o)
+{
+    if (o->units == unit::none)
+        text::warn(PROGNAME, "no --units given: the drawing states no unit (--units in or mm)");
+    int first = -1;
+    int count = 0;
+    for (int i = 0; i < r->nholes; i++)
+        if (r->d[i] == 0.0) {
+            first = count == 0 ? i : first;
+            count++;
+        }
+    if (count == 1)
+        text::warn(PROGNAME, "hole %d is of diameter 0: it is drawn as a centre mark only", first);
+    else if (count > 1)
+        text::warn(PROGNAME, "%d holes are of diameter 0, the first hole %d: they are drawn as centre marks only",
+                   count, first);
 }
 
 // Writes the outlines to cut, in o's format, to its output.
@@ -102,12 +133,18 @@ bool draw_it(const options* o)
     if (m.what != part::placement::ok)
         return text::fail(PROGNAME, "%s:%d: %s", text::shown(o->report).c_str(), report::FIRST_HOLE_LINE + m.hole,
                           part::misplaced_note(&h->r, &m).c_str());
+    // and only with the stock and spacing lines that zolt or zolt-fit writes beside them
+    const part::line_check lines = part::check_lines(&h->r);
+    if (lines.what != part::line_fault::ok)
+        return text::fail(PROGNAME, "%s:%d: %s", text::shown(o->report).c_str(), line_of(&h->r, lines.what),
+                          part::line_note(&h->r, &lines).c_str());
     // a true drawing of the report, overlaps and all: they are marked, not refused
     const std::vector<geometry::hole_pair> pairs = part::overlaps(&h->r);
     for (const geometry::hole_pair& q : pairs)
         text::warn(PROGNAME, "%s", part::overlap_note(&q).c_str());
     if (!check_size(&h->r, o))
         return false;
+    say_unknowns(&h->r, o);
     const drawing d = drawing_of(&h->r, o, pairs);
     if (o->cut) {
         const cut_plan c = plan_cut(&d, &o->size);

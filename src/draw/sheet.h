@@ -150,7 +150,7 @@ struct number_spot {
 std::vector<number_spot> place_numbers(const part_view* v, double size, scene* sc);
 
 // Adds to *p the callouts of the part seen in v: "5× Ø0.5312" with a
-// leader to a hole of that diameter (none for a hole of no size), and
+// leader to a hole of that diameter ("Ø0: CENTRE MARK ONLY" for a hole of no size), and
 // "Ø1.5450 BC" to the bolt circle, each beyond reach from the centre, in
 // text of size millimetres, clear of *sc; adds them to *sc.
 void place_callouts(const part_view* v, double reach, double size, scene* sc, part_plan* p);

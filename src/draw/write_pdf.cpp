@@ -2,6 +2,7 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -100,11 +101,20 @@ void show(cairo_t* c, PangoLayout* text, PangoFontDescription* font, PangoAttrLi
     cairo_restore(c);
 }
 
-void draw_layer(cairo_t* c, PangoLayout* text, PangoFontDescription* font, PangoAttrList* unkerned, const sheet* s,
-                layer l)
+// Returns true when y falls on the page from top, of height h.
+bool on_page(double y, double top, double h)
 {
+    return y >= top && y < top + h;
+}
+
+// Draws the elements of layer l of s whose place falls on the page from
+// top down.
+void draw_layer(cairo_t* c, PangoLayout* text, PangoFontDescription* font, PangoAttrList* unkerned, const sheet* s,
+                layer l, double top)
+{
+    const double h = s->paper.h;
     for (const sheet_circle& e : s->circles) {
-        if (e.l != l)
+        if (e.l != l || !on_page(e.y, top, h))
             continue;
         use_pen(c, e.p);
         cairo_new_path(c);
@@ -115,7 +125,7 @@ void draw_layer(cairo_t* c, PangoLayout* text, PangoFontDescription* font, Pango
             cairo_stroke(c);
     }
     for (const sheet_line& e : s->lines) {
-        if (e.l != l)
+        if (e.l != l || !on_page(std::min(e.y0, e.y1), top, h))
             continue;
         use_pen(c, e.p);
         cairo_move_to(c, e.x0, e.y0);
@@ -123,7 +133,7 @@ void draw_layer(cairo_t* c, PangoLayout* text, PangoFontDescription* font, Pango
         cairo_stroke(c);
     }
     for (const sheet_fill& e : s->fills) {
-        if (e.l != l)
+        if (e.l != l || !on_page(e.y[0], top, h))
             continue;
         cairo_set_source_rgb(c, e.red ? RED_R : 0.0, 0.0, 0.0);
         cairo_move_to(c, e.x[0], e.y[0]);
@@ -133,7 +143,7 @@ void draw_layer(cairo_t* c, PangoLayout* text, PangoFontDescription* font, Pango
         cairo_fill(c);
     }
     for (const sheet_text& e : s->texts)
-        if (e.l == l)
+        if (e.l == l && on_page(e.y, top, h))
             show(c, text, font, unkerned, &e);
 }
 
@@ -159,8 +169,19 @@ void draw_sheet(cairo_t* c, const sheet* s)
     pango_font_description_set_family_static(font, FONT_FAMILY);
     PangoAttrList* unkerned = pango_attr_list_new();
     pango_attr_list_insert(unkerned, pango_attr_font_features_new(UNKERNED));
-    for (int l = 0; l < static_cast<int>(layer::NLAYERS); l++)
-        draw_layer(c, text, font, unkerned, s, static_cast<layer>(l));
+    // each page of the sheet, the paper's height below the one before
+    for (int page = 0; page < s->pages; page++) {
+        const double top = page * s->paper.h;
+        if (page > 0)
+            cairo_show_page(c);
+        cairo_save(c);
+        cairo_translate(c, 0.0, -top);
+        cairo_set_source_rgb(c, 1.0, 1.0, 1.0);
+        cairo_paint(c);
+        for (int l = 0; l < static_cast<int>(layer::NLAYERS); l++)
+            draw_layer(c, text, font, unkerned, s, static_cast<layer>(l), top);
+        cairo_restore(c);
+    }
     pango_attr_list_unref(unkerned);
     pango_font_description_free(font);
     g_object_unref(text);
@@ -304,8 +325,6 @@ bool write_pdf(std::FILE* out, const sheet* s)
     cairo_t* c = cairo_create(surface);
     cairo_scale(c, PT_PER_MM, PT_PER_MM);
     cairo_set_line_cap(c, CAIRO_LINE_CAP_BUTT);
-    cairo_set_source_rgb(c, 1.0, 1.0, 1.0);
-    cairo_paint(c);
     draw_sheet(c, s);
     const cairo_status_t drawn = cairo_status(c);
     cairo_destroy(c);

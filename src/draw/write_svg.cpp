@@ -91,9 +91,11 @@ bool group(std::FILE* f, const sheet* s, layer l)
 }  // namespace
 
 // The page states its paper for print, so that a browser prints it on that
-// size without a margin, at 1:1.
+// size without a margin, at 1:1; a sheet of two pages prints as two.
 bool write_svg(std::FILE* out, const sheet* s)
 {
+    // a sheet of two pages is one drawing of both, the second below the first
+    const double high = s->paper.h * s->pages;
     bool ok = std::fprintf(out,
                            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                            "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\""
@@ -101,8 +103,8 @@ bool write_svg(std::FILE* out, const sheet* s)
                            "<title>%s</title>\n"
                            "<style>@page { size: %gmm %gmm; margin: 0 }</style>\n"
                            "<rect width=\"%g\" height=\"%g\" fill=\"white\"/>\n",
-                           s->paper.w, s->paper.h, s->paper.w, s->paper.h, SVG_FONTS, escaped(s->title).c_str(),
-                           s->paper.w, s->paper.h, s->paper.w, s->paper.h)
+                           s->paper.w, high, s->paper.w, high, SVG_FONTS, escaped(s->title).c_str(),
+                           s->paper.w, s->paper.h, s->paper.w, high)
         >= 0;
     for (int l = 0; l < static_cast<int>(layer::NLAYERS); l++)
         ok = ok && group(out, s, static_cast<layer>(l));

@@ -68,6 +68,44 @@ misplaced check_places(const geometry::layout* r);
 // with four decimals.
 std::string misplaced_note(const geometry::layout* r, const misplaced* m);
 
+// What a report's spacing line tells: zolt's and zolt-fit's spacing along
+// the bolt circle, zolt-fit --web's least straight web between any two
+// holes, or for a single hole the web zolt-fit --web was asked for.
+enum class spacing_kind {
+    arc,
+    web,
+    web_asked,
+};
+
+// What is wrong with a report's spacing and stock lines, if anything.
+enum class line_fault {
+    ok,
+    min_stock,      // not the bolt circle and the largest hole
+    spacing,        // neither the spacing along the bolt circle nor the least web
+    rec_stock,      // not what the spacing's rule makes of the minimum
+};
+struct line_check {
+    line_fault what;
+    spacing_kind kind;      // what the spacing line is; of a rec_stock fault, the rule held against
+    double lo, hi;          // what the faulty stock line should say: the one figure, or the range
+    double arc, web;        // the spacing along the bolt circle and the least web, by the report's figures
+};
+
+// Returns whether the stock and spacing lines of r are what zolt or
+// zolt-fit writes beside its holes, to the report's rounding: the minimum
+// the bolt circle and the largest hole; the spacing the spacing along the
+// bolt circle that the bolt circle and the holes give, with the minimum
+// and two spacings recommended; or the least straight web between any two
+// holes, with the minimum and two webs asked for recommended, each from 0
+// up to the widest web between neighbours. A report zolt or zolt-fit wrote
+// always passes; a hand-edited one may not.
+line_check check_lines(const geometry::layout* r);
+
+// Returns what a refusal says of the faulty line c of r: "the spacing S is
+// neither the spacing along the bolt circle, A, nor the least web, W" and
+// the like, with four decimals.
+std::string line_note(const geometry::layout* r, const line_check* c);
+
 // Work coordinates: where the part's origin puts the bolt circle's centre,
 // and how far the whole ring is turned counter-clockwise.
 struct frame {

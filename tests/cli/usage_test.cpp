@@ -23,7 +23,7 @@ struct Program {
 
 // clang-format off
 const Program PROGRAMS[] = {
-    {"zolt-draw", ZOLT_DRAW_BIN, {}},
+    {"zolt-draw", ZOLT_DRAW_BIN, {"--units", "mm"}},
     {"zolt-gcode", ZOLT_GCODE_BIN, {"--units", "mm", "--depth", "5", "--feed", "100", "--spindle", "1000"}},
 };
 // clang-format on

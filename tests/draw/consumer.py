@@ -96,12 +96,16 @@ def golden_report(source_dir, case):
         return f.read()
 
 
+# What zolt-draw says on standard error when no --units is given.
+NO_UNIT = "zolt-draw: warning: no --units given: the drawing states no unit (--units in or mm)\n"
+
+
 # Holes 0 and 1 of 40 on a circle of 100, 45 degrees apart: their centres
 # lie 100 sin 22.5 = 38.2683 apart, so they overlap by 40 - 38.2683 = 1.7317;
 # hole 2, of 10 at 180 degrees, is clear of both.
 TWO_OF_THREE_OVERLAP = (
     "Bolt circle diameter = 100.0000\n"
-    "Hole-to-hole spacing = 20.0000\n"
+    "Hole-to-hole spacing = 73.9464\n"
     "\n"
     "N, hole diameter, x, y, angle(deg))\n"
     "\n"
@@ -110,7 +114,7 @@ TWO_OF_THREE_OVERLAP = (
     " 2, 10.0000, -50.0000, +0.0000, 180.0000\n"
     "\n"
     "Theoretical minimum stock diameter = 140.0000\n"
-    "Recommended stock diameter = 180.0000\n")
+    "Recommended stock diameter = 287.8928\n")
 
 
 class DrawTest(unittest.TestCase):

@@ -3,6 +3,8 @@
 // program.
 #pragma once
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,30 @@ inline run_result run_draw(const std::vector<std::string>& args)
 inline std::string golden_report(const char* name)
 {
     return support::read_file(std::string(ZOLT_GOLDEN_DIR) + "/" + name + "/after/ZOLT.OUT");
+}
+
+// Rewrites the report in the file name with the spacing and stock lines
+// that zolt writes beside its bolt circle and holes, so that a report
+// edited for its holes alone reads as zolt's: the spacing along the
+// circle, the circle and the largest hole, and two spacings more. Fails
+// the test when the report cannot be read or written.
+inline void restock(const char* name)
+{
+    geometry::layout r = {};
+    ASSERT_EQ(report::read_report(name, &r).status, report::read::ok) << name;
+    data::ring ring = {r.nholes, {}};
+    double largest = 0.0;
+    for (int i = 0; i < r.nholes; i++) {
+        ring.d[i] = r.d[i];
+        largest = std::max(largest, r.d[i]);
+    }
+    r.spacing = geometry::place(&ring, r.bcd).spacing;
+    r.min_stock = r.bcd + largest;
+    r.rec_stock = r.min_stock + 2.0 * r.spacing;
+    std::FILE* f = std::fopen(name, "w");
+    ASSERT_NE(f, nullptr) << name;
+    const bool ok = report::write_report(f, &r);
+    ASSERT_EQ(std::fclose(f) == 0 && ok, true) << name;
 }
 
 // Reads args as zolt-draw's command line into *o; fails the test unless

@@ -98,7 +98,7 @@ class DxfTest(consumer.DrawTest):
         self.assertTrue(hi[0] >= drawn.extmax.x - 1e-4 and hi[1] >= drawn.extmax.y - 1e-4, (hi, drawn.extmax))
 
     def test_layers_and_version(self):
-        doc, err = self.read(consumer.golden_report(self.source_dir, "sample_defaults"))
+        doc, err = self.read(consumer.golden_report(self.source_dir, "sample_defaults"), "--units", "in")
         self.assertEqual(err, "")
         self.assertEqual(doc.dxfversion, "AC1009", "release 12")
         layers = {layer.dxf.name: layer for layer in doc.layers}
@@ -121,7 +121,7 @@ class DxfTest(consumer.DrawTest):
 
     def test_overlapping_holes_on_their_own_layer(self):
         report = consumer.Report(consumer.TWO_OF_THREE_OVERLAP)
-        doc, err = self.read(report.text)
+        doc, err = self.read(report.text, "--units", "mm")
         self.assertEqual(err, "zolt-draw: warning: holes 0 and 1 overlap by 1.7317\n")
         layers = [c.dxf.layer for c in self.on(doc, "CIRCLE") if c.dxf.layer in ("HOLES", "OVERLAP")]
         self.assertEqual(layers, ["OVERLAP", "OVERLAP", "HOLES"])

@@ -1,8 +1,10 @@
 // Runs of the built zolt-draw: what it writes, its messages and its status.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,58 @@ struct BadCase {
     const char* why;
 };
 
+using drawtest::SAMPLE;
+
+// The sample at a web of 0.1, as zolt-fit --web writes it: its spacing
+// line is the least web, 0.1000, the arcs between holes longer.
+const std::string WEB_SAMPLE =
+    "Bolt circle diameter = 1.5602\n"
+    "Hole-to-hole spacing = 0.1000\n"
+    "\n"
+    "N, hole diameter, x, y, angle(deg))\n"
+    "\n"
+    " 0, 0.5312, +0.7801, +0.0000, 0.0000\n"
+    " 1, 0.5312, +0.5247, +0.5773, 47.7291\n"
+    " 2, 0.2500, +0.0763, +0.7764, 84.3854\n"
+    " 3, 0.5312, -0.4023, +0.6684, 121.0418\n"
+    " 4, 0.5312, -0.7652, +0.1519, 168.7708\n"
+    " 5, 0.3750, -0.6735, -0.3936, 210.2987\n"
+    " 6, 0.5312, -0.2433, -0.7412, 251.8265\n"
+    " 7, 0.6875, +0.4576, -0.6318, 305.9132\n"
+    "\n"
+    "Theoretical minimum stock diameter = 2.2477\n"
+    "Recommended stock diameter = 2.4477\n";
+
+// Holes of 0.5, 0, 0.5 and 0.5 at spacing 0.1, as zolt-fit writes them:
+// a typo in the data file.
+const std::string ZERO_HOLE =
+    "Bolt circle diameter = 0.6671\n"
+    "Hole-to-hole spacing = 0.1000\n"
+    "\n"
+    "N, hole diameter, x, y, angle(deg))\n"
+    "\n"
+    " 0, 0.5000, +0.3335, +0.0000, 0.0000\n"
+    " 1, 0.0000, +0.1371, +0.3041, 65.7259\n"
+    " 2, 0.5000, -0.2208, +0.2500, 131.4517\n"
+    " 3, 0.5000, -0.1371, -0.3041, 245.7259\n"
+    "\n"
+    "Theoretical minimum stock diameter = 1.1671\n"
+    "Recommended stock diameter = 1.3671\n";
+
+// One hole of 0.5 on a circle of 2 at a web of 0.3, as zolt-fit --web
+// writes it: the spacing line is the web asked for, 0.5 + 2 x 0.3 beyond
+// the minimum.
+const std::string ONE_WEB =
+    "Bolt circle diameter = 2.0000\n"
+    "Hole-to-hole spacing = 0.3000\n"
+    "\n"
+    "N, hole diameter, x, y, angle(deg))\n"
+    "\n"
+    " 0, 0.5000, +1.0000, +0.0000, 0.0000\n"
+    "\n"
+    "Theoretical minimum stock diameter = 2.5000\n"
+    "Recommended stock diameter = 3.1000\n";
+
 const std::string NOT_FINITE_DIGITS = "1" + std::string(400, '0') + ".0000";
 
 // clang-format off
@@ -61,6 +115,19 @@ const std::vector<BadCase> BAD_CASES = {
     {with_line(EXAMPLE, 3, " "), "ZOLT.OUT:3: expected an empty line", "a blank is not an empty line"},
     {with_line(EXAMPLE, 10, "Minimum stock diameter = 120.0000"),
      "ZOLT.OUT:10: expected \"Theoretical minimum stock diameter = \"", "a stock label changed"},
+    // the spacing and stock lines beside the holes
+    {with_line(SAMPLE, 2, "Hole-to-hole spacing = 0.2000"),
+     "ZOLT.OUT:2: the spacing 0.2000 is neither the spacing along the bolt circle, 0.1000, nor the least web, 0.0914",
+     "a spacing edited"},
+    {with_line(SAMPLE, 15, "Theoretical minimum stock diameter = 2.2327"),
+     "ZOLT.OUT:15: the theoretical minimum stock 2.2327 is not the bolt circle and the largest hole, 2.2325",
+     "a minimum stock edited beyond the rounding of three figures"},
+    {with_line(SAMPLE, 16, "Recommended stock diameter = 1.0000"),
+     "ZOLT.OUT:16: the recommended stock 1.0000 is not the minimum and twice the spacing, 2.4325",
+     "a recommended stock below the bolt circle"},
+    {with_line(WEB_SAMPLE, 16, "Recommended stock diameter = 3.0000"),
+     "ZOLT.OUT:16: the recommended stock 3.0000 is not the minimum and twice a web asked for, 2.2477 to 2.4482",
+     "zolt-fit --web's recommended stock beyond two of its widest webs"},
     // numbers
     {with_line(EXAMPLE, 1, "Bolt circle diameter = abc"),
      "ZOLT.OUT:1: expected a number with 4 decimals for the bolt circle diameter", "a word"},
@@ -192,9 +259,9 @@ const UsageCase USAGE_CASES[] = {
     {{"--paper", "A4"}, "option '--paper' takes a4, a3, letter or tabloid, not 'A4'", "the names are lower case"},
     {{"--paper"}, "option '--paper' needs a paper size", "--paper last"},
     {{"--scale", "3:1", "--units", "mm"},
-     "option '--scale' takes fit, 10:1, 5:1, 2:1, 1:1, 1:2, 1:5 or 1:10, not '3:1'", "not a standard scale"},
+     "option '--scale' takes fit, 50:1, 20:1, 10:1, 5:1, 2:1, 1:1, 1:2, 1:5 or 1:10, not '3:1'", "not a standard scale"},
     {{"--scale", "1:1.0", "--units", "mm"},
-     "option '--scale' takes fit, 10:1, 5:1, 2:1, 1:1, 1:2, 1:5 or 1:10, not '1:1.0'", "spelt otherwise"},
+     "option '--scale' takes fit, 50:1, 20:1, 10:1, 5:1, 2:1, 1:1, 1:2, 1:5 or 1:10, not '1:1.0'", "spelt otherwise"},
     {{"--units", "cm"}, "option '--units' takes in or mm, not 'cm'", "another unit"},
     {{"--title", " \t "}, "option '--title' takes a text that is not blank, not ' \\t '", "a blank title"},
     {{"--title"}, "option '--title' needs a text", "--title last"},
@@ -246,8 +313,8 @@ TEST_F(ZoltDraw, StockAndBoreJudgedAgainstTheReport)
         {{"--bore", "40"}, 1, "zolt-draw: --bore 40.0000 leaves 20.0000 of metal to hole 1, less than the spacing 91.3300\n", "a bore that leaves less than the spacing"},
         {{"--bore", "80", "--cut", "--units", "mm", "-o", "part.dxf"}, 1, "zolt-draw: --bore 80.0000 meets hole 1: it leaves 0.0000 of metal\n", "a bore that touches a hole"},
         {{"--stock", "110", "-o", "part.dxf"}, 1, "zolt-draw: --stock 110.0000 is below the theoretical minimum stock 120.0000: hole 1 breaks out by 5.0000\n", "a stock below the theoretical minimum"},
-        {{"--stock", "130", "-o", "part.dxf"}, 0, "zolt-draw: warning: --stock 130.0000 is below the recommended stock 302.6600: the least edge distance is "
-                                                  "5.0000, at hole 1\n",
+        {{"--stock", "130", "--units", "mm", "-o", "part.dxf"}, 0, "zolt-draw: warning: --stock 130.0000 is below the recommended stock 302.6600: the least edge distance is "
+                                                                   "5.0000, at hole 1\n",
          "between the minimum and the recommended, a warning"},
     };
     for (const auto& row : rows) {
@@ -266,19 +333,17 @@ TEST_F(ZoltDraw, StandardOutputTakesTheDrawingWhole)
     write_file("ZOLT.OUT", EXAMPLE);
     // clang-format off
     const struct { std::vector<std::string> args; const char* file; const char* why; } rows[] = {
-        {{"-o", "-"}, "part.svg", "SVG unless told"},
-        {{"-o", "-", "--format", "dxf"}, "part.dxf", "the format named"},
-        {{"--format=svg", "-o", "-"}, "part.svg", "the = form"},
-        {{"-o", "-", "--format", "pdf", "--units", "in"}, "part.pdf", "a PDF, byte for byte: it holds no date"},
-        {{"-o", "-", "--format", "csv"}, "holes.csv", "the table"},
+        {{"-o", "-", "--units", "mm"}, "part.svg", "SVG unless told"},
+        {{"-o", "-", "--format", "dxf", "--units", "mm"}, "part.dxf", "the format named"},
+        {{"--format=svg", "-o", "-", "--units", "mm"}, "part.svg", "the = form"},
+        {{"-o", "-", "--format", "pdf", "--units", "mm"}, "part.pdf", "a PDF, byte for byte: it holds no date"},
+        {{"-o", "-", "--format", "csv", "--units", "mm"}, "holes.csv", "the table"},
     };
     // clang-format on
     for (const auto& row : rows) {
         if (std::string(row.file) == "part.pdf" && !draw::PDF_BUILT)
             continue;           // SaysWhenItCannotWritePdf
-        std::vector<std::string> to_file = {"-o", row.file};
-        if (std::string(row.file) == "part.pdf")
-            to_file.insert(to_file.end(), {"--units", "in"});
+        const std::vector<std::string> to_file = {"-o", row.file, "--units", "mm"};
         ASSERT_EQ(run_draw(to_file).status, 0) << row.why;
         const drawtest::run_result r = run_draw(row.args);
         EXPECT_EQ(r.status, 0) << row.why;
@@ -309,7 +374,7 @@ TEST_F(ZoltDraw, WarnsOfEachOverlapAndStillDraws)
     for (const char* output : {"part.svg", "part.dxf", "part.pdf", "holes.csv"}) {
         if (std::string(output) == "part.pdf" && !draw::PDF_BUILT)
             continue;
-        const drawtest::run_result r = run_draw({"-o", output});
+        const drawtest::run_result r = run_draw({"-o", output, "--units", "mm"});
         EXPECT_EQ(r.status, 0) << output << ": a true drawing of the report";
         EXPECT_EQ(r.err, "zolt-draw: warning: holes 0 and 1 overlap by 1.6188\n"
                          "zolt-draw: warning: holes 0 and 2 overlap by 0.1234\n"
@@ -329,9 +394,11 @@ TEST_F(ZoltDraw, TouchingIsNoOverlap)
     write_file("touch.out", with_line(with_line(with_line(two, 1, "Bolt circle diameter = 10.0000"), 6, " 0, 10.0000, +5.0000, +0.0000, 0.0000"), 7, " 1, 10.0000, -5.0000, +0.0000, 180.0000"));
     write_file("near.out", with_line(with_line(with_line(two, 1, "Bolt circle diameter = 9.9999"), 6, " 0, 10.0000, +4.9999, +0.0000, 0.0000"), 7, " 1, 10.0000, -5.0000, +0.0000, 180.0000"));
     write_file("deep.out", with_line(with_line(with_line(two, 1, "Bolt circle diameter = 9.9980"), 6, " 0, 10.0000, +4.9990, +0.0000, 0.0000"), 7, " 1, 10.0000, -4.9990, +0.0000, 180.0000"));
-    EXPECT_EQ(run_draw({"touch.out"}).err, "");
-    EXPECT_EQ(run_draw({"near.out"}).err, "");
-    EXPECT_EQ(run_draw({"deep.out"}).err, "zolt-draw: warning: holes 0 and 1 overlap by 0.0020\n")
+    for (const char* name : {"touch.out", "near.out", "deep.out"})
+        drawtest::restock(name);
+    EXPECT_EQ(run_draw({"touch.out", "--units", "mm"}).err, "");
+    EXPECT_EQ(run_draw({"near.out", "--units", "mm"}).err, "");
+    EXPECT_EQ(run_draw({"deep.out", "--units", "mm"}).err, "zolt-draw: warning: holes 0 and 1 overlap by 0.0020\n")
         << "beyond the rounding: 10 - 9.998";
 }
 
@@ -351,6 +418,7 @@ TEST_F(ZoltDraw, RefusesAPartBeyondTheRangeOfNumbers)
     const std::string one = with_line(with_line(EXAMPLE, 8, nullptr), 7, nullptr);
     write_file("wide.out", with_line(with_line(one, 6, (" 0, 10.0000, +" + e307x5 + ", +0.0000, 0.0000").c_str()), 1, e308_bcd.c_str()));
     write_file("big.out", with_line(with_line(one, 6, (" 0, 10.0000, +" + e305 + ", +0.0000, 0.0000").c_str()), 1, e305x2_bcd.c_str()));
+    drawtest::restock("big.out");
     // clang-format off
     const struct { std::vector<std::string> args; const char* report; const char* why; } rows[] = {
         {{"far.out"}, "far.out", "the part itself"},
@@ -371,7 +439,7 @@ TEST_F(ZoltDraw, RefusesAPartBeyondTheRangeOfNumbers)
     EXPECT_EQ(run_draw({odd}).err, "zolt-draw: far\\n\\x1b[7m.out: the part lies too far out to draw\n");
     EXPECT_FALSE(std::filesystem::exists("ZOLT.SVG"));
     EXPECT_FALSE(std::filesystem::exists("p.dxf"));
-    const drawtest::run_result r = run_draw({"big.out", "--centre", "1e300,-1e300", "--start-angle", "45", "-o", "p.dxf"});
+    const drawtest::run_result r = run_draw({"big.out", "--centre", "1e300,-1e300", "--start-angle", "45", "-o", "p.dxf", "--units", "mm"});
     EXPECT_EQ(r.status, 0) << "far, but in range";
     EXPECT_EQ(read_file("p.dxf").find("inf"), std::string::npos);
 }
@@ -414,8 +482,9 @@ TEST_F(ZoltDraw, RefusesASheetThatDoesNotFit)
     const std::string e300 = "+1" + std::string(300, '0') + ".0000";
     const std::string one = with_line(with_line(EXAMPLE, 8, nullptr), 7, nullptr);
     write_file("wide.out", with_line(with_line(one, 6, (" 0, 10.0000, " + e300 + ", +0.0000, 0.0000").c_str()), 1, ("Bolt circle diameter = 2" + std::string(300, '0') + ".0000").c_str()));
-    EXPECT_EQ(run_draw({"wide.out", "--paper", "tabloid"}).err,
-              "zolt-draw: the hole table does not fit on TABLOID: its columns are 549.5 mm wide\n");
+    drawtest::restock("wide.out");
+    EXPECT_EQ(run_draw({"wide.out", "--paper", "tabloid", "--units", "mm"}).err,
+              "zolt-draw: the hole table does not fit on TABLOID: its columns are 555.5 mm wide\n");
     // a ring of 1e160: refused at once, its size told, nothing laid out
     write_file("huge.out", drawtest::golden_report("huge_ring_overlaps"));
     const drawtest::run_result r = run_draw({"huge.out", "--units", "in", "--template", "-o", "t.pdf"});
@@ -436,6 +505,66 @@ TEST_F(ZoltDraw, SaysWhenItCannotWritePdf)
         EXPECT_EQ(r.out, "");
     }
     EXPECT_FALSE(std::filesystem::exists("p.pdf"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ZoltDraw, SaysWhatTheSheetCannotKnow)
+{
+    // the unit and a hole of no size: warned of, drawn all the same; the
+    // spacing named for what it is
+    const std::string no_unit = "zolt-draw: warning: no --units given: the drawing states no unit (--units in or mm)\n";
+    // clang-format off
+    const struct { std::string report; std::vector<std::string> args; std::string err; const char* says; const char* why; } rows[] = {
+        {SAMPLE, {}, no_unit, "SPACING 0.1000 ALONG THE BOLT CIRCLE", "no --units"},
+        {SAMPLE, {"--units", "in"}, "", "SPACING 0.1000 ALONG THE BOLT CIRCLE", "zolt's spacing"},
+        {WEB_SAMPLE, {"--units", "in"}, "", "SPACING 0.1000 LEAST WEB, STRAIGHT ACROSS", "zolt-fit --web's"},
+        {ONE_WEB, {"--units", "mm"}, "", "SPACING 0.3000, THE WEB ASKED FOR", "zolt-fit --web's for a single hole"},
+        {ZERO_HOLE, {"--units", "in"}, "zolt-draw: warning: hole 1 is of diameter 0: it is drawn as a centre mark only\n",
+         "\u00d80: CENTRE MARK ONLY", "a hole of diameter 0, called out"},
+        {ZERO_HOLE, {}, no_unit + "zolt-draw: warning: hole 1 is of diameter 0: it is drawn as a centre mark only\n",
+         "\u00d80: CENTRE MARK ONLY", "both"},
+    };
+    // clang-format on
+    for (const auto& row : rows) {
+        write_file("ZOLT.OUT", row.report);
+        std::vector<std::string> args = row.args;
+        args.insert(args.end(), {"-o", "part.svg"});
+        const drawtest::run_result r = run_draw(args);
+        EXPECT_EQ(r.status, 0) << row.why;
+        EXPECT_EQ(r.err, row.err) << row.why;
+        EXPECT_NE(read_file("part.svg").find(std::string(">") + row.says + "<"), std::string::npos) << row.why;
+    }
+}
+
+TEST_F(ZoltDraw, TableAnglesAgreeWithTheirTurnedPlaces)
+{
+    // at a start angle of 1e16 (280 degrees and whole turns) the angle of
+    // each row is the direction of its own X and Y from the centre; by
+    // hand, hole 0 at 0 degrees turns to 280
+    write_file("ZOLT.OUT", ZERO_HOLE);
+    for (const char* centre : {"0,0", "120,80"}) {
+        ASSERT_EQ(run_draw({"--units", "in", "--start-angle", "1e16", "--centre", centre, "-o", "t.csv"}).status, 0);
+        double cx = 0.0;
+        double cy = 0.0;
+        ASSERT_EQ(std::sscanf(centre, "%lf,%lf", &cx, &cy), 2);
+        const std::string csv = read_file("t.csv");
+        std::size_t at = csv.find('\n') + 1;
+        for (int i = 0; i < 4; i++, at = csv.find('\n', at) + 1) {
+            int n = -1;
+            double d, x, y, angle;
+            ASSERT_EQ(std::sscanf(csv.c_str() + at, "%d,%lf,%lf,%lf,%lf", &n, &d, &x, &y, &angle), 5) << csv;
+            double want = std::atan2(y - cy, x - cx) * 180.0 / std::numbers::pi;
+            want = want < 0.0 ? want + 360.0 : want;
+            // four decimals of x and y, 0.33 from the centre: within 0.03 degrees
+            EXPECT_NEAR(angle, want, 0.03) << centre << ": hole " << n;
+            if (i == 0) {
+                EXPECT_EQ(angle, 280.0) << centre;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -41,6 +41,61 @@ BIDI_MARKS = re.compile("[\u200e\u200f\u202a-\u202e\u2066-\u2069]")
 SCRIPT_LETTERS = [("\u05e9", "Hebrew"), ("\u0645", "Arabic"), ("\u6cd5", "CJK"), ("\u03a6", "Greek"),
                   ("\u0424", "Cyrillic")]
 
+# 44 holes of 8 at a spacing of 2, as zolt-fit writes them.
+RING_44 = (
+    "Bolt circle diameter = 140.1173\n"
+    "Hole-to-hole spacing = 2.0000\n"
+    "\n"
+    "N, hole diameter, x, y, angle(deg))\n"
+    "\n"
+    " 0, 8.0000, +70.0587, +0.0000, 0.0000\n"
+    " 1, 8.0000, +69.3456, +9.9704, 8.1818\n"
+    " 2, 8.0000, +67.2208, +19.7378, 16.3636\n"
+    " 3, 8.0000, +63.7276, +29.1034, 24.5455\n"
+    " 4, 8.0000, +58.9371, +37.8766, 32.7273\n"
+    " 5, 8.0000, +52.9468, +45.8787, 40.9091\n"
+    " 6, 8.0000, +45.8787, +52.9468, 49.0909\n"
+    " 7, 8.0000, +37.8766, +58.9371, 57.2727\n"
+    " 8, 8.0000, +29.1034, +63.7276, 65.4545\n"
+    " 9, 8.0000, +19.7378, +67.2208, 73.6364\n"
+    "10, 8.0000, +9.9704, +69.3456, 81.8182\n"
+    "11, 8.0000, -0.0000, +70.0587, 90.0000\n"
+    "12, 8.0000, -9.9704, +69.3456, 98.1818\n"
+    "13, 8.0000, -19.7378, +67.2208, 106.3636\n"
+    "14, 8.0000, -29.1034, +63.7276, 114.5455\n"
+    "15, 8.0000, -37.8766, +58.9371, 122.7273\n"
+    "16, 8.0000, -45.8787, +52.9468, 130.9091\n"
+    "17, 8.0000, -52.9468, +45.8787, 139.0909\n"
+    "18, 8.0000, -58.9371, +37.8766, 147.2727\n"
+    "19, 8.0000, -63.7276, +29.1034, 155.4545\n"
+    "20, 8.0000, -67.2208, +19.7378, 163.6364\n"
+    "21, 8.0000, -69.3456, +9.9704, 171.8182\n"
+    "22, 8.0000, -70.0587, -0.0000, 180.0000\n"
+    "23, 8.0000, -69.3456, -9.9704, 188.1818\n"
+    "24, 8.0000, -67.2208, -19.7378, 196.3636\n"
+    "25, 8.0000, -63.7276, -29.1034, 204.5455\n"
+    "26, 8.0000, -58.9371, -37.8766, 212.7273\n"
+    "27, 8.0000, -52.9468, -45.8787, 220.9091\n"
+    "28, 8.0000, -45.8787, -52.9468, 229.0909\n"
+    "29, 8.0000, -37.8766, -58.9371, 237.2727\n"
+    "30, 8.0000, -29.1034, -63.7276, 245.4545\n"
+    "31, 8.0000, -19.7378, -67.2208, 253.6364\n"
+    "32, 8.0000, -9.9704, -69.3456, 261.8182\n"
+    "33, 8.0000, +0.0000, -70.0587, 270.0000\n"
+    "34, 8.0000, +9.9704, -69.3456, 278.1818\n"
+    "35, 8.0000, +19.7378, -67.2208, 286.3636\n"
+    "36, 8.0000, +29.1034, -63.7276, 294.5455\n"
+    "37, 8.0000, +37.8766, -58.9371, 302.7273\n"
+    "38, 8.0000, +45.8787, -52.9468, 310.9091\n"
+    "39, 8.0000, +52.9468, -45.8787, 319.0909\n"
+    "40, 8.0000, +58.9371, -37.8766, 327.2727\n"
+    "41, 8.0000, +63.7276, -29.1034, 335.4545\n"
+    "42, 8.0000, +67.2208, -19.7378, 343.6364\n"
+    "43, 8.0000, +69.3456, -9.9704, 351.8182\n"
+    "\n"
+    "Theoretical minimum stock diameter = 148.1173\n"
+    "Recommended stock diameter = 152.1173\n")
+
 
 def ink(p):
     return min(p) < 160
@@ -234,6 +289,25 @@ class PdfTest(consumer.DrawTest):
                 self.assertIn("/Type /Catalog", catalog)
                 self.assertIn("/ViewerPreferences << /PrintScaling /None >>", catalog)
                 self.assertIn("PDF version:     1.6", self.run_tool("pdfinfo", "part.pdf"))
+
+    def test_template_of_a_160_mm_stock(self):
+        # 44 holes of 8 at a spacing of 2, as zolt-fit writes them, on a
+        # stock of 160: the part needs 178 by 171 mm with its numbers, more
+        # than A4 leaves beside the table; so the table and the notes get a
+        # second page, each row read back whole
+        report = consumer.Report(RING_44)
+        for output in ("part.pdf", "part.svg"):
+            err = self.draw(report.text, output, "--units", "mm", "--template", "--stock", "160")
+            self.assertEqual(err, "", output)
+        self.assertIn("Pages:           2", self.run_tool("pdfinfo", "part.pdf"))
+        first = self.run_tool("pdftotext", "-raw", "-f", "1", "-l", "1", "part.pdf", "-").split("\n")
+        second = self.run_tool("pdftotext", "-raw", "-f", "2", "-l", "2", "part.pdf", "-").split("\n")
+        for i, (d, x, y, a) in enumerate(report.holes):
+            row = " ".join([str(i), consumer.fixed4(d), consumer.fixed4(x), consumer.fixed4(y),
+                            consumer.fixed4(a), consumer.fixed4(consumer.web_after(report, i))])
+            self.assertIn(row, second, "hole %d" % i)
+            self.assertNotIn(row, first, "hole %d: the table stands clear of the part" % i)
+        self.assertIn("1:1", first, "the part at 1:1")
 
 
 if __name__ == "__main__":

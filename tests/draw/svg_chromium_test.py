@@ -181,7 +181,7 @@ class SvgTest(consumer.DrawTest):
         for options, bar_mm, why in rows:
             with self.subTest(why):
                 px, size, sheet, err = self.render(report.text, *options)
-                self.assertEqual(err, "")
+                self.assertEqual(err, "" if "--units" in options else consumer.NO_UNIT, why)
                 self.check_holes(px, size, sheet, report, overlapping=set())
                 self.assertAlmostEqual(self.bar_length_px(px, size, sheet), bar_mm * PX_PER_MM,
                                        delta=BAR_TOLERANCE_PX)

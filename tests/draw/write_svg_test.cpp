@@ -143,6 +143,66 @@ TEST_F(WriteSvg, TheChosenStockBoreAndThickness)
         EXPECT_NE(std::find(notes.begin(), notes.end(), want), notes.end()) << want;
 }
 
+// Three holes of 1.2 at spacing 0.5, as zolt-fit writes them: a part
+// 3.9 mm across.
+const std::string THREE_SMALL =
+    "Bolt circle diameter = 1.7416\n"
+    "Hole-to-hole spacing = 0.5000\n"
+    "\n"
+    "N, hole diameter, x, y, angle(deg))\n"
+    "\n"
+    " 0, 1.2000, +0.8708, +0.0000, 0.0000\n"
+    " 1, 1.2000, -0.4354, +0.7542, 120.0000\n"
+    " 2, 1.2000, -0.4354, -0.7542, 240.0000\n"
+    "\n"
+    "Theoretical minimum stock diameter = 2.9416\n"
+    "Recommended stock diameter = 3.9416\n";
+
+TEST_F(WriteSvg, TheTableThatCrowdsOutATemplateGetsAPageOfItsOwn)
+{
+    // 44 holes of 8 on the circle of 140.1173 that zolt-fit finds for a
+    // spacing of 2, on a stock of 160: with its numbers the part needs 178
+    // by 171 mm, A4 beside the table leaves 184 by 152; the page alone
+    // holds it, and the table and the notes go on a second page below
+    data::ring ring = {44, {}};
+    for (int i = 0; i < ring.n; i++)
+        ring.d[i] = 8.0;
+    const geometry::layout laid = geometry::place(&ring, 140.1173);
+    std::FILE* f = std::fopen("ring.out", "w");
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(report::write_report(f, &laid));
+    ASSERT_EQ(std::fclose(f), 0);
+    std::string svg;
+    ASSERT_FALSE(drawn(read_file("ring.out"), {"--units", "mm", "--template", "--stock", "160"}, &svg).empty());
+    const draw::sheet& s = m->s;
+    EXPECT_EQ(s.pages, 2);
+    const double h = s.paper.h;
+    int rows = 0;
+    int titles[2] = {0, 0};
+    for (const draw::sheet_text& t : s.texts) {
+        const bool second = t.y >= h;
+        if (t.l == draw::layer::table) {
+            EXPECT_TRUE(second && t.y < 2.0 * h) << t.text << ": the table on the second page";
+            rows += t.text == "8.0000";
+        }
+        if (t.l == draw::layer::numbers || t.l == draw::layer::callouts || t.l == draw::layer::scale_bar) {
+            EXPECT_FALSE(second) << t.text << ": the part and its bar on the first";
+        }
+        if (t.l == draw::layer::notes) {
+            EXPECT_TRUE(second) << t.text << ": the notes beside the table";
+        }
+        if (t.l == draw::layer::title_block && t.text == m->d.title)
+            titles[second ? 1 : 0]++;
+    }
+    EXPECT_EQ(rows, 44) << "every hole's row, its diameter";
+    EXPECT_EQ(titles[0], 1) << "a title block on each page";
+    EXPECT_EQ(titles[1], 1);
+    for (const draw::sheet_circle& c : s.circles)
+        EXPECT_LE(c.y + c.r, h - 10.0) << "every circle within the first page's frame";
+    // the SVG is one drawing of both pages, the second below the first
+    EXPECT_NE(svg.find(" width=\"297mm\" height=\"420mm\" viewBox=\"0 0 297 420\""), std::string::npos);
+}
+
 TEST_F(WriteSvg, FitTakesTheLargestStandardScaleThatFits)
 {
     // the recommended stock is the widest circle of these parts
@@ -156,7 +216,8 @@ TEST_F(WriteSvg, FitTakesTheLargestStandardScaleThatFits)
         {SAMPLE, {"--units", "in"}, "2:1", 2.4325 / 2 * MM_PER_IN * 2, "at 5:1 the stock is 308.9 mm across, beyond the 186 mm of A4's frame"},
         {SAMPLE, {}, "50 mm/unit", 2.4325 / 2 * 50, "no unit: at 100 mm a unit the stock would be 243 mm across"},
         {EXAMPLE, {"--units", "mm", "--paper", "a3"}, "1:2", 302.66 / 2 / 2, "1:1 is 302.66 mm, beyond the 273 mm of A3's frame"},
-        {SAMPLE, {"--units", "mm"}, "10:1", 2.4325 / 2 * 10, "a part of 2.4 mm: 10:1, the largest of the list"},
+        {SAMPLE, {"--units", "mm"}, "50:1", 2.4325 / 2 * 50, "a part of 2.4 mm: 50:1, the largest of the list"},
+        {THREE_SMALL, {"--units", "mm"}, "20:1", 3.9416 / 2 * 20, "a part of 3.9 mm: at 50:1 it is 197 mm across, beyond A4's frame"},
     };
     for (const auto& row : rows) {
         const std::vector<element> all = drawn(row.report, row.args);

@@ -111,7 +111,7 @@ TEST_F(ZoltFit, TrueWebOfABigHoleAmongSmallOnes)
     const std::string report = read_file("ZOLT.OUT");
     EXPECT_EQ(report.substr(0, report.find('\n', report.find('\n') + 1) + 1).substr(report.find('\n') + 1),
               "Hole-to-hole spacing = 1.0000\n");
-    r = run(ZOLT_DRAW_BIN, {"ZOLT.OUT", "-o", "part.svg"});
+    r = run(ZOLT_DRAW_BIN, {"ZOLT.OUT", "-o", "part.svg", "--units", "mm"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "") << "no overlap";
     // the sheet names the least web of the ring, as the report's rounded

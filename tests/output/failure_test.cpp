@@ -301,7 +301,7 @@ TEST_F(StreamLimit, TitleFileThatCannotBeReadIsWarnedOf)
     // the data file beside the report is there but may not be read: the
     // drawing and the program still come, with the default title and a
     // warning, not silently
-    const outputtest::program draw = {"draw_title", ZOLT_DRAW_BIN, "zolt-draw", "part.svg", false, {}};
+    const outputtest::program draw = {"draw_title", ZOLT_DRAW_BIN, "zolt-draw", "part.svg", false, {"--units", "in"}};
     const outputtest::program gcode = {"gcode_title", ZOLT_GCODE_BIN, "zolt-gcode", "part.nc", false, {"--units", "in", "--depth", "0.5", "--feed", "4", "--spindle", "2500", "--control", "fanuc"}};
     for (const outputtest::program* p : {&draw, &gcode}) {
         SCOPED_TRACE(p->label);

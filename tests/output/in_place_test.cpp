@@ -160,7 +160,7 @@ TEST_F(PdfFailure, TheMessageNamesTheWritesOwnCause)
     write_file("ZOLT.OUT", reporttest::SAMPLE);
     if (!make_char_device("full", MEM_MAJOR, FULL_MINOR))
         GTEST_SKIP() << "no device node can be made here";
-    const outputtest::program pdf = {"draw_pdf", ZOLT_DRAW_BIN, "zolt-draw", "part.pdf", false, {}};
+    const outputtest::program pdf = {"draw_pdf", ZOLT_DRAW_BIN, "zolt-draw", "part.pdf", false, {"--units", "in"}};
     struct {
         const char* name;
         std::vector<std::string> env;
@@ -180,7 +180,7 @@ TEST_F(PdfFailure, TheMessageNamesTheWritesOwnCause)
         if (c.prepare != nullptr)
             o.prepare = c.prepare;
         outputtest::program p = pdf;
-        p.args = {"--format", "pdf"};
+        p.args = {"--format", "pdf", "--units", "in"};
         const outputtest::outcome r = run(p, c.name, o);
         EXPECT_TRUE(exited(r, 1)) << status_text(r.status);
         EXPECT_EQ(r.err, std::string("zolt-draw: cannot write ") + c.says + "\n");

@@ -37,8 +37,8 @@ const std::vector<program>& programs()
 {
     static const std::vector<program> rows = {
         {"zolt", ZOLT_BIN, nullptr, "ZOLT.OUT", true, {}},
-        {"draw_svg", ZOLT_DRAW_BIN, "zolt-draw", "part.svg", false, {}},
-        {"draw_dxf", ZOLT_DRAW_BIN, "zolt-draw", "part.dxf", false, {}},
+        {"draw_svg", ZOLT_DRAW_BIN, "zolt-draw", "part.svg", false, {"--units", "in"}},
+        {"draw_dxf", ZOLT_DRAW_BIN, "zolt-draw", "part.dxf", false, {"--units", "in"}},
         {"gcode", ZOLT_GCODE_BIN, "zolt-gcode", "part.ngc", false, {"--units", "in", "--depth", "0.5", "--feed", "4", "--spindle", "2500"}},
         {"fit", ZOLT_FIT_BIN, "zolt-fit", "ring.json", true, {"--spacing", "0.1", "--web"}},
     };

@@ -281,7 +281,7 @@ protected:
     }
 
     static constexpr int HOLES = 100;
-    const outputtest::program draw = {"draw_big", ZOLT_DRAW_BIN, "zolt-draw", ZOLT_DRAW_PDF ? "big.pdf" : "big.svg", false, {}};
+    const outputtest::program draw = {"draw_big", ZOLT_DRAW_BIN, "zolt-draw", ZOLT_DRAW_PDF ? "big.pdf" : "big.svg", false, {"--units", "mm"}};
 };
 
 TEST_F(LargeWrite, SignalAtAnyMomentLeavesTheOldFileOrTheNewWhole)
