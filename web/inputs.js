@@ -6,7 +6,7 @@ import { $, say, show_if } from './dom.js';
 import { lend_downloads } from './downloads.js';
 import { build_fields, show_defaults } from './options.js';
 import { take_print } from './print.js';
-import { show_scroll_cues_soon } from './scroll.js';
+import { keep_focus_in_view, show_scroll_cues_soon } from './scroll.js';
 import { watch_sheet } from './sheet.js';
 import { changed, data_from_editor, refresh, run_now, state } from './state.js';
 import { MAX_DATA_BYTES, copy_link, recall, use_saved } from './store.js';
@@ -132,6 +132,7 @@ function start()
     $('copy-link').addEventListener('click', () => copy_link(state));
     lend_downloads();
     watch_sheet();
+    keep_focus_in_view();
     const panels = new ResizeObserver(show_scroll_cues_soon);
     for (const id of ['transcript', 'report'])
         panels.observe($(id));
