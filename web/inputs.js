@@ -9,7 +9,7 @@ import { take_print } from './print.js';
 import { keep_focus_in_view, show_scroll_cues_soon } from './scroll.js';
 import { watch_sheet } from './sheet.js';
 import { changed, data_from_editor, refresh, run_now, state } from './state.js';
-import { MAX_DATA_BYTES, copy_link, recall, use_saved } from './store.js';
+import { MAX_DATA_BYTES, copy_link, recall, recall_link, use_saved } from './store.js';
 
 const NUL_WINDOW = 4096;            // a data file with a NUL byte in its first 4 KB is no text
 const BYTES = new Intl.NumberFormat('en');
@@ -24,6 +24,7 @@ async function load_file(file)
         show_if(refusal, true);
         say(refusal, file.name + ' was not opened: it has ' + BYTES.format(file.size) +
                      ' bytes, and a data file may have ' + BYTES.format(MAX_DATA_BYTES) + ' (1 MiB) at most.');
+        refusal.scrollIntoView({ block: 'nearest' });   // a file dropped anywhere: its refusal seen
         return;
     }
     const head = new Uint8Array(await file.slice(0, NUL_WINDOW).arrayBuffer());
@@ -31,6 +32,7 @@ async function load_file(file)
         show_if(refusal, true);
         say(refusal, file.name + ' was not opened: it holds NUL bytes in its first 4 KB,' +
                      ' so it is no text file of hole diameters.');
+        refusal.scrollIntoView({ block: 'nearest' });
         return;
     }
     const bytes = new Uint8Array(await file.arrayBuffer());
@@ -85,6 +87,21 @@ function take_drops()
     });
 }
 
+// A link pasted into the address of the page already open is taken as on
+// opening: its data file and fields, or, when it cannot be read, a note and
+// the page as it was.
+function take_links()
+{
+    window.addEventListener('hashchange', () => {
+        const r = recall_link();
+        if (!r)
+            return;
+        use_saved(r, state);
+        show_source();
+        run_now(true);
+    });
+}
+
 // Enter in any text field of a form runs at once.
 function enter_runs(form)
 {
@@ -123,6 +140,7 @@ function start()
             load_file(file);
     });
     take_drops();
+    take_links();
     for (const id of ['spacing-form', 'diameter-form', 'draw-form', 'gcode-form']) {
         const form = $(id);
         form.addEventListener('input', changed);
