@@ -6,11 +6,11 @@ import { $, say, show_if } from './dom.js';
 import { lend_downloads } from './downloads.js';
 import { build_fields, show_defaults } from './options.js';
 import { take_print } from './print.js';
-import { show_scroll_cues_soon } from './scroll.js';
+import { keep_focus_in_view, show_scroll_cues_soon } from './scroll.js';
 import { watch_sheet } from './sheet.js';
 import { WINDOWS_1252 } from './encoding.js';
 import { changed, data_from_editor, open_data, refresh, run_now, state } from './state.js';
-import { MAX_DATA_BYTES, copy_link, recall, use_saved } from './store.js';
+import { MAX_DATA_BYTES, copy_link, recall, recall_link, use_saved } from './store.js';
 
 const NUL_WINDOW = 4096;            // a data file with a NUL byte in its first 4 KB is no text
 const BYTES = new Intl.NumberFormat('en');
@@ -25,6 +25,7 @@ async function load_file(file)
         show_if(refusal, true);
         say(refusal, file.name + ' was not opened: it has ' + BYTES.format(file.size) +
                      ' bytes, and a data file may have ' + BYTES.format(MAX_DATA_BYTES) + ' (1 MiB) at most.');
+        refusal.scrollIntoView({ block: 'nearest' });   // a file dropped anywhere: its refusal seen
         return;
     }
     const head = new Uint8Array(await file.slice(0, NUL_WINDOW).arrayBuffer());
@@ -32,6 +33,7 @@ async function load_file(file)
         show_if(refusal, true);
         say(refusal, file.name + ' was not opened: it holds NUL bytes in its first 4 KB,' +
                      ' so it is no text file of hole diameters.');
+        refusal.scrollIntoView({ block: 'nearest' });
         return;
     }
     const bytes = new Uint8Array(await file.arrayBuffer());
@@ -95,6 +97,21 @@ function take_drops()
     });
 }
 
+// A link pasted into the address of the page already open is taken as on
+// opening: its data file and fields, or, when it cannot be read, a note and
+// the page as it was.
+function take_links()
+{
+    window.addEventListener('hashchange', () => {
+        const r = recall_link();
+        if (!r)
+            return;
+        use_saved(r, state, open_data);
+        show_source();
+        run_now(true);
+    });
+}
+
 // Enter in any text field of a form runs at once.
 function enter_runs(form)
 {
@@ -133,6 +150,7 @@ function start()
             load_file(file);
     });
     take_drops();
+    take_links();
     for (const id of ['spacing-form', 'diameter-form', 'draw-form', 'gcode-form']) {
         const form = $(id);
         form.addEventListener('input', changed);
@@ -142,6 +160,7 @@ function start()
     $('copy-link').addEventListener('click', () => copy_link(state));
     lend_downloads();
     watch_sheet();
+    keep_focus_in_view();
     const panels = new ResizeObserver(show_scroll_cues_soon);
     for (const id of ['transcript', 'report'])
         panels.observe($(id));

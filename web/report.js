@@ -1,5 +1,6 @@
-// The report and its download, and the line under the drawing: what was
-// found and what zolt and zolt-draw warn of, or why there is no layout.
+// The report and its download, and the result line in the results bar:
+// what was found and what zolt and zolt-draw warn of, or why there is no
+// layout.
 
 import { $, say, show_list } from './dom.js';
 import { offer } from './downloads.js';
@@ -15,7 +16,7 @@ export function show_report(report, reporter)
     offer('get-report', report, 'text/plain', 'withheld: ' + reporter + ' wrote no report');
 }
 
-// The line under the drawing, read out at each change: what zolt found
+// The result line, read out at each change: what zolt found
 // and what zolt and zolt-draw warn of.
 export function show_result(said, report, drawWarnings)
 {

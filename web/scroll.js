@@ -1,5 +1,6 @@
-// Long lines: a panel whose lines are wider than it shows a cue that they
-// go on to the right, and a table that scrolls is reached by keyboard.
+// Scrolling: a panel whose lines are wider than it shows a cue that they
+// go on to the right, a table that scrolls is reached by keyboard, and a
+// control that takes the focus is brought wholly into view.
 
 // Marks each scrolling panel whose lines are wider than it, so that its
 // cue shows: the lines go on to the right. Measuring lays the page out, so
@@ -28,4 +29,15 @@ function show_scroll_cues()
         if (panel.classList.contains('sheet-panel'))
             panel.tabIndex = wide === 'true' ? 0 : -1;
     }
+}
+
+// A control the focus moves to is scrolled wholly into view, as far as its
+// view allows: the browser leaves one that it partly shows where it is,
+// its caret or its last lines perhaps out of sight.
+export function keep_focus_in_view()
+{
+    document.addEventListener('focusin', (e) => {
+        if (e.target instanceof Element)
+            e.target.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+    });
 }

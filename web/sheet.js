@@ -21,6 +21,45 @@ const SVG_TYPE = 'image/svg+xml';
 let sheet = null;                   // what the page read of the sheet shown (read_sheet)
 let sheetWidth = null;              // the picture's width on screen, CSS px, once laid out
 
+// zolt-draw's SVG as the page reads it, by hand rather than through a
+// parsed document: a document parsed at every run is garbage of some 60 KB
+// that the browser keeps until a full collection, so that the renderer grew
+// by tens of megabytes over a thousand runs. zolt-draw writes every element
+// on a line of its own, its layers as groups that hold no group, each text
+// element with its own font size, and escapes only & < > in text.
+const SVG_ROOT = /<svg\b[^>]*>/;
+const ATTRIBUTE = /([\w:-]+)="([^"]*)"/g;
+const TEXT_ELEMENT = /<text\b([^>]*)>([^<]*)<\/text>/g;
+const ENTITY = /&(?:(amp|lt|gt|quot|apos)|#(\d+)|#x([0-9a-fA-F]+));/g;
+const ENTITIES = { amp: '&', lt: '<', gt: '>', quot: '"', apos: '\'' };
+const GROUP_END = '</g>';
+
+function unescaped(text)
+{
+    return text.replace(ENTITY, (all, name, dec, hex) =>
+        name ? ENTITIES[name] : String.fromCodePoint(dec ? Number(dec) : parseInt(hex, 16)));
+}
+
+function attributes_of(tag)
+{
+    const a = {};
+    for (const m of tag.matchAll(ATTRIBUTE))
+        a[m[1]] = unescaped(m[2]);
+    return a;
+}
+
+// The text between a group's start tag, whose class names `group`, and its
+// end; null when the sheet has no such group.
+function group_body(svg, group)
+{
+    const start = new RegExp('<g\\b[^>]*\\bclass="(?:[^"]*\\s)?' + group + '(?:\\s[^"]*)?"[^>]*>').exec(svg);
+    if (!start)
+        return null;
+    const from = start.index + start[0].length;
+    const end = svg.indexOf(GROUP_END, from);
+    return svg.slice(from, end < 0 ? svg.length : end);
+}
+
 // What the page needs of zolt-draw's SVG beside the picture: its paper
 // size, the text of SHEET_TEXT as tables, and the least size of that text,
 // in the units of its viewBox. The title block: its title, then each label
@@ -28,41 +67,43 @@ let sheetWidth = null;              // the picture's width on screen, CSS px, on
 // goes on in columns repeats them), then a row for each hole.
 function read_sheet(svg)
 {
-    const doc = new DOMParser().parseFromString(new TextDecoder().decode(svg), SVG_TYPE);
-    const root = doc.documentElement;
-    const box = (root.getAttribute('viewBox') || '').trim().split(/[\s,]+/).map(Number);
-    const read = { width: root.getAttribute('width'), height: root.getAttribute('height'),
+    const text = new TextDecoder().decode(svg);
+    const rootTag = SVG_ROOT.exec(text);
+    const root = attributes_of(rootTag ? rootTag[0] : '');
+    const box = (root.viewBox || '').trim().split(/[\s,]+/).map(Number);
+    const read = { width: root.width || null, height: root.height || null,
                    viewWidth: box.length === 4 ? box[2] : NaN, least: Infinity, tables: [] };
     for (const group of SHEET_TEXT) {
-        const g = root.querySelector('g.' + group);
-        if (!g)
+        const body = group_body(text, group);
+        if (body === null)
             continue;
         const table = { group, caption: '', head: [], rows: [] };
         const holes = new Map();        // data-index -> its row
         let heads = true;               // still the first column's heads
-        for (const t of g.querySelectorAll('text')) {
-            const size = Number(t.closest('[font-size]')?.getAttribute('font-size'));
+        for (const m of body.matchAll(TEXT_ELEMENT)) {
+            const a = attributes_of(m[1]);
+            const size = Number(a['font-size']);
             if (size > 0)
                 read.least = Math.min(read.least, size);
-            const text = t.textContent;
-            const kind = t.getAttribute('class') || '';
-            const index = t.getAttribute('data-index');
+            const words = unescaped(m[2]);
+            const kind = a.class || '';
+            const index = a['data-index'] ?? null;
             if (kind === 'title' && table.caption === '') {
-                table.caption = text;
+                table.caption = words;
             } else if (kind === 'head') {
-                heads = heads && !(table.head.length > 0 && text === table.head[0]);
+                heads = heads && !(table.head.length > 0 && words === table.head[0]);
                 if (heads)
-                    table.head.push(text);
+                    table.head.push(words);
             } else if (index !== null) {
                 if (!holes.has(index)) {
                     holes.set(index, []);
                     table.rows.push(holes.get(index));
                 }
-                holes.get(index).push(text);
+                holes.get(index).push(words);
             } else if (kind === 'label' || table.rows.length === 0) {
-                table.rows.push([text]);
+                table.rows.push([words]);
             } else {
-                table.rows[table.rows.length - 1].push(text);
+                table.rows[table.rows.length - 1].push(words);
             }
         }
         read.tables.push(table);
@@ -161,7 +202,7 @@ export function show_drawing(d, report, reporter, refused = [])
     print_size(sheet);
     $('print').disabled = !svg;
 
-    // a refusal is beside its field; warnings go under the drawing
+    // a refusal is beside its field; warnings go to the result line
     // (each run reads the same report with the same options: the lines of
     // the first, and any other line of the rest)
     const lines = [];

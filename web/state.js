@@ -114,13 +114,15 @@ export function changed()
     }, TYPING_PAUSE_MS);
 }
 
-// Enter, a file opened: the run starts at once.
-export function run_now()
+// Enter, a file opened, a link: the run starts at once. The address keeps
+// a link just taken (`linked`), since it is what the fields now hold.
+export function run_now(linked = false)
 {
     clearTimeout(pause);
     pause = null;
     withhold_downloads(WITHHELD_WHILE_TYPING);
-    forget_link();
+    if (!linked)
+        forget_link();
     show_defaults();
     return refresh();
 }

@@ -205,6 +205,22 @@ function names_element(hash)
     }
 }
 
+// The page of the link in the address: null when there is none, when the
+// fragment names one of the page's own elements, or when the link cannot
+// be read, which is noted and taken out of the address.
+export function recall_link()
+{
+    if (location.hash.length <= 1 || names_element(location.hash))
+        return null;
+    const r = read_link(location.hash);
+    if (r)
+        return r;
+    note('The link\'s data file and fields could not be read, so the page has left them out' +
+         ' and opened with what it had before.');
+    forget_link();
+    return null;
+}
+
 // The page to open with: a link's, else the job this copy keeps in
 // localStorage, else null (the sample and empty fields). A link that cannot
 // be read is noted and left out; so is a kept job that cannot be read.
@@ -213,14 +229,9 @@ function names_element(hash)
 // own, and leaves that one as it is for the copies that have not yet taken it.
 export function recall()
 {
-    if (location.hash.length > 1 && !names_element(location.hash)) {
-        const r = read_link(location.hash);
-        if (r)
-            return r;
-        note('The link\'s data file and fields could not be read, so the page has left them out' +
-             ' and opened with what it had before.');
-        forget_link();
-    }
+    const linked = recall_link();
+    if (linked)
+        return linked;
     let text = null;
     let own = true;
     try {

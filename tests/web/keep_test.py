@@ -288,6 +288,34 @@ class Keep(PageCase):
                 page.close()
                 self.pages.remove(page)
 
+    def test_fragment_changed_in_the_same_tab(self):
+        """A link pasted into the tab that shows the page is taken as on
+        opening; one that cannot be read changes nothing, and says so."""
+        page = self.open_page()
+        self.leave(page)
+        before = self.runs(page)
+        fields = {"spacing": "0.2", "diameter": "", "gcode-units": "mm", "gcode-allow-overlap": True}
+        page.eval("location.hash = %s" % S.json_text(link_of(saved(b"STARTOFDATA\n9\n8\n", fields))))
+        self.settle(page, before)
+        self.assertEqual(self.value(page, "data"), "STARTOFDATA\n9\n8\n")
+        self.assertEqual(self.value(page, "draw-start-angle"), "", "a field the link leaves out is emptied")
+        self.assertTrue(page.eval("document.getElementById('gcode-allow-overlap').checked"))
+        self.check_zolt(page, Native(b"STARTOFDATA\n9\n8\n", ["0.2", ""], self.work), "a link pasted")
+        self.assertTrue(page.eval("location.hash").startswith("#zolt1:"), "the address keeps the link it shows")
+        self.leave(page)
+        good = link_of(saved(b"STARTOFDATA\n9\n", {"spacing": "0.4"}))
+        for why, fragment in [("not base64", "#zolt1:@@@@"), ("cut short", good[:len(good) // 2]),
+                              ("another version", good.replace("#zolt1:", "#zolt7:"))]:
+            with self.subTest(why=why):
+                before = self.runs(page)
+                page.eval("document.getElementById('page-note').hidden = true; location.hash = %s"
+                          % S.json_text(fragment))
+                page.wait_for("!document.getElementById('page-note').hidden", "the note")
+                self.assertIn("could not be read", self.text(page, "page-note"), why)
+                self.assertEqual(page.eval("location.hash"), "", why + ": taken out of the address")
+                self.assertEqual(self.runs(page), before, why + ": nothing run")
+                self.check_left(page, why)
+
     def test_large_file_refused_at_once(self):
         path = os.path.join(self.work, "LARGE.DAT")
         with open(path, "wb") as f:

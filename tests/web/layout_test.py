@@ -210,6 +210,61 @@ class Layout(PageCase):
         page.call("Emulation.setEmulatedMedia", {"media": ""})
         self.assertEqual(seen, [])
 
+    def print_pdf(self, page, name):
+        """The page printed as Ctrl+P prints it: the path of the PDF and the
+        size of each page, in points."""
+        pdf = os.path.join(self.work, name + ".pdf")
+        data = page.call("Page.printToPDF", {"preferCSSPageSize": True, "printBackground": True})["data"]
+        with open(pdf, "wb") as f:
+            f.write(base64.b64decode(data))
+        info = subprocess.run(["pdfinfo", "-f", "1", "-l", "99", pdf], capture_output=True, text=True,
+                              check=True).stdout
+        return pdf, [(float(w), float(h)) for w, h in
+                     re.findall(r"^Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts", info, re.M)]
+
+    def page_words(self, pdf, number):
+        return S.words(subprocess.run(["pdftotext", "-f", str(number), "-l", str(number), "-layout", pdf, "-"],
+                                      capture_output=True, text=True, check=True).stdout)
+
+    def test_report_on_the_sheets_paper(self):
+        """Each paper of zolt-draw: the sheet on it, across, then the report
+        on the same paper, upright."""
+        page = self.open_page()
+        for paper, across_mm in (("letter", (279.4, 215.9)), ("a3", (420, 297)), ("a4", (297, 210))):
+            with self.subTest(paper=paper):
+                self.set_fields(page, {"draw-paper": paper})
+                pdf, sizes = self.print_pdf(page, "paper-" + paper)
+                self.assertGreaterEqual(len(sizes), 2, "the sheet, then the report")
+                want = [(across_mm[0] * PT_PER_MM, across_mm[1] * PT_PER_MM)] + \
+                    [(across_mm[1] * PT_PER_MM, across_mm[0] * PT_PER_MM)] * (len(sizes) - 1)
+                for i, (got, wanted) in enumerate(zip(sizes, want)):
+                    self.assertAlmostEqual(got[0], wanted[0], delta=PAGE_SIZE_SLACK_PT, msg="page %d" % (i + 1))
+                    self.assertAlmostEqual(got[1], wanted[1], delta=PAGE_SIZE_SLACK_PT, msg="page %d" % (i + 1))
+
+    def test_print_while_refused(self):
+        """Ctrl+P with no drawing prints what was refused, and no page is
+        blank: zolt's refused diameter, zolt-fit's, and a data file error."""
+        page = self.open_page()
+        rows = [
+            ("zolt refuses the diameter", {"diameter": "1"}, ["refused", "bcd", "dummy."]),
+            ("a data file error", {"diameter": "", "data": "STARTOFDATA\n1e999\n"}, ["LINE", "2"]),
+            ("zolt-fit refuses the diameter",
+             {"data": S.read(S.ARGS.sample).decode("ascii"), "spacing": "0.1", "diameter": "1",
+              **S.MEASURED_ACROSS}, ["zolt-fit:", "refused", "least,"]),
+        ]
+        for why, fields, words in rows:
+            with self.subTest(why=why):
+                self.set_fields(page, fields)
+                self.assertFalse(self.shown(page, "drawing"), why + ": no drawing")
+                pdf, sizes = self.print_pdf(page, "refused")
+                printed = [self.page_words(pdf, n + 1) for n in range(len(sizes))]
+                self.assertEqual([n + 1 for n, w in enumerate(printed) if not w], [], why + ": blank pages")
+                everything = sum(printed, [])
+                self.assertEqual([w for w in words if w not in everything], [], why + ": %s" % everything)
+                self.assertIn(self.text(page, "result").split()[0], everything, why + ": the result line")
+                for word in ("Downloads", "Answer"):
+                    self.assertNotIn(word, everything, why + ": no control is printed")
+
     def test_print_button(self):
         page = self.open_page()
         self.assertEqual(self.text(page, "print"), "Print the drawing and the report")

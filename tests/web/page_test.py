@@ -712,7 +712,6 @@ class Keyboard(PageCase):
         # a field disabled while the option it needs is not given is passed by
         wanted = ["data", "data-file", "spacing-measure", "spacing", "Answer the spacing",
                   "diameter", "Answer the diameter",
-                  "get-report", "get-svg", "get-dxf", "print", "copy-link",
                   "draw-title", "draw-units", "draw-scale", "draw-paper",
                   "draw-centre-x", "draw-centre-y", "draw-start-angle",
                   "gcode-units", "gcode-choose-hole", "gcode-depth", "gcode-choose-feed", "gcode-feed",
@@ -720,7 +719,8 @@ class Keyboard(PageCase):
                   "gcode-coolant", "gcode-peck", "gcode-spot-depth", "gcode-retract",
                   "gcode-clearance", "gcode-first-tool", "gcode-centre-x", "gcode-centre-y",
                   "gcode-start-angle", "gcode-spin-up", "gcode-no-optional-stop", "gcode-park-x",
-                  "gcode-park-y", "gcode-allow-overlap", "transcript", "report"]
+                  "gcode-park-y", "gcode-allow-overlap", "transcript", "report",
+                  "get-report", "get-svg", "get-dxf", "print", "copy-link"]
         self.assertEqual([name for name, _ in seen[:len(wanted)]], wanted)
         for name, outline in seen[:len(wanted)]:
             self.assertNotEqual(outline, "none", name + " shows no focus")

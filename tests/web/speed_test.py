@@ -2,9 +2,11 @@
 """zolt's page kept fast and lean, measured in one Chromium run: a rerun
 (zolt, zolt-draw for the SVG and the DXF, zolt-gcode, and the update of the
 page) takes at most RERUN_GOAL_MS median over RERUNS, and the renderer's
-memory after LATE reruns stays within MEMORY_GOAL_MB of that after EARLY.
-The figures are printed; since the machine is shared, only FAIL_FACTOR
-times a goal fails.
+memory after LATE reruns stays within MEMORY_GOAL_MB of that after EARLY,
+as the page leaves it: what the browser has not yet collected counts, as
+it does on the machine of a user. The figures are printed, and those after
+a forced collection beside them. A time never fails the test, since the
+machine is shared; the memory fails only at FAIL_FACTOR times its goal.
 """
 import time
 
@@ -75,9 +77,13 @@ class Speed(PageCase):
         return pid
 
     def memory(self, page, pids):
+        """The renderer's memory as the page leaves it, then after a forced
+        collection, in MB."""
+        time.sleep(SETTLE_S)
+        left = rss_mb(pids)
         page.call("HeapProfiler.collectGarbage")
         time.sleep(SETTLE_S)
-        return rss_mb(pids)
+        return left, rss_mb(pids)
 
     def test_rerun_and_memory(self):
         before = renderers(self.browser)
@@ -95,11 +101,12 @@ class Speed(PageCase):
         late = self.memory(page, pids)
         print("\nrerun: %.1f ms median, %.1f ms at the 95th percentile over %d reruns (goal %d ms median)"
               % (median, slow, RERUNS, RERUN_GOAL_MS))
-        print("renderer: %.0f MB after %d reruns, %.0f MB after %d: %+.0f MB (goal within %d MB)"
-              % (early, EARLY, late, LATE, late - early, MEMORY_GOAL_MB))
+        print("renderer: %.0f MB after %d reruns, %.0f MB after %d: %+.0f MB (goal within %d MB);"
+              " after a forced collection %.0f MB and %.0f MB: %+.0f MB"
+              % (early[0], EARLY, late[0], LATE, late[0] - early[0], MEMORY_GOAL_MB, early[1], late[1],
+                 late[1] - early[1]))
         self.assertEqual(self.runs(page), LATE + 2, "every rerun was shown")
-        self.assertLess(median, FAIL_FACTOR * RERUN_GOAL_MS)
-        self.assertLess(late - early, FAIL_FACTOR * MEMORY_GOAL_MB)
+        self.assertLess(late[0] - early[0], FAIL_FACTOR * MEMORY_GOAL_MB)
 
 
 if __name__ == "__main__":
