@@ -3,9 +3,8 @@
 // run: what it still needs of the fields, and why its program is withheld.
 
 import { $, say, show_list } from './dom.js';
-import { offer } from './downloads.js';
 import { GROUPS, OPTIONS, PROGRAM_NAME, field_id, group_rows, rows_named } from './options.js';
-import { GCODE_NAME } from './runner.js';
+import { show_program } from './program.js';
 import { describe, lines_of } from './text.js';
 
 export function crash_text(program, r)
@@ -62,25 +61,38 @@ function needed_name(row)
            others.map((r) => r.choose + ' (' + r.option + ')').join(' or ');
 }
 
-// Shows zolt-gcode's run (g; null when it was not run), with what it needs
-// when the fields do not give it yet (missing rows).
-export function show_gcode(g, report, missing, reporter)
+// The page's words on two fields that must agree and do not (clash_of).
+function clash_text(c)
 {
+    return field_name(c.row) + ' is ' + c.own + ' and the drawing\'s ' + c.other +
+           ': one value for both, or leave it empty to follow the drawing';
+}
+
+// Shows zolt-gcode's run (g; null when it was not run), with what it needs
+// when the fields do not give it yet (gcode.missing rows) or give it twice
+// over, differently (gcode.clash).
+export function show_gcode(g, report, gcode, reporter)
+{
+    const missing = gcode.missing;
     let why = '';
     if (!report)
         why = 'withheld: ' + reporter + ' wrote no report';
     else if (missing.length > 0)
         why = 'withheld: fill in ' + missing.map(needed_name).join('; ');
+    else if (gcode.clash.length > 0)
+        why = 'withheld: ' + gcode.clash.map(clash_text).join('; ');
     else if (g.status !== 0)
         why = 'withheld: zolt-gcode refused, see the G-code options';
-    else if (!g.files[GCODE_NAME])
-        why = 'withheld: on Grbl zolt-gcode writes one program per tool; tick \u201cOne program\u201d for one file';
     const lines = g ? lines_of(g.stderr) : [];
     if (g && g.crash)
         lines.push(crash_text('gcode', g));
     show_program_lines('gcode', lines, $('gcode-messages'));
     const needs = $('gcode-needs');
-    needs.hidden = !report || missing.length === 0;
-    say(needs, needs.hidden ? '' : 'zolt-gcode needs ' + missing.map(needed_name).join('; ') + '.');
-    offer('get-gcode', g && g.status === 0 ? g.files[GCODE_NAME] : null, 'text/plain', why);
+    const note = missing.length > 0 ? 'zolt-gcode needs ' + missing.map(needed_name).join('; ') + '.'
+                                    : gcode.clash.map((c) => 'zolt-gcode is not run: ' + clash_text(c) + '.').join(' ');
+    needs.hidden = !report || note === '';
+    say(needs, needs.hidden ? '' : note);
+    for (const c of gcode.clash)
+        $(field_id(c.row)).setAttribute('aria-invalid', 'true');
+    show_program(g, why);
 }

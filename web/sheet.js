@@ -138,8 +138,12 @@ export function show_drawing(d, report, reporter)
         const r = d ? d[o.name] : null;
         const bytes = r && r.status === 0 ? r.files[o.name] : null;
         refused = refused || (r !== null && bytes === null);
-        offer(o.link, bytes, o.type, !report ? 'withheld: ' + reporter + ' wrote no report'
-                                             : 'withheld: zolt-draw refused, see the drawing\'s options');
+        let why = 'withheld: zolt-draw refused, see the drawing\'s options';
+        if (!report)
+            why = 'withheld: ' + reporter + ' wrote no report';
+        else if (r === null)
+            why = 'withheld: a file to cut is full size, in the unit of the drawing: choose it';
+        offer(o.link, bytes, o.type, why);
     }
     // a data: URL, not an object URL: the browser keeps no copy of each
     // picture it was once given, so its memory stays flat over the runs

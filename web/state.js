@@ -9,13 +9,13 @@
 // shown disagrees with the fields.
 
 import { show_commands } from './commands.js';
-import { show_best_order, show_fit, show_measure, show_zolt } from './console.js';
+import { show_best_order, show_fit, show_least, show_measure, show_zolt } from './console.js';
 import { $, say } from './dom.js';
 import { withhold_downloads } from './downloads.js';
 import { show_gcode } from './messages.js';
 import { program_options, show_defaults } from './options.js';
-import { show_report, show_result } from './report.js';
-import { DATA_NAME, REPORT_NAME, answer_line, draw_part, fit_args, make_gcode, run_program } from './runner.js';
+import { show_fit_files, show_report, show_result } from './report.js';
+import { DATA_NAME, FIT_CSV_NAME, FIT_JSON_NAME, REPORT_NAME, answer_line, draw_part, fit_args, make_gcode, run_program } from './runner.js';
 import { show_scroll_cues_soon } from './scroll.js';
 import { show_drawing } from './sheet.js';
 import { forget_link, remember } from './store.js';
@@ -25,7 +25,6 @@ const TYPING_PAUSE_MS = 150;        // a run starts once typing rests this long
 const WITHHELD_WHILE_TYPING = 'withheld until the page has run what the fields now say';
 const MEASURED_ACROSS = 'web';      // the choice of the spacing that runs zolt-fit
 const BEST_ORDER = 'best';          // the same, the holes in their best order
-const FIT_JSON_NAME = 'fit.json';   // zolt-fit's figures of the best order
 
 let pause = null;       // a run waits for typing to rest
 
@@ -68,19 +67,26 @@ async function show_run()
     const done = !z.crash && z.waitAt < 0;
     const report = done && z.status === 0 && z.files[REPORT_NAME] ? z.files[REPORT_NAME] : null;
     const d = report ? await draw_part(report, state.data, draw.args) : null;
-    const g = report && gcode.missing.length === 0 ? await make_gcode(report, state.data, gcode.args) : null;
-    // the order found and whether it is proven, as zolt-fit's JSON says
-    const order = report && best ? await run_program('fit', fit_args(...texts, best, FIT_JSON_NAME), inputs, [],
-                                                     [FIT_JSON_NAME]) : null;
+    const g = report && gcode.missing.length === 0 && gcode.clash.length === 0
+        ? await make_gcode(report, state.data, gcode.args) : null;
+    // zolt-fit's JSON (the least circle, the order found and whether it is
+    // proven) and its CSV, each of the same words as its report
+    const fitted = {};
+    for (const name of [FIT_JSON_NAME, FIT_CSV_NAME]) {
+        const f = report && across ? await run_program('fit', fit_args(...texts, best, name), inputs, [], [name]) : null;
+        fitted[name] = f && f.status === 0 && f.files[name] ? f.files[name] : null;
+    }
     if (generation !== state.generation)
         return;
     show_measure(across);
     const said = across ? show_fit(z, report) : show_zolt(z, texts);
-    show_best_order(order && order.status === 0 ? order.files[FIT_JSON_NAME] : null);
+    show_best_order(best ? fitted[FIT_JSON_NAME] : null);
+    show_least(fitted[FIT_JSON_NAME]);
     show_report(report, said.reporter);
+    show_fit_files(fitted[FIT_JSON_NAME], fitted[FIT_CSV_NAME], across, said.reporter);
     const warnings = show_drawing(d, report, said.reporter);
     show_result(said, report, warnings);
-    show_gcode(g, report, gcode.missing, said.reporter);
+    show_gcode(g, report, gcode, said.reporter);
     show_commands(draw.args, gcode.args, fit);
     show_scroll_cues_soon();
     state.runs++;
