@@ -51,9 +51,10 @@ function show_picture(programs, why)
     $('toolpath-tools').replaceChildren(...(path ? tool_items(path) : []));
     say($('toolpath-note'), picture ? label + '; a square marks each tool change.'
                                     : 'No toolpath: the program is ' + (why || 'not written') + '.');
-    $('program-text').replaceChildren(...programs.map((p, i) => element('pre', {
-        class: 'console', tabindex: '0', role: 'region', 'aria-label': p.name,
-        text: (programs.length > 1 ? '(' + p.name + ')\n' : '') + texts[i] })));
+    $('program-text').replaceChildren(...programs.map((p, i) => element('div', { class: 'scroll-frame' }, [
+        element('pre', { class: 'console', tabindex: '0', role: 'region', 'aria-label': p.name,
+                         text: (programs.length > 1 ? '(' + p.name + ')\n' : '') + texts[i] }),
+        element('p', { class: 'scroll-cue', text: 'Some lines go on to the right: scroll them sideways.' })])));
     show_if($('program-box'), programs.length > 0);
 }
 

@@ -285,6 +285,8 @@ class PageCase(unittest.TestCase):
 
     def download(self, page, link_id, folder):
         """Follows a download link by keyboard; returns the name and bytes saved."""
+        # a link without its bytes begins no download, which would be waited for
+        self.assertTrue(self.offered(page, link_id), link_id + " is not offered")
         os.makedirs(folder, exist_ok=True)
         self.browser.call("Browser.setDownloadBehavior",
                           {"behavior": "allow", "downloadPath": folder, "eventsEnabled": True,
