@@ -428,11 +428,15 @@ function show_followed_choice(row, followed)
         first.textContent = words;
     if (!row.same)
         return;
-    const given = row_value(row);
-    const c = clash_of(row);
-    const note = given === '' ? ' ' + PROGRAM_NAME[row.program] + ' needs it too: choose it here or in its own field'
-                              : ' ' + PROGRAM_NAME[row.program] + ' takes it: ' + choice_words(row, given) +
-                                (c ? ', not this one: choose one unit for both' : '');
+    const own = $(field_id(row)).value;
+    const name = ' ' + PROGRAM_NAME[row.program];
+    let note = name + ' takes it: ' + choice_words(row, v);
+    if (v === '' && own === '')
+        note = name + ' needs it too: choose it here or in its own field';
+    else if (v === '')
+        note = name + ' takes ' + choice_words(row, own) + ', chosen in its own field';
+    else if (clash_of(row))
+        note = name + ' takes ' + choice_words(row, own) + ', not this one: choose one for both';
     const shared = $('shared-' + field_id(row));
     if (shared.textContent !== note)
         shared.textContent = note;
