@@ -224,13 +224,14 @@ export function answer_line(text)
 // The files zolt-draw makes of a report, one run each, its format chosen by
 // the ending of the name; and where the page offers each. A file to cut
 // (`cut`) is the part's outlines alone, full size: zolt-draw draws it only
-// in a named unit, and at no scale of the sheet's.
+// in a named unit, and at no scale of the sheet's. The files `later` are
+// made once the sheet and the program are shown, so that those come first.
 export const DRAWINGS = [
     { name: SVG_NAME, link: 'get-svg', type: 'image/svg+xml' },
     { name: DXF_NAME, link: 'get-dxf', type: 'application/dxf' },
-    { name: CSV_NAME, link: 'get-csv', type: 'text/csv' },
-    { name: CUT_DXF_NAME, link: 'get-cut-dxf', type: 'application/dxf', cut: true },
-    { name: CUT_SVG_NAME, link: 'get-cut-svg', type: 'image/svg+xml', cut: true },
+    { name: CSV_NAME, link: 'get-csv', type: 'text/csv', later: true },
+    { name: CUT_DXF_NAME, link: 'get-cut-dxf', type: 'application/dxf', cut: true, later: true },
+    { name: CUT_SVG_NAME, link: 'get-cut-svg', type: 'image/svg+xml', cut: true, later: true },
 ];
 
 // The sheet's options that a file to cut does not take: it has no sheet.
@@ -307,12 +308,12 @@ export function fit_args(spacing, diameter, best, output = REPORT_NAME)
 // beside the report the data file it was made of, as in the folder where
 // zolt ran: zolt-draw takes the sheet's title from its free text.
 // {name: the result of its run_program, or null when it cannot be drawn
-// (drawable)}, one for each of DRAWINGS.
-export async function draw_part(report, data, options)
+// (drawable)}, one for each of DRAWINGS made later or not, as `later` says.
+export async function draw_part(report, data, options, later)
 {
     const inputs = { [REPORT_NAME]: report, [DATA_NAME]: data };
     const runs = {};
-    for (const d of DRAWINGS)
+    for (const d of DRAWINGS.filter((o) => !o.later === !later))
         runs[d.name] = drawable(d, options) ? await run_program('draw', draw_args(d, options), inputs, [], [d.name])
                                             : null;
     return runs;

@@ -17,7 +17,7 @@ import { program_options, show_defaults } from './options.js';
 import { show_fit_files, show_report, show_result } from './report.js';
 import { DATA_NAME, FIT_CSV_NAME, FIT_JSON_NAME, REPORT_NAME, answer_line, draw_part, fit_args, make_gcode, run_program } from './runner.js';
 import { show_scroll_cues_soon } from './scroll.js';
-import { show_drawing } from './sheet.js';
+import { show_drawing, show_later_drawings } from './sheet.js';
 import { forget_link, remember } from './store.js';
 import { describe } from './text.js';
 
@@ -66,24 +66,18 @@ async function show_run()
                      : await run_program('zolt', [], inputs, texts.map(answer_line), [REPORT_NAME]);
     const done = !z.crash && z.waitAt < 0;
     const report = done && z.status === 0 && z.files[REPORT_NAME] ? z.files[REPORT_NAME] : null;
-    const d = report ? await draw_part(report, state.data, draw.args) : null;
+    const d = report ? await draw_part(report, state.data, draw.args, false) : null;
     const g = report && gcode.missing.length === 0 && gcode.clash.length === 0
         ? await make_gcode(report, state.data, gcode.args) : null;
-    // zolt-fit's JSON (the least circle, the order found and whether it is
-    // proven) and its CSV, each of the same words as its report
-    const fitted = {};
-    for (const name of [FIT_JSON_NAME, FIT_CSV_NAME]) {
-        const f = report && across ? await run_program('fit', fit_args(...texts, best, name), inputs, [], [name]) : null;
-        fitted[name] = f && f.status === 0 && f.files[name] ? f.files[name] : null;
-    }
+    // zolt-fit's JSON: the least circle, the order found and whether it is proven
+    const json = report && across ? await fit_file(texts, best, FIT_JSON_NAME) : null;
     if (generation !== state.generation)
         return;
     show_measure(across);
     const said = across ? show_fit(z, report) : show_zolt(z, texts);
-    show_best_order(best ? fitted[FIT_JSON_NAME] : null);
-    show_least(fitted[FIT_JSON_NAME]);
+    show_best_order(best ? json : null);
+    show_least(json);
     show_report(report, said.reporter);
-    show_fit_files(fitted[FIT_JSON_NAME], fitted[FIT_CSV_NAME], across, said.reporter);
     const warnings = show_drawing(d, report, said.reporter);
     show_result(said, report, warnings);
     show_gcode(g, report, gcode, said.reporter);
@@ -91,7 +85,24 @@ async function show_run()
     show_scroll_cues_soon();
     state.runs++;
     document.body.dataset.runs = String(state.runs);
+
+    // the files that follow: the hole table, the files to cut and
+    // zolt-fit's CSV, each withheld until it is made
+    const later = report ? await draw_part(report, state.data, draw.args, true) : null;
+    const csv = report && across ? await fit_file(texts, best, FIT_CSV_NAME) : null;
+    if (generation !== state.generation)
+        return;
+    show_later_drawings(later, report, said.reporter);
+    show_fit_files(json, csv, across, said.reporter);
     document.body.dataset.state = pause === null ? 'ready' : 'typing';
+}
+
+// One of zolt-fit's files of the layout, of the same words as its report
+// but the name, whose ending gives its format: its bytes, or null.
+async function fit_file(texts, best, name)
+{
+    const f = await run_program('fit', fit_args(...texts, best, name), { [DATA_NAME]: state.data }, [], [name]);
+    return f.status === 0 && f.files[name] ? f.files[name] : null;
 }
 
 // A field or the data changed: what is shown no longer holds, and a run
