@@ -65,7 +65,7 @@ export function show_program(g, why)
     const programs = g && g.status === 0 ? g.programs : [];
     const one = programs.length === 1 ? programs[0] : null;
     const link = $('get-gcode');
-    const name = one ? one.name : link.download;
+    const name = g ? g.name : link.download;
     if (link.download !== name)
         link.download = name;
     say($('gcode-name'), name);

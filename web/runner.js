@@ -322,9 +322,9 @@ export async function draw_part(report, data, options, later)
 // zolt-gcode's program for a report, with `options` on its command line,
 // and beside the report the data file it was made of, as in the folder
 // where zolt ran: zolt-gcode takes the part's title from its first line.
-// The run's `programs` are [{name, bytes}] in the order to run them: the
-// one program, or on Grbl each tool's, as zolt-gcode names them on its
-// standard output.
+// The run's `name` is the program's name on the command line, its
+// `programs` [{name, bytes}] in the order to run them: the one program, or
+// on Grbl each tool's, as zolt-gcode names them on its standard output.
 export async function make_gcode(report, data, options)
 {
     const inputs = { [REPORT_NAME]: report, [DATA_NAME]: data };
@@ -332,6 +332,7 @@ export async function make_gcode(report, data, options)
     const per_tool = program_per_tool(options);
     const names = (stdout) => (per_tool ? stdout.split('\n').filter((l) => l !== '') : [name]);
     const g = await run_program('gcode', gcode_args(options), inputs, [], names);
+    g.name = name;
     g.programs = g.status === 0 ? names(new TextDecoder().decode(g.stdout)).filter((n) => g.files[n])
                                       .map((n) => ({ name: n, bytes: g.files[n] })) : [];
     return g;

@@ -322,6 +322,7 @@ class EveryOutput(PageCase):
                 self.assertEqual(page.eval("document.querySelectorAll('#gcode-programs a').length"),
                                  len(programs) if len(programs) > 1 else 0, why)
                 self.assertEqual(self.offered(page, "get-gcode"), len(programs) == 1, why)
+                self.assertEqual(self.text(page, "gcode-name"), program_name(args), why + ": the program's name")
                 for (name, expected), link in zip(programs, program_links(page, len(programs))):
                     self.assertEqual(self.download(page, link, folder), (name, expected), why + ": " + name)
                 for link in ("get-fit-json", "get-fit-csv"):
