@@ -3,7 +3,7 @@
 
 import { $ } from './dom.js';
 import { PROGRAM_NAME } from './options.js';
-import { DRAWINGS, draw_args, gcode_args } from './runner.js';
+import { DRAWINGS, FIT_CSV_NAME, FIT_JSON_NAME, draw_args, drawable, gcode_args } from './runner.js';
 
 const PLAIN_WORD = /^[A-Za-z0-9_.,:/=+-]+$/;    // a word a shell takes unquoted
 
@@ -15,13 +15,18 @@ function command_text(program, args)
 }
 
 // The command lines the page ran, or would run, shown under their options,
-// a line each (zolt-fit's, `fit`, when it ran); a line wraps between its
-// words, not at their hyphens.
+// a line each (zolt-fit's, `fit`, its report's command line, when it ran:
+// then its JSON and its CSV, which it writes on the same words with another
+// name); a line wraps between its words, not at their hyphens.
 export function show_commands(drawOptions, gcodeOptions, fit)
 {
-    if (fit)
-        show_command($('fit-command'), [command_text('fit', fit)]);
-    show_command($('draw-command'), DRAWINGS.map((o) => command_text('draw', draw_args(o.name, drawOptions))));
+    if (fit) {
+        const named = (name) => [...fit.slice(0, -1), name];
+        show_command($('fit-command'), [fit, named(FIT_JSON_NAME), named(FIT_CSV_NAME)]
+            .map((args) => command_text('fit', args)));
+    }
+    show_command($('draw-command'), DRAWINGS.filter((d) => drawable(d, drawOptions))
+        .map((d) => command_text('draw', draw_args(d, drawOptions))));
     show_command($('gcode-command'), [command_text('gcode', gcode_args(gcodeOptions))]);
 }
 

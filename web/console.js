@@ -27,6 +27,7 @@ const FIT_LEAST = 'the least one';  // zolt-fit's diameter when none is given
 // zolt-fit the same for an empty spacing, so that an empty field means one
 // thing however the spacing is measured
 export const ZOLT_SPACING = '0.1';
+const LEAST_FIELD = /"min_bcd":\s*([^,}\s]+)/;    // in zolt-fit's JSON
 
 // What the answers' fields are, for each way the spacing is measured.
 const MEASURES = {
@@ -197,6 +198,17 @@ export function show_best_order(json)
                             : 'the best found, not proven; no order goes below ' + r.lower_bound;
     say(node, 'Best order: holes ' + r.order.join(', ') + ' of the data file, ' + proof + '. Least circle ' +
               r.min_bcd + ', against ' + r.given_order_bcd + ' in the data file\'s order.');
+}
+
+// Shows zolt-fit's least circle straight across as a number, in the
+// JSON's own digits (bytes, or null when zolt-fit wrote none: along the
+// circle zolt says its minimum itself).
+export function show_least(json)
+{
+    if (json === null)
+        return;
+    const m = text_of(json).match(LEAST_FIELD);
+    say($('minimum'), m ? 'Least bolt circle diameter straight across = ' + m[1] : '');
 }
 
 // Shows the page for the way the spacing is measured: zolt's console, or

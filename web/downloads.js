@@ -41,20 +41,27 @@ function lend_url(e)
     link.href = o.url;
 }
 
-const DOWNLOADS = ['get-report', 'get-gcode', ...DRAWINGS.map((d) => d.link)];
+const DOWNLOADS = ['get-report', 'get-gcode', 'get-fit-json', 'get-fit-csv', ...DRAWINGS.map((d) => d.link)];
+
+// A link made after the page opened (one of Grbl's programs) lends its
+// bytes as the page's own do.
+export function lend_link(link)
+{
+    for (const ev of LEND_EVENTS)
+        link.addEventListener(ev, lend_url);
+}
 
 export function lend_downloads()
 {
     for (const id of DOWNLOADS)
-        for (const ev of LEND_EVENTS)
-            $(id).addEventListener(ev, lend_url);
+        lend_link($(id));
 }
 
 // Every download withheld at once: the fields changed, and what the links
 // hold is not what the fields now give.
 export function withhold_downloads(why)
 {
-    for (const id of DOWNLOADS)
+    for (const id of [...DOWNLOADS, ...[...document.querySelectorAll('#gcode-programs a')].map((a) => a.id)])
         offer(id, null, '', why);
     $('print').disabled = true;
 }

@@ -6,9 +6,8 @@
 
 import { field_hint, show_hints } from './commas.js';
 import { $, say, show_list } from './dom.js';
-import { offer } from './downloads.js';
 import { OPTIONS, PROGRAM_NAME, field_id, group_rows, rows_named } from './options.js';
-import { GCODE_NAME } from './runner.js';
+import { show_program } from './program.js';
 import { describe, lines_of } from './text.js';
 
 export function crash_text(program, r)
@@ -66,28 +65,41 @@ function needed_sentence(missing)
     return words.length < 2 ? words.join('') : words.slice(0, -1).join(', ') + ' and ' + words[words.length - 1];
 }
 
-// Shows zolt-gcode's run (g; null when it was not run), with what it needs
-// when the fields do not give it yet (missing rows).
-export function show_gcode(g, report, missing, reporter, refused = [])
+// The page's words on two fields that must agree and do not (clash_of):
+// the program's own value, and the drawing's.
+function clash_text(c)
 {
+    return c.row.need + ' (' + c.row.option + ') is ' + c.own + ' and the drawing\'s ' + c.other +
+           ': one value for both, or leave it empty to follow the drawing';
+}
+
+// Shows zolt-gcode's run (g; null when it was not run), with what it needs
+// when the fields do not give it yet (gcode.missing rows) or give it twice
+// over, differently (gcode.clash).
+export function show_gcode(g, report, gcode, reporter)
+{
+    const missing = gcode.missing;
     let why = '';
     if (!report)
         why = 'withheld: ' + reporter + ' wrote no report';
     else if (missing.length > 0)
         why = 'withheld: zolt-gcode needs ' + needed_sentence(missing);
-    else if (refused.length > 0)
-        why = 'withheld: zolt-gcode is not run, see \u201c' + refused[0].row.label + '\u201d';
+    else if (gcode.clash.length > 0)
+        why = 'withheld: ' + gcode.clash.map(clash_text).join('; ');
+    else if (gcode.refused.length > 0)
+        why = 'withheld: zolt-gcode is not run, see \u201c' + gcode.refused[0].row.label + '\u201d';
     else if (g.status !== 0)
         why = 'withheld: zolt-gcode refused, see the G-code options';
-    else if (!g.files[GCODE_NAME])
-        why = 'withheld: on Grbl zolt-gcode writes one program per tool; tick \u201cOne program\u201d for one file';
     const lines = g ? lines_of(g.stderr) : [];
     if (g && g.crash)
         lines.push(crash_text('gcode', g));
-    show_program_lines('gcode', lines, $('gcode-messages'), refused);
+    show_program_lines('gcode', lines, $('gcode-messages'), gcode.refused);
     const needs = $('gcode-needs');
-    needs.hidden = !report || missing.length === 0;
-    say(needs, needs.hidden ? '' : 'zolt-gcode writes the program once you give it ' + needed_sentence(missing) +
-                                   '.');
-    offer('get-gcode', g && g.status === 0 ? g.files[GCODE_NAME] : null, 'text/plain', why);
+    const note = missing.length > 0 ? 'zolt-gcode writes the program once you give it ' + needed_sentence(missing) + '.'
+                                    : gcode.clash.map((c) => 'zolt-gcode is not run: ' + clash_text(c) + '.').join(' ');
+    needs.hidden = !report || note === '';
+    say(needs, needs.hidden ? '' : note);
+    for (const c of gcode.clash)
+        $(field_id(c.row)).setAttribute('aria-invalid', 'true');
+    show_program(g, why);
 }

@@ -30,6 +30,10 @@
 //             program gives, so the drilling follows the drawing
 //   need      (required) what the program still needs while the field gives
 //             nothing, in the words of a sentence: 'the spindle speed in rpm'
+//   same      (with follows) the two fields give one value: while both are
+//             filled and differ the program is not run (a program in
+//             inches beside a drawing in millimetres would drill wrong),
+//             and the followed field says what this one gives
 
 import { $, element } from './dom.js';
 
@@ -60,8 +64,9 @@ export const OPTIONS = [
     { program: 'draw', option: '--start-angle', kind: 'number', value: 'A',
       label: 'Angle of hole 0, degrees counter-clockwise', default: '0' },
 
-    { program: 'gcode', option: '--units', kind: 'choice', required: 'units', need: 'the unit of the hole sizes',
-      label: 'Unit of the hole sizes', default: '',
+    { program: 'gcode', option: '--units', kind: 'choice', required: 'units', follows: 'draw', same: true,
+      need: 'the unit of the hole sizes',
+      label: 'Unit of the hole sizes, the drawing\'s unless chosen', default: '',
       choices: [['in', 'inches (G20)'], ['mm', 'millimetres (G21)']] },
     { program: 'gcode', option: '--depth', kind: 'number', value: 'D', required: 'hole', choose: 'to a depth',
       need: 'the depth of the holes',
@@ -129,7 +134,7 @@ export const OPTIONS = [
       label: 'Fanuc blocks without N numbers' },
     { program: 'gcode', option: '--one-program', kind: 'flag', needs: ['--control', 'grbl'],
       label: 'One program for every tool, changed at machine Z0 (a tool setter or tools of fixed length); '
-             + 'without it Grbl gets one program per tool, which the page does not offer' },
+             + 'without it Grbl gets one program per tool' },
     { program: 'gcode', option: '--tool-change-z', kind: 'number', value: 'Z', needs: ['--one-program'],
       label: 'Machine Z of a tool change in one program', default: '0' },
     { program: 'gcode', option: '--park', kind: 'point', value: 'X,Y',
@@ -158,6 +163,19 @@ export function field_id(row)
 function row_of(program, option)
 {
     return OPTIONS.find((r) => r.program === program && r.option === option) || null;
+}
+
+// The rows that give one value with this one (same).
+function sharers(row)
+{
+    return OPTIONS.filter((r) => r.same && r.follows === row.program && r.option === row.option);
+}
+
+// The words of a choice's value in a row's list.
+function choice_words(row, value)
+{
+    const c = row.choices.find((ch) => ch[0] === value);
+    return c ? c[1] : value;
 }
 
 // The rows of a row's group of alternatives, in the table's order: more
@@ -240,6 +258,8 @@ function field_of(row)
                                              text: ' empty: as ' + PROGRAM_NAME[row.follows] + '\'s' }));
     if (row.needs)
         option.appendChild(element('span', { class: 'follows', text: ' with ' + row.needs.join(' ') }));
+    for (const r of sharers(row))
+        option.appendChild(element('span', { class: 'follows', id: 'shared-' + field_id(r) }));
     const message = element('div', { class: 'field-message console-lines', id: 'msg-' + id, role: 'alert' });
     message.hidden = true;
     const commas = element('div', { class: 'comma-hint', id: 'commas-' + id, role: 'status' });
@@ -319,9 +339,11 @@ function row_value(row)
         return row.kind === 'flag' ? false : '';
     if (row.kind === 'flag')
         return is_alternative(row) || $(id).checked;
-    if (row.kind === 'choice')
-        return $(id).value;
     const followed = row.follows ? row_of(row.follows, row.option) : null;
+    if (row.kind === 'choice') {
+        const own = $(id).value;
+        return own !== '' || !followed ? own : row_value(followed);
+    }
     if (row.kind === 'number' || row.kind === 'text') {
         const own = $(id).value.trim();
         return own !== '' || !followed ? own : row_value(followed);
@@ -353,14 +375,28 @@ function comma_coordinates(row)
         .filter((c) => c.text.includes(','));
 }
 
+// The value of a row's own field, and of the field it follows, when the
+// two are to give one value (same), both are filled and they differ: null
+// otherwise.
+function clash_of(row)
+{
+    if (!row.same || !row_stands(row))
+        return null;
+    const own = $(field_id(row)).value;
+    const other = row_value(row_of(row.follows, row.option));
+    return own !== '' && other !== '' && own !== other ? { row, own, other } : null;
+}
+
 // The options the fields give a program, in the table's order, the rows
-// it still needs, the one chosen of each group that gives nothing, and the
-// page's refusals of fields it cannot give ({args, missing, refused: [{row,
-// text}]}): a program with a refusal is not run.
+// it still needs, the one chosen of each group that gives nothing, and
+// the fields that differ from those they must agree with (clash_of), and
+// the page's refusals of fields it cannot give ({args, missing, clash,
+// refused: [{row, text}]}): a program with a clash or a refusal is not run.
 export function program_options(program)
 {
     const args = [];
     const missing = [];
+    const clash = [];
     const refused = [];
     for (const row of OPTIONS.filter((r) => r.program === program)) {
         const commas = comma_coordinates(row);
@@ -372,6 +408,9 @@ export function program_options(program)
                                       ' for a decimal, and Y in its own field.' });
             continue;
         }
+        const c = clash_of(row);
+        if (c)
+            clash.push(c);
         const v = row_value(row);
         if (v === '' || v === false) {
             if (row.required && chosen_row(row) === row)
@@ -382,7 +421,7 @@ export function program_options(program)
             args.push(row.option, v);
         }
     }
-    return { args, missing, refused };
+    return { args, missing, clash, refused };
 }
 
 // What an empty field stands for, shown in it: the program's default, or
@@ -405,6 +444,8 @@ export function show_defaults()
         if (row.kind === 'number' || row.kind === 'text') {
             const v = followed ? row_value(followed) : '';
             $(id).placeholder = v !== '' ? v : row.default;
+        } else if (row.kind === 'choice' && followed) {
+            show_followed_choice(row, followed);
         } else if (row.kind === 'point') {
             const base = followed ? coordinates(followed) : ['', ''];
             const fallback = row.default.split(',');
@@ -413,6 +454,32 @@ export function show_defaults()
             });
         }
     }
+}
+
+// An empty list that follows another says what it takes; and the list it
+// follows, when the two give one value, says what this one gives.
+function show_followed_choice(row, followed)
+{
+    const v = row_value(followed);
+    const first = $(field_id(row)).options[0];
+    const words = v !== '' ? 'as ' + PROGRAM_NAME[followed.program] + '\'s: ' + choice_words(row, v)
+                           : (row.required ? 'choose…' : 'default: ' + row.default);
+    if (first.textContent !== words)
+        first.textContent = words;
+    if (!row.same)
+        return;
+    const own = $(field_id(row)).value;
+    const name = ' ' + PROGRAM_NAME[row.program];
+    let note = name + ' takes it: ' + choice_words(row, v);
+    if (v === '' && own === '')
+        note = name + ' needs it too: choose it here or in its own field';
+    else if (v === '')
+        note = name + ' takes ' + choice_words(row, own) + ', chosen in its own field';
+    else if (clash_of(row))
+        note = name + ' takes ' + choice_words(row, own) + ', not this one: choose one for both';
+    const shared = $('shared-' + field_id(row));
+    if (shared.textContent !== note)
+        shared.textContent = note;
 }
 
 // The rows of a program whose options a line of its message names, of

@@ -5,6 +5,7 @@
 import { $, say, show_list } from './dom.js';
 import { offer } from './downloads.js';
 import { PROGRAM_NAME } from './options.js';
+import { FIT_CSV_NAME, FIT_JSON_NAME } from './runner.js';
 import { text_of } from './text.js';
 
 export function show_report(report, reporter)
@@ -39,4 +40,17 @@ export function show_result(said, report, drawWarnings)
         lines.push({ text: 'No layout: ' + reporter + ' wrote no report.', className: 'problem' });
     }
     show_list($('result'), lines, 'p');
+}
+
+// zolt-fit's JSON and CSV of the layout (bytes, or null when it wrote
+// none), offered when the spacing is measured straight across, where
+// zolt-fit made the report.
+export function show_fit_files(json, csv, across, reporter)
+{
+    const why = !across ? 'withheld: zolt-fit runs when the spacing is measured straight across'
+                        : 'withheld: ' + reporter + ' wrote no layout';
+    offer('get-fit-json', json, 'application/json', why);
+    offer('get-fit-csv', csv, 'text/csv', why);
+    for (const [link, name] of [['get-fit-json', FIT_JSON_NAME], ['get-fit-csv', FIT_CSV_NAME]])
+        $(link).download = name;
 }

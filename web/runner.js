@@ -21,7 +21,18 @@ export const DATA_NAME = 'ZOLT.DAT';
 export const REPORT_NAME = 'ZOLT.OUT';
 export const SVG_NAME = 'ZOLT.SVG';
 const DXF_NAME = 'ZOLT.DXF';
-export const GCODE_NAME = 'ZOLT.NGC';
+const CSV_NAME = 'ZOLT.CSV';
+const CUT_DXF_NAME = 'ZOLT-CUT.DXF';
+const CUT_SVG_NAME = 'ZOLT-CUT.SVG';
+export const FIT_JSON_NAME = 'ZOLT-FIT.JSON';
+export const FIT_CSV_NAME = 'ZOLT-FIT.CSV';
+
+// The program's name as each control expects it: LinuxCNC takes .ngc, a
+// Fanuc-style control and Grbl .nc. On Grbl zolt-gcode writes, unless told
+// to write one program, a program for each tool, named after this one with
+// the tool's number before the ending (ZOLT-T1.NC), and prints their names.
+const GCODE_NAMES = { linuxcnc: 'ZOLT.NGC', fanuc: 'ZOLT.NC', grbl: 'ZOLT.NC' };
+const DEFAULT_CONTROL = 'linuxcnc';
 
 // The factory of each program, as its script names it, and the data block
 // that holds its WebAssembly in base64 (web/assemble.cmake).
@@ -153,6 +164,8 @@ function answer_reader(answers, out)
 //   stdout, stderr   the bytes it wrote there
 //   reads, waitAt    where it took its answers (see answer_reader)
 //   files    {name: bytes} of each name in `outputs` that it left behind
+// `outputs` may also be a function, given the text the program wrote on
+// its standard output, that returns the names.
 export async function run_program(program, args, inputs, answers, outputs)
 {
     const out = sink();
@@ -190,7 +203,8 @@ export async function run_program(program, args, inputs, answers, outputs)
     } catch (e) {
         crash = e;
     }
-    for (const name of outputs) {
+    const names = typeof outputs === 'function' ? outputs(new TextDecoder().decode(out.bytes())) : outputs;
+    for (const name of names) {
         if (FS.analyzePath(WORK_DIR + '/' + name).exists)
             files[name] = FS.readFile(WORK_DIR + '/' + name);
     }
@@ -208,22 +222,73 @@ export function answer_line(text)
 }
 
 // The files zolt-draw makes of a report, one run each, its format chosen by
-// the ending of the name; and where the page offers each.
+// the ending of the name; and where the page offers each. A file to cut
+// (`cut`) is the part's outlines alone, full size: zolt-draw draws it only
+// in a named unit, and at no scale of the sheet's. The files `later` are
+// made once the sheet and the program are shown, so that those come first.
 export const DRAWINGS = [
     { name: SVG_NAME, link: 'get-svg', type: 'image/svg+xml' },
     { name: DXF_NAME, link: 'get-dxf', type: 'application/dxf' },
+    { name: CSV_NAME, link: 'get-csv', type: 'text/csv', later: true },
+    { name: CUT_DXF_NAME, link: 'get-cut-dxf', type: 'application/dxf', cut: true, later: true },
+    { name: CUT_SVG_NAME, link: 'get-cut-svg', type: 'image/svg+xml', cut: true, later: true },
 ];
+
+// The sheet's options that a file to cut does not take: it has no sheet.
+const SHEET_ONLY = { '--scale': 1, '--template': 0 };    // option -> the words of its value
+
+// The options of a drawing, those of the fields less, for a file to cut,
+// the sheet's own.
+function drawing_options(d, options)
+{
+    if (!d.cut)
+        return options;
+    const kept = [];
+    for (let i = 0; i < options.length; i++) {
+        if (Object.hasOwn(SHEET_ONLY, options[i]))
+            i += SHEET_ONLY[options[i]];
+        else
+            kept.push(options[i]);
+    }
+    return ['--cut', ...kept];
+}
+
+// Whether zolt-draw can draw `d` with these options: a file to cut needs
+// the unit.
+export function drawable(d, options)
+{
+    return !d.cut || options.includes('--units');
+}
 
 // A program's command line after its name: the report it reads, the file
 // it writes and the options of its fields (program_options).
-export function draw_args(name, options)
+export function draw_args(d, options)
 {
-    return [REPORT_NAME, '-o', name, ...options];
+    return [REPORT_NAME, '-o', d.name, ...drawing_options(d, options)];
+}
+
+// The value of an option among a command line's words, or `otherwise`.
+function option_value(options, option, otherwise)
+{
+    const i = options.indexOf(option);
+    return i >= 0 && i + 1 < options.length ? options[i + 1] : otherwise;
+}
+
+// The name of the program zolt-gcode writes with these options.
+export function gcode_name(options)
+{
+    return GCODE_NAMES[option_value(options, '--control', DEFAULT_CONTROL)] || GCODE_NAMES[DEFAULT_CONTROL];
+}
+
+// Whether zolt-gcode writes a program for each tool with these options.
+export function program_per_tool(options)
+{
+    return option_value(options, '--control', DEFAULT_CONTROL) === 'grbl' && !options.includes('--one-program');
 }
 
 export function gcode_args(options)
 {
-    return [REPORT_NAME, '-o', GCODE_NAME, ...options];
+    return [REPORT_NAME, '-o', gcode_name(options), ...options];
 }
 
 // zolt-fit's command line for the spacing measured straight across: the
@@ -242,21 +307,33 @@ export function fit_args(spacing, diameter, best, output = REPORT_NAME)
 // The drawings of a report, as zolt-draw makes them with `options`, and
 // beside the report the data file it was made of, as in the folder where
 // zolt ran: zolt-draw takes the sheet's title from its free text.
-// {name: the result of its run_program}, one for each of DRAWINGS.
-export async function draw_part(report, data, options)
+// {name: the result of its run_program, or null when it cannot be drawn
+// (drawable)}, one for each of DRAWINGS made later or not, as `later` says.
+export async function draw_part(report, data, options, later)
 {
     const inputs = { [REPORT_NAME]: report, [DATA_NAME]: data };
     const runs = {};
-    for (const d of DRAWINGS)
-        runs[d.name] = await run_program('draw', draw_args(d.name, options), inputs, [], [d.name]);
+    for (const d of DRAWINGS.filter((o) => !o.later === !later))
+        runs[d.name] = drawable(d, options) ? await run_program('draw', draw_args(d, options), inputs, [], [d.name])
+                                            : null;
     return runs;
 }
 
 // zolt-gcode's program for a report, with `options` on its command line,
 // and beside the report the data file it was made of, as in the folder
 // where zolt ran: zolt-gcode takes the part's title from its first line.
+// The run's `name` is the program's name on the command line, its
+// `programs` [{name, bytes}] in the order to run them: the one program, or
+// on Grbl each tool's, as zolt-gcode names them on its standard output.
 export async function make_gcode(report, data, options)
 {
     const inputs = { [REPORT_NAME]: report, [DATA_NAME]: data };
-    return run_program('gcode', gcode_args(options), inputs, [], [GCODE_NAME]);
+    const name = gcode_name(options);
+    const per_tool = program_per_tool(options);
+    const names = (stdout) => (per_tool ? stdout.split('\n').filter((l) => l !== '') : [name]);
+    const g = await run_program('gcode', gcode_args(options), inputs, [], names);
+    g.name = name;
+    g.programs = g.status === 0 ? names(new TextDecoder().decode(g.stdout)).filter((n) => g.files[n])
+                                      .map((n) => ({ name: n, bytes: g.files[n] })) : [];
+    return g;
 }

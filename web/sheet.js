@@ -17,6 +17,7 @@ const LEAST_TEXT_MM = 2;            // sheet text drawn smaller on screen is giv
 const SHEET_TEXT = ['title-block', 'hole-table'];
 const SHEET_TEXT_NAMES = { 'title-block': 'The title block', 'hole-table': 'The hole table' };
 const SVG_TYPE = 'image/svg+xml';
+const SHEET = DRAWINGS.filter((o) => !o.later);     // the drawings shown with the sheet
 
 let sheet = null;                   // what the page read of the sheet shown (read_sheet)
 let sheetWidth = null;              // the picture's width on screen, CSS px, once laid out
@@ -178,7 +179,7 @@ export function show_drawing(d, report, reporter, refused = [])
     const svgRun = d ? d[SVG_NAME] : null;
     const svg = svgRun && svgRun.status === 0 ? svgRun.files[SVG_NAME] : null;
     let failed = false;
-    for (const o of DRAWINGS) {
+    for (const o of SHEET) {
         const r = d ? d[o.name] : null;
         const bytes = r && r.status === 0 ? r.files[o.name] : null;
         failed = failed || (r !== null && bytes === null);
@@ -206,7 +207,7 @@ export function show_drawing(d, report, reporter, refused = [])
     // (each run reads the same report with the same options: the lines of
     // the first, and any other line of the rest)
     const lines = [];
-    for (const o of DRAWINGS) {
+    for (const o of SHEET) {
         const r = d ? d[o.name] : null;
         const own = r ? lines_of(r.stderr) : [];
         if (r && r.crash)
@@ -218,6 +219,26 @@ export function show_drawing(d, report, reporter, refused = [])
                                       : notRun ? 'No drawing: ' + notRun + '.'
                                                : 'No drawing: zolt-draw refused, see the drawing\'s options.');
     return failed ? [] : lines;
+}
+
+// Offers the drawings made after the sheet (d: {name: run, or null when
+// it cannot be drawn}, null when there was no report or the page ran no
+// zolt-draw for its refusals of fields, refused), or withholds each with
+// why: zolt-draw's own first line when it refused one the sheet drew.
+export function show_later_drawings(d, report, reporter, refused = [])
+{
+    for (const o of DRAWINGS.filter((r) => r.later)) {
+        const r = d ? d[o.name] : null;
+        const bytes = r && r.status === 0 ? r.files[o.name] : null;
+        let why = 'withheld: ' + reporter + ' wrote no report';
+        if (report && refused.length > 0)
+            why = 'withheld: zolt-draw is not run, see \u201c' + refused[0].row.label + '\u201d';
+        else if (report && r === null)
+            why = 'withheld: a file to cut is full size, in the unit of the drawing: choose it';
+        else if (report)
+            why = 'withheld: ' + (lines_of(r.stderr)[0] || 'zolt-draw refused, see the drawing\'s options');
+        offer(o.link, bytes, o.type, why);
+    }
 }
 
 // Gives the sheet's text again whenever the picture's width changes.

@@ -10,15 +10,15 @@
 
 import { show_commands } from './commands.js';
 import { data_file_hints, field_hint, show_hints } from './commas.js';
-import { ZOLT_SPACING, show_best_order, show_fit, show_measure, show_zolt } from './console.js';
+import { ZOLT_SPACING, show_best_order, show_fit, show_least, show_measure, show_zolt } from './console.js';
 import { $, say } from './dom.js';
 import { withhold_downloads } from './downloads.js';
 import { show_gcode } from './messages.js';
 import { PROGRAM_NAME, program_options, show_defaults } from './options.js';
-import { show_report, show_result } from './report.js';
-import { DATA_NAME, REPORT_NAME, answer_line, draw_part, fit_args, make_gcode, run_program } from './runner.js';
+import { show_fit_files, show_report, show_result } from './report.js';
+import { DATA_NAME, FIT_CSV_NAME, FIT_JSON_NAME, REPORT_NAME, answer_line, draw_part, fit_args, make_gcode, run_program } from './runner.js';
 import { show_scroll_cues_soon } from './scroll.js';
-import { show_drawing } from './sheet.js';
+import { show_drawing, show_later_drawings } from './sheet.js';
 import { forget_link, remember } from './store.js';
 import { edited, source_of } from './encoding.js';
 import { describe } from './text.js';
@@ -27,7 +27,6 @@ const TYPING_PAUSE_MS = 150;        // a run starts once typing rests this long
 const WITHHELD_WHILE_TYPING = 'withheld until the page has run what the fields now say';
 const MEASURED_ACROSS = 'web';      // the choice of the spacing that runs zolt-fit
 const BEST_ORDER = 'best';          // the same, the holes in their best order
-const FIT_JSON_NAME = 'fit.json';   // zolt-fit's figures of the best order
 
 let pause = null;       // a run waits for typing to rest
 
@@ -72,12 +71,11 @@ async function show_run()
                      : await run_program('zolt', [], inputs, texts.map(answer_line), [REPORT_NAME]);
     const done = !z.crash && z.waitAt < 0;
     const report = done && z.status === 0 && z.files[REPORT_NAME] ? z.files[REPORT_NAME] : null;
-    const d = report && draw.refused.length === 0 ? await draw_part(report, state.data, draw.args) : null;
-    const g = report && gcode.missing.length === 0 && gcode.refused.length === 0
+    const d = report && draw.refused.length === 0 ? await draw_part(report, state.data, draw.args, false) : null;
+    const g = report && gcode.missing.length === 0 && gcode.clash.length === 0 && gcode.refused.length === 0
         ? await make_gcode(report, state.data, gcode.args) : null;
-    // the order found and whether it is proven, as zolt-fit's JSON says
-    const order = report && best ? await run_program('fit', fit_args(...fitTexts, best, FIT_JSON_NAME), inputs, [],
-                                                     [FIT_JSON_NAME]) : null;
+    // zolt-fit's JSON: the least circle, the order found and whether it is proven
+    const json = report && across ? await fit_file(fitTexts, best, FIT_JSON_NAME) : null;
     if (generation !== state.generation)
         return;
     show_measure(across);
@@ -86,16 +84,34 @@ async function show_run()
     show_hints('spacing-commas', [field_hint(texts[0], !across, reader)]);
     show_hints('diameter-commas', [field_hint(texts[1], !across, reader)]);
     const said = across ? show_fit(z, report) : show_zolt(z, texts);
-    show_best_order(order && order.status === 0 ? order.files[FIT_JSON_NAME] : null);
+    show_best_order(best ? json : null);
+    show_least(json);
     show_report(report, said.reporter);
     const warnings = show_drawing(d, report, said.reporter, draw.refused);
     show_result(said, report, warnings);
-    show_gcode(g, report, gcode.missing, said.reporter, gcode.refused);
+    show_gcode(g, report, gcode, said.reporter);
     show_commands(draw.args, gcode.args, fit);
     show_scroll_cues_soon();
     state.runs++;
     document.body.dataset.runs = String(state.runs);
+
+    // the files that follow: the hole table, the files to cut and
+    // zolt-fit's CSV, each withheld until it is made
+    const later = report && draw.refused.length === 0 ? await draw_part(report, state.data, draw.args, true) : null;
+    const csv = report && across ? await fit_file(fitTexts, best, FIT_CSV_NAME) : null;
+    if (generation !== state.generation)
+        return;
+    show_later_drawings(later, report, said.reporter, draw.refused);
+    show_fit_files(json, csv, across, said.reporter);
     document.body.dataset.state = pause === null ? 'ready' : 'typing';
+}
+
+// One of zolt-fit's files of the layout, of the same words as its report
+// but the name, whose ending gives its format: its bytes, or null.
+async function fit_file(texts, best, name)
+{
+    const f = await run_program('fit', fit_args(...texts, best, name), { [DATA_NAME]: state.data }, [], [name]);
+    return f.status === 0 && f.files[name] ? f.files[name] : null;
 }
 
 // A field or the data changed: what is shown no longer holds, and a run

@@ -35,19 +35,19 @@ MORE_LINE = re.compile(r"^   +\S")                            # the lines that g
 
 # Options of the programs that no field gives: the page sets them itself.
 PAGE_OWN = {
-    ("draw", "-o"): "the page names each drawing, ZOLT.SVG and ZOLT.DXF",
+    ("draw", "-o"): "the page names each drawing: ZOLT.SVG, ZOLT.DXF, ZOLT.CSV and the files to cut",
     ("draw", "--format"): "each drawing's format is its name's ending",
-    ("gcode", "-o"): "the page names the program ZOLT.NGC",
+    ("draw", "--cut"): "the page gives the files to cut, ZOLT-CUT.DXF and ZOLT-CUT.SVG, beside the sheet",
+    ("gcode", "-o"): "the page names the program as its control expects, ZOLT.NGC or ZOLT.NC",
     ("gcode", "--tools"): "the page has no file of the shop's tools to give",
     ("gcode", "--match-tolerance"): "it matches the rows of --tools",
     ("gcode", "--optional-stop"): "the default where the control honours M1; --no-optional-stop is the field",
 }
 # Options of the programs that the page does not offer at all: the part as
-# it will be made (its stock, bore and thickness) and the file to cut.
+# it will be made (its stock, bore and thickness).
 for program in PROGRAMS:
     for option in ("--stock", "--bore", "--thickness"):
         PAGE_OWN[(program, option)] = "the part's own options are for the programs alone; the page has none"
-PAGE_OWN[("draw", "--cut")] = "the page draws no file to cut"
 ANY_PROGRAM_OWN = ("-h", "--help", "--version")     # not for a run
 
 ARGS = None

@@ -13,6 +13,7 @@ import json
 import os
 import re
 import shlex
+import subprocess
 import tempfile
 
 from PIL import Image
@@ -21,6 +22,8 @@ import support as S
 from support import Case, Native, NativeFit, PageCase
 
 DOCS_COLOURS = 64       # in docs/page.md's screenshot
+PROGRAM_NAMES = {"linuxcnc": "ZOLT.NGC", "fanuc": "ZOLT.NC", "grbl": "ZOLT.NC"}
+SHEET_ONLY = {"--scale": 1, "--template": 0}     # options a file to cut takes not, and their values' words
 DOCS_VIEW = (1280, 800)
 NEXT_FRAME_JS = "new Promise(r => requestAnimationFrame(() => requestAnimationFrame(() => r(true))))"
 
@@ -45,6 +48,34 @@ def cases():
         Case("long_answer", "an answer far longer than the C library's buffer",
              golden="long_answer_line"),
     ]
+
+
+def drawings(args):
+    """The files the page makes of the drawing's options `args`, as docs/page.md
+    says: [(name, link, zolt-draw's options)]. The files to cut come only
+    with a unit, with --cut and without the sheet's own options."""
+    out = [("ZOLT.SVG", "get-svg", args), ("ZOLT.DXF", "get-dxf", args), ("ZOLT.CSV", "get-csv", args)]
+    if "--units" in args:
+        cut, i = ["--cut"], 0
+        while i < len(args):
+            if args[i] in SHEET_ONLY:
+                i += SHEET_ONLY[args[i]] + 1
+                continue
+            cut.append(args[i])
+            i += 1
+        out += [("ZOLT-CUT.DXF", "get-cut-dxf", cut), ("ZOLT-CUT.SVG", "get-cut-svg", cut)]
+    return out
+
+
+def program_name(args):
+    """The program's name for zolt-gcode's options: as its control expects it."""
+    control = args[args.index("--control") + 1] if "--control" in args else "linuxcnc"
+    return PROGRAM_NAMES.get(control, "ZOLT.NGC")
+
+
+def program_links(page, count):
+    """The links the page offers the programs by: the one, or Grbl's, a tool each."""
+    return ["get-gcode"] if count == 1 else ["get-gcode-%d" % k for k in range(1, count + 1)]
 
 
 def case_named(name):
@@ -227,7 +258,8 @@ class Downloads(PageCase):
                 self.clear_options(page)
                 native = list(WholeRuns.play(self, page, case))[-1]
                 folder = os.path.join(self.work, "downloads-" + case.name)
-                for link, name in [("get-report", "ZOLT.OUT"), ("get-svg", "ZOLT.SVG"), ("get-dxf", "ZOLT.DXF")]:
+                for link, name in [("get-report", "ZOLT.OUT"), ("get-svg", "ZOLT.SVG"), ("get-dxf", "ZOLT.DXF"),
+                                   ("get-csv", "ZOLT.CSV")]:
                     got_name, got = self.download(page, link, folder)
                     expected = native.report if name == "ZOLT.OUT" else native.draw(name)[1]
                     self.assertEqual(got_name, name)
@@ -246,6 +278,222 @@ class Downloads(PageCase):
                     name, got = self.download(page, "get-gcode", folder)
                     self.assertEqual(name, "ZOLT.NGC")
                     self.assertEqual(got, expected)
+
+
+# Every file the page offers, against the native programs' for the same
+# fields. A row: why, the fields over the G-code's base, the options the
+# native zolt-draw and zolt-gcode are given (zolt-gcode's over the base).
+OUTPUT_ROWS = [
+    ("the drawing in mm, the program following: the files to cut too",
+     {"draw-units": "mm", "gcode-units": ""}, ["--units", "mm"], []),
+    ("a true scale: the files to cut are full size, at none",
+     {"draw-units": "in", "draw-scale": "2:1", "gcode-units": "in"}, ["--units", "in", "--scale", "2:1"],
+     ["--units", "in"]),
+    ("LinuxCNC: ZOLT.NGC", {}, [], []),
+    ("Fanuc: ZOLT.NC", {"gcode-control": "fanuc"}, [], ["--control", "fanuc"]),
+    ("Grbl: a program for each tool, in the order to run them", {"gcode-control": "grbl"}, [],
+     ["--control", "grbl"]),
+    ("Grbl in one program: ZOLT.NC", {"gcode-control": "grbl", "gcode-one-program": True}, [],
+     ["--control", "grbl", "--one-program"]),
+]
+
+
+class EveryOutput(PageCase):
+
+    def test_every_download_equals_native(self):
+        sample = S.read(S.ARGS.sample)
+        native = Native(sample, ["", ""], self.work)
+        for i, (why, fields, draw_args, gcode_args) in enumerate(OUTPUT_ROWS):
+            with self.subTest(why=why):
+                page = self.open_page()         # a page a row: see test_fit_equals_native
+                self.set_fields(page, {**S.GCODE_BASE, **fields})
+                folder = os.path.join(self.work, "every-%d" % i)
+                for name, link, args in drawings(draw_args):
+                    status, expected, err = native.draw(name, args)
+                    self.assertEqual(status, 0, "%s: %s: %s" % (why, name, err))
+                    self.assertEqual(self.download(page, link, folder), (name, expected), why + ": " + name)
+                if "--units" not in draw_args:
+                    for link in ("get-cut-dxf", "get-cut-svg"):
+                        self.assertFalse(self.offered(page, link), why + ": no file to cut without the unit")
+                        self.assertIn("unit", self.text(page, link.replace("get-", "why-")), why)
+                args = merged(S.GCODE_BASE_ARGS, gcode_args)
+                status, programs, err = native.programs(args, program_name(args))
+                self.assertEqual(status, 0, why)
+                self.assertEqual(page.eval("document.querySelectorAll('#gcode-programs a').length"),
+                                 len(programs) if len(programs) > 1 else 0, why)
+                self.assertEqual(self.offered(page, "get-gcode"), len(programs) == 1, why)
+                self.assertEqual(self.text(page, "gcode-name"), program_name(args), why + ": the program's name")
+                for (name, expected), link in zip(programs, program_links(page, len(programs))):
+                    self.assertEqual(self.download(page, link, folder), (name, expected), why + ": " + name)
+                for link in ("get-fit-json", "get-fit-csv"):
+                    self.assertFalse(self.offered(page, link), why + ": zolt-fit runs straight across only")
+                self.assertIn("PDF", self.text(page, "pdf-note"))
+
+    def test_one_unit(self):
+        """The drawing in mm and the program in inches: the program is not
+        made, and both sections say so; the program's unit left empty
+        follows the drawing's, and the drawing's section says what it takes."""
+        page = self.open_page()
+        self.set_fields(page, {**S.GCODE_BASE, "draw-units": "mm", "gcode-units": "in"})
+        self.assertFalse(self.offered(page, "get-gcode"))
+        self.assertIn("the drawing's mm", self.text(page, "why-gcode"))
+        self.assertIn("--units", self.text(page, "gcode-needs"))
+        self.assertEqual(page.eval("document.getElementById('gcode-units').getAttribute('aria-invalid')"), "true")
+        self.assertIn("inches (G20), not this one", self.text(page, "shared-gcode-units"))
+        self.assertFalse(self.shown(page, "toolpath-figure"), "no picture of a program not made")
+        self.set_fields(page, {"gcode-units": ""})
+        self.assertTrue(self.offered(page, "get-gcode"))
+        self.assertIn("--units mm", self.text(page, "gcode-command"))
+        self.assertEqual(self.text(page, "shared-gcode-units"), " zolt-gcode takes it: millimetres (G21)")
+        self.assertEqual(page.eval("document.getElementById('gcode-units').options[0].textContent"),
+                         "as zolt-draw's: millimetres (G21)")
+        self.assertIn("(G21)", self.text(page, "toolpath-note"))
+        self.assertTrue(self.shown(page, "toolpath-figure"))
+
+
+def counted_moves(texts):
+    """What the programs' own words say the machine does, seen from above:
+    the rapids across the part (from a place known in the work
+    coordinates), the feeds (each G1, and each hole of a drilling cycle),
+    the tools in the order changed (T n M6, or Grbl's stop M0 that names the
+    tool to fit) and the holes of each (the places fed, one for each run
+    of feeds at a place). Counted here from the text, apart from the page."""
+    rapids = feeds = 0
+    tools = []
+    at = None                   # the tool's (x, y) in work coordinates; None where not known
+    modal = None                # 0, 1, a drilling cycle's number, or None after G80
+    places = []                 # the places fed, of each tool
+    for line in "\n".join(texts).split("\n"):
+        comments = " ".join(re.findall(r"\(([^)]*)\)", line))
+        code = re.sub(r"\([^)]*\)|;.*", " ", line).upper()
+        w = {}
+        gs = []
+        for letter, value in re.findall(r"([A-Z])\s*([-+]?[0-9.]+)", code):
+            if letter == "G":
+                gs.append(float(value))
+            else:
+                w.setdefault(letter, float(value))
+        assert 91 not in gs or 28 in gs, "a move in G91 the count does not know: " + line
+        ms = [v for letter, v in re.findall(r"([M])\s*([0-9]+)", code)]
+        if "6" in ms and "T" in w:
+            tools.append("T%d" % w["T"])
+            places.append([])
+        fit = re.search(r"\bFIT T(\d+)\b", comments, re.I)
+        if "0" in ms and fit:
+            tools.append("T" + fit.group(1))
+            places.append([])
+        for g in gs:
+            if g in (0, 1, 73, 81, 82, 83):
+                modal = g
+            elif g == 80:
+                modal = None
+        if 53 in gs or 28 in gs:
+            if "X" in w or "Y" in w:
+                at = None
+            continue
+        if 4 in gs or modal is None or not set(w) & set("XYZR"):
+            continue
+        new = at
+        if "X" in w or "Y" in w:
+            new = (w.get("X", at[0] if at else None), w.get("Y", at[1] if at else None))
+        moved = at is not None and new != at and None not in new
+        if modal == 0:
+            rapids += moved
+        elif modal == 1:
+            feeds += 1
+            if not moved and places and (not places[-1] or places[-1][-1] != new):
+                places[-1].append(new)
+        else:                   # a drilling cycle: across at rapid, then fed down
+            rapids += moved
+            feeds += 1
+            if places and (not places[-1] or places[-1][-1] != new):
+                places[-1].append(new)
+        at = new
+    return rapids, feeds, tools, [len(p) for p in places]
+
+
+# The program's picture for each control. A row: why, and the fields over
+# the G-code's base.
+TOOLPATH_ROWS = [
+    ("LinuxCNC, G81", {}),
+    ("LinuxCNC, each hole spotted first (G82) and pecked (G83)",
+     {"gcode-spot-depth": "0.2", "gcode-peck": "0.3", "gcode-peck-all": True}),
+    ("LinuxCNC in inches, pecks that break the chip (G73)",
+     {"gcode-units": "in", "gcode-depth": "0.3", "gcode-feed": "4", "gcode-peck": "0.05",
+      "gcode-peck-all": True, "gcode-chip-break": True}),
+    ("Fanuc, N numbers, the reference return G91 G28 and pecks", {"gcode-control": "fanuc", "gcode-peck": "0.2",
+                                                                 "gcode-peck-all": True}),
+    ("Grbl, a program for each tool, its pecks written out as moves",
+     {"gcode-control": "grbl", "gcode-peck": "0.2", "gcode-peck-all": True}),
+    ("Grbl in one program, a centre away from 0,0, parked at the end",
+     {"gcode-control": "grbl", "gcode-one-program": True, "gcode-centre-x": "40", "gcode-centre-y": "-20",
+      "gcode-park-x": "-100", "gcode-park-y": "-10"}),
+]
+RS274 = os.path.join(os.path.dirname(__file__), "..", "..", "build-tools", "linuxcnc", "usr", "bin", "rs274")
+
+
+class ProgramPicture(PageCase):
+
+    def test_picture_draws_the_program(self):
+        for why, fields in TOOLPATH_ROWS:
+            with self.subTest(why=why):
+                page = self.open_page()         # a page a row: see test_fit_equals_native
+                self.set_fields(page, {**S.GCODE_BASE, **fields})
+                texts = page.eval("[...document.querySelectorAll('#program-text pre')].map(p => p.textContent)")
+                names = page.eval("[...document.querySelectorAll('#program-text pre')]"
+                                  ".map(p => p.getAttribute('aria-label'))")
+                folder = os.path.join(self.work, "picture")
+                links = program_links(page, len(texts))
+                got = [self.download(page, link, folder) for link in links]
+                heads = ["(%s)\n" % n if len(texts) > 1 else "" for n in names]
+                self.assertEqual([t for t in texts], [h + b.decode("ascii") for h, (_, b) in zip(heads, got)],
+                                 why + ": the text shown is the program downloaded")
+                programs = [b.decode("ascii") for _, b in got]
+                rapids, feeds, tools, holes = counted_moves(programs)
+                drawn = page.eval("""(() => { const svg = document.querySelector('#toolpath svg');
+                    const n = (q) => svg.querySelectorAll(q).length;
+                    return [n('.rapid'), n('.feed'), [...svg.querySelectorAll('text.tool')].map(t => t.textContent),
+                            n('.change'), n('text.order'),
+                            n('line.rapid[stroke-dasharray]'), n('.feed[stroke-dasharray]')]; })()""")
+                self.assertEqual(drawn[0], rapids, why + ": rapids across the part, dashed")
+                self.assertEqual(drawn[1], feeds, why + ": feeds, solid")
+                self.assertEqual(drawn[5:], [rapids, 0], why + ": rapids dashed, feeds not")
+                self.assertEqual(drawn[2], tools, why + ": each tool named, in the order changed")
+                self.assertEqual(drawn[3], len(tools), why + ": each tool change marked")
+                self.assertEqual(drawn[4], sum(holes), why + ": each tool's holes numbered")
+                self.assertEqual(self.lines_in_list(page), ["%s: %d hole%s, numbered in the order drilled"
+                                                            % (t, h, "" if h == 1 else "s")
+                                                            for t, h in zip(tools, holes)], why)
+                self.assertGreater(rapids, 0, why)
+                if why == "LinuxCNC, G81" and os.access(RS274, os.X_OK):
+                    self.check_with_rs274(programs[0], rapids, feeds)
+
+    def lines_in_list(self, page):
+        return page.eval("[...document.querySelectorAll('#toolpath-tools li')].map(l => l.textContent)")
+
+    def check_with_rs274(self, program, rapids, feeds):
+        """LinuxCNC's interpreter makes the same moves of the program: each
+        feed, and each rapid across but the first, from where the machine
+        stands before the program says."""
+        folder = tempfile.mkdtemp(prefix="rs274-", dir=self.work)
+        with open(os.path.join(folder, "read.ngc"), "w", encoding="ascii") as f:
+            f.write(program)
+        with open(os.path.join(folder, "tools.tbl"), "w", encoding="ascii") as f:
+            f.write("".join("T%d P%d Z0 ;\n" % (n, n) for n in range(1, 10)))
+        lib = os.path.join(os.path.dirname(os.path.dirname(RS274)), "lib")
+        p = subprocess.run([RS274, "-g", "-t", "tools.tbl", "read.ngc"], cwd=folder, capture_output=True,
+                           env={"HOME": folder, "LD_LIBRARY_PATH": lib}, timeout=S.NATIVE_TIMEOUT_S)
+        self.assertEqual(p.returncode, 0, p.stderr)
+        moves = re.findall(r"(STRAIGHT_TRAVERSE|STRAIGHT_FEED)\(([^,]+), ([^,]+),", p.stdout.decode("ascii"))
+        across, fed, at = 0, 0, (0.0, 0.0)          # rs274 starts at the origin
+        for kind, x, y in moves:
+            xy = (float(x), float(y))
+            if kind == "STRAIGHT_FEED":
+                fed += 1
+            else:
+                across += xy != at
+            at = xy
+        self.assertEqual((across, fed), (rapids + 1, feeds))
 
 
 class Drawing(PageCase):
@@ -293,14 +541,19 @@ OPTION_ROWS = [
      ["--start-angle", "30"], ["--start-angle", "-15"], []),
     ("the part's name for the title block, words with a comma",
      {"draw-title": "FLANGE, REV. D"}, None, ["--title", "FLANGE, REV. D"], [], []),
-    ("the report's unit named", {"draw-units": "in"}, None, ["--units", "in"], [], []),
-    ("a true scale with the unit", {"draw-units": "in", "draw-scale": "2:1"}, None,
-     ["--units", "in", "--scale", "2:1"], [], []),
+    ("the report's unit named: the program, its unit left empty, follows it",
+     {"draw-units": "in", "gcode-units": ""}, None, ["--units", "in"], ["--units", "in"], []),
+    ("a true scale with the unit: the files to cut at none", {"draw-units": "in", "gcode-units": "", "draw-scale": "2:1"},
+     None, ["--units", "in", "--scale", "2:1"], ["--units", "in"], []),
+    ("the same unit chosen in both", {"draw-units": "mm", "gcode-units": "mm"}, None,
+     ["--units", "mm"], ["--units", "mm"], []),
     ("a true scale without the unit: refused beside both fields", {"draw-scale": "1:1"}, None,
      ["--scale", "1:1"], [], ["draw-scale", "draw-units"]),
     ("letter paper", {"draw-paper": "letter"}, None, ["--paper", "letter"], [], []),
-    ("a 1:1 template, with its unit", {"draw-units": "mm", "draw-template": True}, None,
+    ("a 1:1 template, with its unit: the files to cut without it", {"draw-units": "mm", "draw-template": True}, None,
      ["--units", "mm", "--template"], [], []),
+    ("Grbl in one program", {"gcode-control": "grbl", "gcode-one-program": True}, None,
+     [], ["--control", "grbl", "--one-program"], []),
     ("a template ticked without the unit: not given", {"draw-template": True}, None, [], [], []),
     ("the G-code's own centre, the drawing's left at its default",
      {"gcode-centre-x": "100", "gcode-centre-y": "50"}, None, [], ["--centre", "100,50"], []),
@@ -334,7 +587,7 @@ OPTION_ROWS = [
     ("LinuxCNC named", {"gcode-control": "linuxcnc"}, None, [], ["--control", "linuxcnc"], []),
     ("Fanuc, with its program number", {"gcode-control": "fanuc", "gcode-program-number": "4321"}, None,
      [], ["--control", "fanuc", "--program-number", "4321"], []),
-    ("Grbl", {"gcode-control": "grbl"}, None, [], ["--control", "grbl"], []),
+    ("Grbl: a program for each tool", {"gcode-control": "grbl"}, None, [], ["--control", "grbl"], []),
     ("a program number typed for LinuxCNC: not given", {"gcode-program-number": "4321"}, None, [], [], []),
     ("a work offset", {"gcode-wcs": "G57"}, None, [], ["--wcs", "G57"], []),
     ("flood coolant", {"gcode-coolant": "flood"}, None, [], ["--coolant", "flood"], []),
@@ -436,26 +689,37 @@ class OptionFields(PageCase):
     def check_commands(self, page, why, draw_args, gcode_args):
         """The command lines shown are those the row expects, as a shell takes them."""
         self.assertEqual(self.text(page, "draw-command"),
-                         "\n".join(shlex.join(["zolt-draw", "ZOLT.OUT", "-o", name] + draw_args)
-                                   for name in ("ZOLT.SVG", "ZOLT.DXF")), why)
+                         "\n".join(shlex.join(["zolt-draw", "ZOLT.OUT", "-o", name] + args)
+                                   for name, _, args in drawings(draw_args)), why)
         self.assertEqual(self.text(page, "gcode-command"),
-                         shlex.join(["zolt-gcode", "ZOLT.OUT", "-o", "ZOLT.NGC"] + gcode_args), why)
+                         shlex.join(["zolt-gcode", "ZOLT.OUT", "-o", program_name(gcode_args)] + gcode_args), why)
 
     def check_program(self, page, why, native, program, args, named):
         folder = os.path.join(self.work, "options")
-        outputs = [("ZOLT.SVG", "get-svg"), ("ZOLT.DXF", "get-dxf")] if program == "draw" \
-            else [("ZOLT.NGC", "get-gcode")]
         refusal = None
-        for name, link in outputs:
-            if program == "draw":
-                status, expected, err = native.draw(name, args)
-            else:
-                status, expected, err = native.gcode(args)
-            if expected is None:
-                self.assertFalse(self.offered(page, link), "%s: %s withheld" % (why, name))
+        # (headless Chromium was seen to begin no more downloads of one page
+        # after a few in quick succession: here the sheet's two and the
+        # first program are saved, the rest only offered or withheld as the
+        # native program writes or refuses them; EveryOutput saves each)
+        if program == "draw":
+            for name, link, options in drawings(args):
+                status, expected, err = native.draw(name, options)
+                if expected is None:
+                    self.assertFalse(self.offered(page, link), "%s: %s withheld" % (why, name))
+                    refusal = refusal or err
+                elif link in ("get-svg", "get-dxf"):
+                    self.assertEqual(self.download(page, link, folder), (name, expected), why + ": " + name)
+                else:
+                    self.assertTrue(self.offered(page, link), "%s: %s offered" % (why, name))
+        else:
+            status, programs, err = native.programs(args, program_name(args))
+            if not programs:
+                self.assertFalse(self.offered(page, "get-gcode"), "%s: the program withheld" % why)
                 refusal = err
-            else:
+            links = program_links(page, len(programs))
+            for (name, expected), link in zip(programs[:1], links):
                 self.assertEqual(self.download(page, link, folder), (name, expected), why + ": " + name)
+            self.assertEqual([self.offered(page, link) for link in links], [True] * len(links), why)
         lines = [l.decode("latin-1") for l in (refusal or b"").split(b"\n") if l]
         for row in page.eval("[...document.querySelectorAll('#%s-fields .field')].map(f => f.id.slice(4))"
                              % program):
@@ -607,7 +871,9 @@ class StraightAcross(PageCase):
                 data = data or sample
                 self.set_fields(page, {"data": data.decode("ascii"), "spacing": spacing, "diameter": diameter})
                 native = NativeFit(data, spacing or ZOLT_SPACING, diameter, self.work)
-                self.assertEqual(self.text(page, "fit-command"), shlex.join(["zolt-fit"] + native.args), why)
+                self.assertEqual(self.text(page, "fit-command"),
+                                 "\n".join(shlex.join(["zolt-fit"] + native.args[:-1] + [out])
+                                           for out in ("ZOLT.OUT", "ZOLT-FIT.JSON", "ZOLT-FIT.CSV")), why)
                 self.assertFalse(self.shown(page, "console-section"), why + ": zolt's console is not shown")
                 self.assertEqual(native.stdout, b"", why)
                 for box in SAID_BOXES:
@@ -649,6 +915,12 @@ class StraightAcross(PageCase):
         status, program, _ = native.gcode(S.GCODE_BASE_ARGS)
         self.assertEqual(status, 0, why)
         self.assertEqual(self.download(page, "get-gcode", folder), ("ZOLT.NGC", program), why + ": ZOLT.NGC")
+        for name, link in (("ZOLT-FIT.JSON", "get-fit-json"), ("ZOLT-FIT.CSV", "get-fit-csv")):
+            expected = native.fit_file(name)
+            self.assertIsNotNone(expected, why + ": " + name)
+            self.assertEqual(self.download(page, link, folder), (name, expected), why + ": " + name)
+        least = re.search(rb'"min_bcd": ([^,\n]+)', native.fit_file("ZOLT-FIT.JSON")).group(1).decode()
+        self.assertEqual(self.text(page, "minimum"), "Least bolt circle diameter straight across = " + least, why)
         _, _, err = native.draw("ZOLT.SVG")
         found = native.report.decode("ascii").split("\n")[:2]
         shown = page.eval("[...document.querySelectorAll('#result p')].map(p => [p.className, p.textContent])")
@@ -669,7 +941,8 @@ class StraightAcross(PageCase):
         args = ["ZOLT.DAT", "--spacing", "0.02", "--web", "--best-order"]
         for out in ("ZOLT.OUT", "fit.json"):
             self.assertEqual(S.run_native([S.ARGS.fit] + args + ["-o", out], native)[0], 0, out)
-        self.assertEqual(self.text(page, "fit-command"), shlex.join(["zolt-fit"] + args + ["-o", "ZOLT.OUT"]))
+        self.assertEqual(self.text(page, "fit-command").split("\n")[0],
+                         shlex.join(["zolt-fit"] + args + ["-o", "ZOLT.OUT"]))
         with open(os.path.join(native, "ZOLT.OUT"), "rb") as f:
             self.assertEqual(self.bytes_of(page, "report"), f.read())
         with open(os.path.join(native, "fit.json"), encoding="ascii") as f:
@@ -720,7 +993,7 @@ class Keyboard(PageCase):
                   "gcode-clearance", "gcode-first-tool", "gcode-centre-x", "gcode-centre-y",
                   "gcode-start-angle", "gcode-spin-up", "gcode-no-optional-stop", "gcode-park-x",
                   "gcode-park-y", "gcode-allow-overlap", "transcript", "report",
-                  "get-report", "get-svg", "get-dxf", "print", "copy-link"]
+                  "get-report", "get-svg", "get-dxf", "get-csv", "print", "copy-link"]
         self.assertEqual([name for name, _ in seen[:len(wanted)]], wanted)
         for name, outline in seen[:len(wanted)]:
             self.assertNotEqual(outline, "none", name + " shows no focus")

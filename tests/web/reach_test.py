@@ -77,7 +77,15 @@ REACH_JS = """((ids) => ids.map((id) => {
 OVERLAP_JS = """(() => {
     const leaves = [];
     for (const e of document.body.querySelectorAll('*')) {
-        if (e.childElementCount > 0 || e.matches('script, option, br'))
+        // a picture drawn inline is one box: its lines and marks lie
+        // over one another by design
+        const picture = e.closest('svg');
+        if (picture && picture !== e)
+            continue;
+        if ((e.childElementCount > 0 && !picture) || e.matches('script, option, br'))
+            continue;
+        // what a closed fold-out holds is laid out but not seen
+        if (!e.checkVisibility())
             continue;
         for (const b of seenBoxes(e))
             leaves.push([e, b]);

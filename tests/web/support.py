@@ -134,6 +134,20 @@ class Native:
         status, _, err = run_native([ARGS.gcode, "ZOLT.OUT", "-o", "ZOLT.NGC"] + list(options), self.dir)
         return status, read_if(path), err
 
+    def programs(self, options, name):
+        """zolt-gcode's run on the report, its program named `name`:
+        (status, [(name, bytes)] in the order to run them, stderr). On Grbl,
+        without --one-program, the programs are the files it names on its
+        standard output, a tool each."""
+        folder = tempfile.mkdtemp(prefix="gcode-", dir=self.dir)
+        for f in ("ZOLT.OUT", "ZOLT.DAT"):
+            shutil.copy(os.path.join(self.dir, f), folder)
+        status, out, err = run_native([ARGS.gcode, "ZOLT.OUT", "-o", name] + list(options), folder)
+        per_tool = "grbl" in options and "--one-program" not in options
+        names = out.decode("ascii").split() if per_tool else [name]
+        written = [(n, read(os.path.join(folder, n))) for n in names] if status == 0 else []
+        return status, written, err
+
 
 class NativeFit(Native):
     """What native zolt-fit makes of a data file, the spacing measured
@@ -150,6 +164,12 @@ class NativeFit(Native):
             + (["--bcd", diameter] if diameter else []) + ["-o", "ZOLT.OUT"]
         self.status, self.stdout, self.stderr = run_native([ARGS.fit] + self.args, self.dir)
         self.report = read_if(os.path.join(self.dir, "ZOLT.OUT")) if self.status == 0 else None
+
+    def fit_file(self, name):
+        """What zolt-fit writes of the same words into `name`, whose ending
+        chooses the format (ZOLT-FIT.JSON, ZOLT-FIT.CSV): its bytes, or None."""
+        status, _, _ = run_native([ARGS.fit] + self.args[:-1] + [name], self.dir)
+        return read_if(os.path.join(self.dir, name)) if status == 0 else None
 
 
 class PageCase(unittest.TestCase):
@@ -265,6 +285,8 @@ class PageCase(unittest.TestCase):
 
     def download(self, page, link_id, folder):
         """Follows a download link by keyboard; returns the name and bytes saved."""
+        # a link without its bytes begins no download, which would be waited for
+        self.assertTrue(self.offered(page, link_id), link_id + " is not offered")
         os.makedirs(folder, exist_ok=True)
         self.browser.call("Browser.setDownloadBehavior",
                           {"behavior": "allow", "downloadPath": folder, "eventsEnabled": True,
@@ -299,7 +321,8 @@ class PageCase(unittest.TestCase):
             self.assertTrue(self.offered(page, "get-report"), what + ": ZOLT.OUT offered")
         else:
             self.assertEqual(self.text(page, "report"), "", what + ": no report")
-            for link in ("get-report", "get-svg", "get-dxf", "get-gcode"):
+            for link in ("get-report", "get-svg", "get-dxf", "get-csv", "get-cut-dxf", "get-cut-svg", "get-gcode",
+                         "get-fit-json", "get-fit-csv"):
                 self.assertFalse(self.offered(page, link), what + ": %s withheld" % link)
             self.assertFalse(self.shown(page, "drawing"), what + ": no picture, not even a broken one")
         if native.refused:
