@@ -11,7 +11,8 @@
 //   scene.cpp           the spatial index that keeps the texts clear of all else
 //   lay_out_part.cpp, place_numbers.cpp, place_callouts.cpp
 //                       the part about its centre: circles, holes, numbers, callouts
-//   plan_sheet.cpp      the sheet: its scale, and where the part and each block stand
+//   plan_sheet.cpp      the sheet: its scale, and where the part and each block stand;
+//   plan_any_sheet.cpp  the same, a dense ring's numbers fanned out where the fan fits
 //   hole_table.cpp, title_block.cpp, notes.cpp, paper_dims.cpp
 //                       the sheet's blocks, and its paper
 //   plan_dxf.cpp        the DXF: the part full size, its numbers, its table
@@ -134,6 +135,8 @@ struct drawing {
     unit units;
     cli::part_size size = {};   // the stock, bore and thickness chosen; 0 each when not
     part::spacing_kind spacing = part::spacing_kind::arc;  // what the report's spacing line is
+    bool fan = true;            // a ring too dense to number about its holes has its numbers fanned
+                                // out beyond it; false where the fan leaves the sheet no room
 };
 
 // Returns the drawing of r, read from o's report, with its overlapping
@@ -340,10 +343,18 @@ struct plan_outcome {
 // nothing.
 plan_outcome plan_sheet(const drawing* d, const options* o, sheet* out);
 
+// Lays out the sheet of d as plan_sheet does: the numbers of a ring too
+// dense to number about its holes in a fan beyond it, or, where the fan
+// leaves the sheet no room, about the holes as they fit. Returns the
+// outcome of the fan's sheet when neither is laid out. Prints nothing.
+plan_outcome plan_any_sheet(const drawing* d, const options* o, sheet* out);
+
 // ---- the spatial index that the layout keeps its texts apart with
 
 constexpr double CLEAR_MM = 0.5;    // between a text and anything else
 constexpr int ANY_HOLE = -2;        // a leader that may cross every hole
+constexpr int LEADER_MAY_RUN_ALONG = 1;     // scene::leader_clear's leeway
+constexpr int LEADER_MAY_CROSS = 2;
 
 // Where things stand while the part is laid out: what a hole number or a
 // callout must keep clear of, in paper millimetres about the bolt circle's
@@ -358,16 +369,19 @@ public:
     void add_disc(circle_at c);     // a hole: nothing stands inside or on it
     void add_ring(circle_at c);     // a circle no text may cross; few, held against every text
     void add_seg(seg s);            // a line no text may cross
-    void add_box(box b);            // a text
+    void add_leader(seg s);         // a leader: a line no text and no other leader may cross
+    void add_box(box b);            // a text, an arrowhead
 
     // Returns true when b keeps CLEAR_MM from every disc, ring and line, and
     // from every box CLEAR_MM above and below, text_gap beside.
     bool box_clear(const box* b) const;
 
-    // Returns true when the leader l crosses no box, runs along no line and
-    // enters no disc but disc own (-1 for none; ANY_HOLE for a leader that
-    // may cross holes).
-    bool leader_clear(const seg* l, int own) const;
+    // Returns true when the leader l crosses no box, no other leader
+    // (unless leeway has LEADER_MAY_CROSS) and runs along no line (unless
+    // LEADER_MAY_RUN_ALONG: a leader straight out from the centre may lie on
+    // a centre line), and enters no disc but disc own (-1 for none; ANY_HOLE
+    // for a leader that may cross holes).
+    bool leader_clear(const seg* l, int own, int leeway = 0) const;
 
 private:
     void index_shape(int id, const box* bounds);
@@ -376,6 +390,7 @@ private:
     std::vector<circle_at> discs;       // in the order added: leader_clear's own is a place here
     std::vector<circle_at> rings;
     std::vector<seg> segs;
+    std::vector<bool> is_leader;        // by seg
     std::vector<box> boxes;
     double text_gap;
     std::unordered_map<std::int64_t, std::vector<int>> cells;  // the ids in each square

@@ -86,6 +86,9 @@ void axes_glyph(double e, double size, scene* sc, part_plan* p)
                         false, false, "y", text_width("y", size, false), "axis", -1});
     sc->add_seg({x0, y0, x0 + AXIS_MM, y0});
     sc->add_seg({x0, y0, x0, y0 - AXIS_MM});
+    // the arrowheads: no leader passes through them
+    sc->add_box({x0 + AXIS_MM - HEAD_MM, y0 - HEAD_HALF_MM, x0 + AXIS_MM, y0 + HEAD_HALF_MM});
+    sc->add_box({x0 - HEAD_HALF_MM, y0 - AXIS_MM, x0 + HEAD_HALF_MM, y0 - AXIS_MM + HEAD_MM});
     for (std::size_t k = p->texts.size() - 2; k < p->texts.size(); k++)
         sc->add_box(text_box(&p->texts[k]));
 }
@@ -118,6 +121,17 @@ box bounds_of(const part_plan* p)
     return {b.x0 - w, b.y0 - w, b.x1 + w, b.y1 + w};
 }
 
+// Adds the axes glyph and the callouts about the part seen in v, whose
+// circles reach e, to *p and *sc, then places the numbers by their holes
+// (place_numbers) and returns them.
+std::vector<number_spot> numbers_by_holes(const part_view* v, double e, double size, bool packed, scene* sc,
+                                          part_plan* p, bool* clean)
+{
+    axes_glyph(e, size, sc, p);
+    place_callouts(v, e + NUMBER_ROOM * size, size, nullptr, sc, p);
+    return place_numbers(v, size, packed, sc, clean);
+}
+
 }  // namespace
 
 part_plan lay_out_part(const drawing* d, double s, double size, bool as_template)
@@ -125,12 +139,37 @@ part_plan lay_out_part(const drawing* d, double s, double size, bool as_template
     const part_view v = {d->r, {0.0, 0.0, d->work.angle_deg}, s, d->size.thickness > 0.0};
     const double e = sheet_extent(d) * s;
     part_plan p;
-    scene sc(std::max(CLEAR_MM, WORD_GAP_EM * size));
+    const double gap = std::max(CLEAR_MM, WORD_GAP_EM * size);
+    scene sc(gap);
     circles(d, s, e + CENTRE_OVERHANG_MM, &sc, &p);
     holes(d, &v, as_template, &sc, &p);
-    axes_glyph(e, size, &sc, &p);
-    place_callouts(&v, e + NUMBER_ROOM * size, size, &sc, &p);
-    const std::vector<number_spot> spots = place_numbers(&v, size, &sc);
+    // the numbers by their holes; where they do not all find room there,
+    // a fan of them beyond everything, then the rest beyond the fan; where
+    // the fan finds no room either, packed about the holes
+    const scene bare = sc;
+    const part_plan bare_p = p;
+    bool clean = true;
+    std::vector<number_spot> spots = numbers_by_holes(&v, e, size, !d->fan, &sc, &p, &clean);
+    if (!clean && d->fan) {
+        sc = bare;
+        p = bare_p;
+        double outer = 0.0;
+        spots = fan_numbers(&v, size, gap, e + CENTRE_OVERHANG_MM, &sc, &outer, &clean);
+        if (clean) {
+            scene inner(gap);
+            for (const sheet_circle& c : p.circles)
+                if (c.hole < 0)
+                    inner.add_ring({c.x, c.y, c.r});
+                else
+                    inner.add_disc({c.x, c.y, c.r});
+            place_callouts(&v, outer + NUMBER_ROOM * size, size, &inner, &sc, &p);
+            axes_glyph(outer, size, &sc, &p);
+        } else {
+            sc = bare;
+            p = bare_p;
+            spots = numbers_by_holes(&v, e, size, true, &sc, &p, &clean);
+        }
+    }
     for (int i = 0; i < d->r->nholes; i++) {
         const number_spot& n = spots[static_cast<std::size_t>(i)];
         p.texts.push_back({layer::numbers, n.x, n.y + (ASCENT - DESCENT) * geometry::HALF * size, size,

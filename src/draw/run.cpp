@@ -1,6 +1,7 @@
 // The run of zolt-draw: the report read, checked and laid out before the
 // output is touched, then written whole. Every message but the command
 // line's is said here.
+#include <cfloat>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,11 @@ namespace draw {
 namespace {
 
 constexpr int SPACING_LINE = 2;         // of the report
+constexpr double LEGIBLE_HOLE_MM = 1.5;     // a hole smaller on the paper cannot be numbered legibly
+constexpr double LEGIBLE_NUMBER_MM = 2.0;   // nor one whose number's capitals stand lower than this
+constexpr paper LEGIBLE_ORDER[] = {paper::a4, paper::letter, paper::a3, paper::tabloid};   // smallest first
+constexpr double SCALE_STEP_2 = 2.0;        // the steps of a 1-2-5 scale
+constexpr double SCALE_STEP_5 = 5.0;
 
 // What a run holds on the heap: the report and the plans drawn from it.
 struct held {
@@ -88,6 +94,84 @@ void say_unknowns(const geometry::layout* r, const options* o)
                    count, first);
 }
 
+// Returns the least diameter of d's holes of some size, on the sheet s;
+// 0 for none.
+double least_hole_mm(const drawing* d, const sheet* s)
+{
+    double least = 0.0;
+    for (int i = 0; i < d->r->nholes; i++)
+        if (d->r->d[i] > 0.0 && (least == 0.0 || d->r->d[i] < least))
+            least = d->r->d[i];
+    return least * s->s;
+}
+
+// Returns the height of the capitals of the hole numbers on s; 0 for none.
+double number_mm(const sheet* s)
+{
+    for (const sheet_text& t : s->texts)
+        if (t.l == layer::numbers)
+            return t.size * CAP_HEIGHT;
+    return 0.0;
+}
+
+bool legible(const drawing* d, const sheet* s)
+{
+    const double hole = least_hole_mm(d, s);
+    return (hole == 0.0 || hole >= LEGIBLE_HOLE_MM) && number_mm(s) >= LEGIBLE_NUMBER_MM;
+}
+
+// Returns the 1-2-5 scale, as a drawing states it, that draws a unit of
+// the report mm_per_unit across or more, the least such.
+ratio least_scale(double mm_per_unit, unit u)
+{
+    const double v = mm_per_unit / (u == unit::in ? MM_PER_IN : 1.0);
+    double down = 1.0;
+    while (1.0 / (down * SCALE_STEP_5) >= v)
+        down *= 10.0;
+    for (double step : {SCALE_STEP_5, SCALE_STEP_2, 1.0})
+        if (1.0 / (down * step) >= v)
+            return {1.0, down * step};
+    double up = 1.0;
+    while (up < v && up < DBL_MAX / 10.0)
+        up = up * SCALE_STEP_2 >= v ? up * SCALE_STEP_2 : up * SCALE_STEP_5 >= v ? up * SCALE_STEP_5
+                                                                                 : up * 10.0;
+    return {up, 1.0};
+}
+
+// Says, when the sheet s of d is too small to number its holes legibly (a
+// hole under LEGIBLE_HOLE_MM or a number under LEGIBLE_NUMBER_MM high), so
+// on one line, with the paper and scale that would be legible: the
+// smallest paper that is, at the scale zolt-draw fits there, else the
+// scale it needs.
+void warn_legibility(const drawing* d, const options* o, const sheet* s)
+{
+    if (legible(d, s))
+        return;
+    const double hole = least_hole_mm(d, s);
+    const std::string why = hole > 0.0 && hole < LEGIBLE_HOLE_MM
+        ? text::format("the smallest %.2f mm across, %.1f at least", hole, LEGIBLE_HOLE_MM)
+        : text::format("their numbers %.2f mm high, %.1f at least", number_mm(s), LEGIBLE_NUMBER_MM);
+    const std::string at = text::format("at %s on %s", ratio_text(s->scale, o->units).c_str(), s->paper.shown);
+    const std::unique_ptr<sheet> other = std::make_unique<sheet>();
+    for (paper p : LEGIBLE_ORDER) {
+        options fit = *o;
+        fit.sheet = p;
+        fit.scale = FIT;
+        fit.as_template = false;
+        if (plan_any_sheet(d, &fit, other.get()).what != planned::ok || !legible(d, other.get()))
+            continue;
+        const std::string q = ratio_text(other->scale, o->units);
+        // where the user fixed the scale, the option that changes it too
+        const std::string ask = o->scale.up > 0.0 ? std::string(" --scale ").append(q) : std::string();
+        text::warn(PROGNAME, "%s the holes are too small to number legibly (%s); on %s at %s they are not (--paper %s%s)",
+                   at.c_str(), why.c_str(), other->paper.shown, q.c_str(), paper_dims(p).name, ask.c_str());
+        return;
+    }
+    const double need = hole > 0.0 && hole < LEGIBLE_HOLE_MM ? s->s * LEGIBLE_HOLE_MM / hole : s->s;
+    text::warn(PROGNAME, "%s the holes are too small to number legibly (%s); they need %s or larger, on a sheet no paper here holds",
+               at.c_str(), why.c_str(), ratio_text(least_scale(need, o->units), o->units).c_str());
+}
+
 // Writes the outlines to cut, in o's format, to its output.
 bool save_cut(const options* o, const cut_plan* c)
 {
@@ -152,9 +236,10 @@ bool draw_it(const options* o)
     }
     // laid out before the output is touched: a sheet that does not fit leaves it as it was
     if (o->format == file_format::svg || o->format == file_format::pdf) {
-        const plan_outcome got = plan_sheet(&d, o, &h->s);
+        const plan_outcome got = plan_any_sheet(&d, o, &h->s);
         if (got.what != planned::ok)
             return say_unplanned(o, &got);
+        warn_legibility(&d, o, &h->s);
     }
     if (o->format == file_format::dxf)
         h->x = plan_dxf(&d);

@@ -66,6 +66,26 @@ double distance_to(const seg* s, double x, double y)
     return length_of(x - (s->x0 + t * dx), y - (s->y0 + t * dy));
 }
 
+// Returns the sign of the turn from a to b to c: 1 left, -1 right, 0 none.
+int turn_sign(double ax, double ay, double bx, double by, double cx, double cy)
+{
+    const double t = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+    return (t > 0.0) - (t < 0.0);
+}
+
+// Returns the distance between the segments a and b: 0 when they cross.
+double distance_between(const seg* a, const seg* b)
+{
+    const int s0 = turn_sign(a->x0, a->y0, a->x1, a->y1, b->x0, b->y0);
+    const int s1 = turn_sign(a->x0, a->y0, a->x1, a->y1, b->x1, b->y1);
+    const int s2 = turn_sign(b->x0, b->y0, b->x1, b->y1, a->x0, a->y0);
+    const int s3 = turn_sign(b->x0, b->y0, b->x1, b->y1, a->x1, a->y1);
+    if (s0 * s1 < 0 && s2 * s3 < 0)
+        return 0.0;
+    return std::min({distance_to(a, b->x0, b->y0), distance_to(a, b->x1, b->y1), distance_to(b, a->x0, a->y0),
+                     distance_to(b, a->x1, a->y1)});
+}
+
 // Narrows [*t0, *t1], the part of a line p + t d that may lie within the
 // slab lo..hi of one axis. Returns false when nothing of it does.
 bool clip(double p, double d, double lo, double hi, double* t0, double* t1)
@@ -135,7 +155,14 @@ void scene::add_seg(seg s)
 {
     const box b = box_around(&s);
     segs.push_back(s);
+    is_leader.push_back(false);
     index_shape(static_cast<int>(segs.size() - 1) * ID_KINDS + ID_SEG, &b);
+}
+
+void scene::add_leader(seg s)
+{
+    add_seg(s);
+    is_leader.back() = true;
 }
 
 void scene::add_box(box b)
@@ -202,10 +229,10 @@ bool scene::box_clear(const box* b) const
     return true;
 }
 
-bool scene::leader_clear(const seg* l, int own) const
+bool scene::leader_clear(const seg* l, int own, int leeway) const
 {
     const box around = box_around(l);
-    for (int id : near_box(&around, ALONG_MM)) {
+    for (int id : near_box(&around, std::max(ALONG_MM, LEADER_CLEAR_MM))) {
         const std::size_t k = static_cast<std::size_t>(id / ID_KINDS);
         if (id % ID_KINDS == ID_BOX && segment_meets_box(l, &boxes[k], LEADER_CLEAR_MM))
             return false;
@@ -213,6 +240,13 @@ bool scene::leader_clear(const seg* l, int own) const
             && distance_to(l, discs[k].x, discs[k].y) < discs[k].r + LEADER_CLEAR_MM)
             return false;
         if (id % ID_KINDS != ID_SEG)
+            continue;
+        if (is_leader[k]) {
+            if ((leeway & LEADER_MAY_CROSS) == 0 && distance_between(l, &segs[k]) < LEADER_CLEAR_MM)
+                return false;
+            continue;
+        }
+        if ((leeway & LEADER_MAY_RUN_ALONG) != 0)
             continue;
         // it may cross a line, not run along one
         int near = 0;

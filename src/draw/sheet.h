@@ -145,15 +145,35 @@ struct number_spot {
 // Places the number of every hole of v, in text of size millimetres,
 // beyond its hole's edge, away from the centre where it is free, otherwise
 // where it is nearest free, clear of every disc, ring, line and text of *sc
-// and of one another; one that stands off gets a leader. Adds each, and
-// its leader, to *sc.
-std::vector<number_spot> place_numbers(const part_view* v, double size, scene* sc);
+// and of one another, each nearer its own hole than any other or else on a
+// leader; one that stands off gets a leader. Adds each, and its leader, to
+// *sc. Sets *clean to false when some number found no such place and
+// stands where its leader may cross another: packed, a leader that crosses
+// holes and leaders but no text, else the first clear place straight out;
+// not packed, the numbers after it are not placed at all (a fan will be).
+std::vector<number_spot> place_numbers(const part_view* v, double size, bool packed, scene* sc, bool* clean);
+
+// Places the numbers of a ring too dense to number about its holes as a
+// fan: each straight out from the centre beyond inner millimetres, on a
+// leader along its hole's own direction, so that no two leaders meet and
+// none enters another hole; the numbers in rings taken in turn, far
+// enough out to clear their neighbours' leaders and, gap apart, one
+// another. Adds each, and its leader, to *sc; sets *outer to the radius
+// beyond every number, and *clean to false when some number found no room
+// in any ring (it stands in the last tried).
+std::vector<number_spot> fan_numbers(const part_view* v, double size, double gap, double inner, scene* sc,
+                                     double* outer, bool* clean);
 
 // Adds to *p the callouts of the part seen in v: "5× Ø0.5312" with a
 // leader to a hole of that diameter ("Ø0: CENTRE MARK ONLY" for a hole of no size), and
-// "Ø1.5450 BC" to the bolt circle, each beyond reach from the centre, in
-// text of size millimetres, clear of *sc; adds them to *sc.
-void place_callouts(const part_view* v, double reach, double size, scene* sc, part_plan* p);
+// "Ø1.5450 BC" to the bolt circle, its arrow in a gap between holes, each
+// beyond reach from the centre, in text of size millimetres, clear of *sc;
+// adds them to *sc. About a fan of numbers, whose leaders leave no way
+// out, the bolt circle's alone, inside the circle where there is room:
+// the hole table gives the diameters.
+// inner holds what stands inside the bolt circle, less the centre lines,
+// that a callout there may cross: null but about a fan.
+void place_callouts(const part_view* v, double reach, double size, const scene* inner, scene* sc, part_plan* p);
 
 // Returns how many diameters of r's holes there are, leaving out a hole
 // of no size.

@@ -91,7 +91,7 @@ inline void make(const char* name, std::vector<const char*> args, made* m, bool 
     m->r = {};
     ASSERT_EQ(report::read_report(name, &m->r).status, report::read::ok);
     m->d = draw::drawing_of(&m->r, &m->o, part::overlaps(&m->r));
-    m->got = plan ? draw::plan_sheet(&m->d, &m->o, &m->s) : draw::plan_outcome{};
+    m->got = plan ? draw::plan_any_sheet(&m->d, &m->o, &m->s) : draw::plan_outcome{};
     m->planned = plan && m->got.what == draw::planned::ok;
 }
 

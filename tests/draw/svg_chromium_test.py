@@ -181,7 +181,13 @@ class SvgTest(consumer.DrawTest):
         for options, bar_mm, why in rows:
             with self.subTest(why):
                 px, size, sheet, err = self.render(report.text, *options)
-                self.assertEqual(err, "" if "--units" in options else consumer.NO_UNIT, why)
+                unit_said = "" if "--units" in options else consumer.NO_UNIT
+                if "millimetres" in why:    # the sample's holes 6.35 to 17.46 mm across drawn 0.25 to 0.69
+                    self.assertRegex(err, "^" + re.escape(unit_said) +
+                                     r"zolt-draw: warning: at 1:1 on LETTER the holes are too small to "
+                                     r"number legibly \(the smallest 0\.25 mm across, 1\.5 at least\); .*\n$")
+                else:
+                    self.assertEqual(err, unit_said, why)
                 self.check_holes(px, size, sheet, report, overlapping=set())
                 self.assertAlmostEqual(self.bar_length_px(px, size, sheet), bar_mm * PX_PER_MM,
                                        delta=BAR_TOLERANCE_PX)
