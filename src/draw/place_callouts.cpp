@@ -24,7 +24,7 @@ constexpr double OPPOSITE = 1e-9;           // two directions whose sum is this 
 // radius, or a point of the bolt circle with radius 0), and the direction
 // from the centre, a unit vector, to try it in.
 struct callout {
-    std::string text;
+    const callout_face* face;
     int hole;               // the hole its leader may enter; -1 for none
     double tx, ty, tr;
     double ux, uy;
@@ -43,10 +43,9 @@ void direction(double x, double y, double* ux, double* uy)
 // circle in the middle of the widest gap between neighbouring holes, or
 // where no gap shows the circle, the centre of any hole, which it passes
 // through.
-std::vector<callout> bolt_circle_callout(const part_view* v)
+std::vector<callout> bolt_circle_callout(const part_view* v, const callout_face* words)
 {
     const geometry::layout* r = v->r;
-    const std::string words = text::format("\u00d8%.4f BC", r->bcd);
     const double rb = r->bcd * geometry::HALF * v->s;
     double widest = -1.0;       // of the gaps the holes leave on the bolt circle
     double mx = 0.0;
@@ -87,19 +86,18 @@ std::vector<callout> bolt_circle_callout(const part_view* v)
 // each hole of it in turn (a hole of no size has none, and none has one
 // when there are more than MAX_CALLOUTS diameters); then the bolt
 // circle's.
-std::vector<std::vector<callout>> callouts_of(const part_view* v)
+std::vector<std::vector<callout>> callouts_of(const part_view* v, const std::vector<callout_face>* faces)
 {
     const geometry::layout* r = v->r;
     std::vector<double> sizes(r->d, r->d + r->nholes);
     std::sort(sizes.begin(), sizes.end());
     sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
     std::vector<std::vector<callout>> all;
+    std::size_t next = 0;
     for (double d : sizes) {
         if (d == 0.0 || distinct_sizes(r) > MAX_CALLOUTS)
             continue;
-        const int count = static_cast<int>(std::count(r->d, r->d + r->nholes, d));
-        const std::string size = count > 1 ? text::format("%d\u00d7 \u00d8%.4f", count, d) : text::format("\u00d8%.4f", d);
-        const std::string words = v->thru ? size + " THRU" : size;
+        const callout_face* words = &(*faces)[next++];
         std::vector<callout> at;
         for (int i = 0; i < r->nholes; i++) {
             if (r->d[i] != d)
@@ -111,7 +109,7 @@ std::vector<std::vector<callout>> callouts_of(const part_view* v)
         }
         all.push_back(at);
     }
-    all.push_back(bolt_circle_callout(v));
+    all.push_back(bolt_circle_callout(v, &faces->back()));
     return all;
 }
 
@@ -129,18 +127,16 @@ box box_along(double ux, double uy, double dist, double w, double h)
 seg leader_to(const callout* c, const box* b)
 {
     const double ax = (b->x0 + b->x1) * geometry::HALF >= c->tx ? b->x0 : b->x1;
-    const double ay = (b->y0 + b->y1) * geometry::HALF;
+    const double ay = b->y0 + c->face->anchor;
     const double len = length_of(ax - c->tx, ay - c->ty);
     const double f = len > 0.0 ? c->tr / len : 0.0;
     return {c->tx + (ax - c->tx) * f, c->ty + (ay - c->ty) * f, ax, ay};
 }
 
 // Adds the callout c in the box b with its leader l to *p and to *sc.
-void add_callout(const callout* c, const box* b, const seg* l, double size, scene* sc, part_plan* p)
+void add_callout(const callout* c, const box* b, const seg* l, scene* sc, part_plan* p)
 {
-    const double w = text_width(c->text.c_str(), size, false);
-    p->texts.push_back({layer::callouts, b->x0, b->y0 + ASCENT * size, size, align::start, false, false, c->text,
-                        w, "callout", c->hole});
+    put_face(c->face, b->x0, b->y0, c->hole, p);
     p->lines.push_back({layer::callouts, pen::thin, l->x0, l->y0, l->x1, l->y1});
     // the arrowhead, its point on the outline
     const double len = length_of(l->x1 - l->x0, l->y1 - l->y0);
@@ -164,9 +160,19 @@ int distinct_sizes(const geometry::layout* r)
 
 void place_callouts(const part_view* v, double reach, double size, scene* sc, part_plan* p)
 {
-    for (const std::vector<callout>& at : callouts_of(v)) {
-        const double w = text_width(at.front().text.c_str(), size, false);
-        const double h = (ASCENT + DESCENT) * size;
+    // what each says, the diameters smallest first, then the bolt circle
+    const geometry::layout* r = v->r;
+    std::vector<double> sizes(r->d, r->d + r->nholes);
+    std::sort(sizes.begin(), sizes.end());
+    sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+    std::vector<callout_face> faces;
+    for (double d : sizes)
+        if (d != 0.0 && distinct_sizes(r) <= MAX_CALLOUTS)
+            faces.push_back(hole_face(v, d, static_cast<int>(std::count(r->d, r->d + r->nholes, d)), size));
+    faces.push_back(bolt_circle_face(v, size));
+    for (const std::vector<callout>& at : callouts_of(v, &faces)) {
+        const double w = at.front().face->w;
+        const double h = at.front().face->h;
         // of the clear places, the one that stands least far out along
         // either axis: the corners about a circle are room to spare
         double best_far = 0.0;
@@ -193,7 +199,7 @@ void place_callouts(const part_view* v, double reach, double size, scene* sc, pa
             if (sc->box_clear(&b) || k == CALLOUT_MARCHES)
                 best = &at.front(), best_box = b, best_line = leader_to(best, &b);
         }
-        add_callout(best, &best_box, &best_line, size, sc, p);
+        add_callout(best, &best_box, &best_line, sc, p);
     }
 }
 

@@ -78,7 +78,7 @@ class DxfTest(consumer.DrawTest):
         header's extents around all of it."""
         circles = self.on(doc, "CIRCLE")
         ring = {c.dxf.layer + "/" + c.dxf.linetype: c for c in circles if c.dxf.layer in ("CENTER", "STOCK")}
-        want = {"CENTER/BYLAYER": report.bcd, "STOCK/BYLAYER": report.rec_stock, "STOCK/HIDDEN": report.min_stock}
+        want = {"CENTER/BYLAYER": report.bcd, "STOCK/BYLAYER": report.rec_stock, "STOCK/PHANTOM": report.min_stock}
         self.assertEqual(sorted(ring), sorted(want))
         for key, diameter in want.items():
             self.assertAlmostEqual(ring[key].dxf.center.x, cx, delta=REPORT_TOLERANCE, msg=key)
@@ -108,7 +108,7 @@ class DxfTest(consumer.DrawTest):
         self.assertNotEqual(layers["HOLES"].color, 1)
         self.assertNotEqual(layers["CENTER"].color, 1, "red means overlap only")
         self.assertEqual(layers["CENTER"].dxf.linetype, "CENTER")
-        self.assertIn("HIDDEN", doc.linetypes)
+        self.assertIn("PHANTOM", doc.linetypes)
 
     def test_report_frame_keeps_every_digit(self):
         # without --centre and --start-angle the DXF holds the report's own
