@@ -169,16 +169,17 @@ class DxfTest(consumer.DrawTest):
         return [texts[k:k + 6] for k in range(0, len(texts), 6)]
 
     def test_table_title_and_unit(self):
-        # the table in the report's own digits, each hole's web worked out
+        # the table in the report's own digits as the sheet's standard
+        # writes them (ASME for inches, else ISO), each hole's web worked out
         # here from the report's figures; the unit in $INSUNITS (1 inches, 4
         # millimetres) where it is known, and in the title's TEXT either way
         report = consumer.Report(consumer.golden_report(self.source_dir, "sample_defaults"))
         rows = [
-            ([], None, "UNIT: OF THE DATA FILE", "", "no unit"),
-            (["--units", "in"], 1, "UNIT: INCH", " in", "inches"),
-            (["--units", "mm", "--title", "FLANGE 12"], 4, "UNIT: MM", " mm", "millimetres"),
+            ([], None, "UNIT: OF THE DATA FILE", "", "iso", "no unit"),
+            (["--units", "in"], 1, "UNIT: INCH", " in", "asme-in", "inches"),
+            (["--units", "mm", "--title", "FLANGE 12"], 4, "UNIT: MM", " mm", "iso", "millimetres"),
         ]
-        for options, insunits, unit_text, suffix, why in rows:
+        for options, insunits, unit_text, suffix, standard, why in rows:
             with self.subTest(why):
                 doc, _ = self.read(report.text, *options)
                 self.assertEqual(doc.header.get("$INSUNITS"), insunits)
@@ -192,8 +193,9 @@ class DxfTest(consumer.DrawTest):
                                             "WEB" + suffix])
                 self.assertEqual(len(table), 1 + len(report.holes))
                 for i, (d, x, y, a) in enumerate(report.holes):
-                    want = [str(i), consumer.fixed4(d), consumer.fixed4(x), consumer.fixed4(y), consumer.fixed4(a),
-                            consumer.fixed4(consumer.web_after(report, i))]
+                    want = [str(i)] + [consumer.drawn(v, standard) for v in (d, x, y)] + [
+                        consumer.drawn(a, standard, length=False),
+                        consumer.drawn(consumer.web_after(report, i), standard)]
                     self.assertEqual(table[1 + i], want, "hole %d" % i)
 
     def test_hundred_holes_in_two_columns(self):

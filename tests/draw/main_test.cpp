@@ -410,12 +410,13 @@ TEST_F(ZoltDraw, RefusesASheetThatDoesNotFit)
         << "nor on A3, whose frame is 273 mm high";
     EXPECT_EQ(run_draw({"--units", "mm", "--scale", "1:2", "--paper", "a3", "-o", "t.svg"}).status, 0);
     // a part of 2e300: the figures of its table are 300 digits long, wider
-    // than any paper; in the small type X's 305 figures alone are 501.1 mm
+    // than any paper; in the small type X's 301 figures (ISO writes no
+    // zeros after the point) alone are over 490 mm
     const std::string e300 = "+1" + std::string(300, '0') + ".0000";
     const std::string one = with_line(with_line(EXAMPLE, 8, nullptr), 7, nullptr);
     write_file("wide.out", with_line(with_line(one, 6, (" 0, 10.0000, " + e300 + ", +0.0000, 0.0000").c_str()), 1, ("Bolt circle diameter = 2" + std::string(300, '0') + ".0000").c_str()));
     EXPECT_EQ(run_draw({"wide.out", "--paper", "tabloid"}).err,
-              "zolt-draw: the hole table does not fit on TABLOID: its columns are 549.5 mm wide\n");
+              "zolt-draw: the hole table does not fit on TABLOID: its columns are 527.7 mm wide\n");
     // a ring of 1e160: refused at once, its size told, nothing laid out
     write_file("huge.out", drawtest::golden_report("huge_ring_overlaps"));
     const drawtest::run_result r = run_draw({"huge.out", "--units", "in", "--template", "-o", "t.pdf"});
