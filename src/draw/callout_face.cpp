@@ -12,7 +12,7 @@ namespace draw {
 
 namespace {
 
-constexpr double FRAME_PAD_MM = 0.6;        // from a frame's rule to its text
+constexpr double BOX_PAD_MM = 0.6;        // from a frame's rule to its text
 constexpr double FRAME_ROW_GAP_MM = 0.8;    // from the callout's words to its control frame
 constexpr double SYMBOL_R = 0.28;           // the position symbol's circle, over its cell's height
 constexpr double SYMBOL_ARM = 0.4;          // and its cross, each way from the centre
@@ -38,7 +38,7 @@ double add_text(callout_face* f, const std::string& text, double x, double top, 
 }
 
 // Adds the rules of the box (x0, y0) to (x1, y1) to *f.
-void add_box(callout_face* f, double x0, double y0, double x1, double y1, const char* cls)
+void add_rules(callout_face* f, double x0, double y0, double x1, double y1, const char* cls)
 {
     const sheet_line sides[] = {
         {layer::callouts, pen::thin, x0, y0, x1, y0, -1, cls},
@@ -61,11 +61,11 @@ void add_control_frame(callout_face* f, const std::string& tol, double top, doub
     f->circles.push_back({layer::callouts, pen::thin, cx, cy, SYMBOL_R * h, "position-symbol", -1});
     f->lines.push_back({layer::callouts, pen::thin, cx - SYMBOL_ARM * h, cy, cx + SYMBOL_ARM * h, cy, -1, "position-symbol"});
     f->lines.push_back({layer::callouts, pen::thin, cx, cy - SYMBOL_ARM * h, cx, cy + SYMBOL_ARM * h, -1, "position-symbol"});
-    add_box(f, x, top, x + h, top + h, "control-frame");
+    add_rules(f, x, top, x + h, top + h, "control-frame");
     x += h;
     for (const std::string& cell : {std::string(DIAMETER).append(tol), std::string(DATUMS[0]), std::string(DATUMS[1])}) {
-        const double w = add_text(f, cell, x + FRAME_PAD_MM, top, h, size) + 2 * FRAME_PAD_MM;
-        add_box(f, x, top, x + w, top + h, "control-frame");
+        const double w = add_text(f, cell, x + BOX_PAD_MM, top, h, size) + 2 * BOX_PAD_MM;
+        add_rules(f, x, top, x + w, top + h, "control-frame");
         x += w;
     }
     f->w = std::max(f->w, x);
@@ -106,8 +106,8 @@ callout_face bolt_circle_face(const part_view* v, double size)
         return f;
     }
     // the basic dimension in its box, then what it is
-    const double boxed = add_text(&f, dia, FRAME_PAD_MM, 0.0, f.h, size) + 2 * FRAME_PAD_MM;
-    add_box(&f, 0.0, 0.0, boxed, f.h, "basic");
+    const double boxed = add_text(&f, dia, BOX_PAD_MM, 0.0, f.h, size) + 2 * BOX_PAD_MM;
+    add_rules(&f, 0.0, 0.0, boxed, f.h, "basic");
     const double gap = text_width(" ", size, false);
     f.w = boxed + gap + add_text(&f, "BC", boxed + gap, 0.0, f.h, size);
     return f;
