@@ -8,7 +8,9 @@
 // finite work frame that only the options that set it move from the
 // report's own, a title only from --title and never blank, a unit, paper
 // and template only from their options, and a scale that is fit or one of
-// the standard list, fixed only with a unit, 1:1 for a template.
+// the standard list, fixed only with a unit, 1:1 for a template; the
+// workshop's standard, depth, tolerances and title block texts each only
+// from its option, in its range.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -23,7 +25,7 @@
 
 namespace {
 
-constexpr std::size_t MAX_WORDS = 32;       // enough for every option twice
+constexpr std::size_t MAX_WORDS = 96;       // enough for every option twice
 
 bool one_of(const char* p, const std::vector<char*>& argv)
 {
@@ -76,6 +78,34 @@ void check_sheet(const draw::options* o, const std::vector<char*>& argv)
         std::abort();
 }
 
+// The workshop's options: each only from its own option; the standard
+// ASME only when named or for inches; a depth and a tolerance within the
+// part's lengths, a depth short of the thickness; texts that are words of
+// the command line and not blank.
+void check_workshop(const draw::options* o, const std::vector<char*>& argv)
+{
+    if (o->conventions != draw::standard::iso && o->conventions != draw::standard::asme)
+        std::abort();
+    if (o->conventions == draw::standard::asme && !given(argv, "--standard") && o->units != draw::unit::in)
+        std::abort();
+    if (o->conventions == draw::standard::iso && !given(argv, "--standard") && o->units == draw::unit::in)
+        std::abort();
+    for (const double v : {o->depth, o->position_tol})
+        if (v != 0.0 && !(v >= cli::PART_LEAST && v <= cli::PART_MOST))
+            std::abort();
+    if ((o->depth != 0.0 && !given(argv, "--depth")) || (o->position_tol != 0.0 && !given(argv, "--position-tolerance")))
+        std::abort();
+    if (o->depth > 0.0 && o->size.thickness > 0.0 && o->depth >= o->size.thickness)
+        std::abort();
+    const struct {
+        const char* text;
+        const char* option;
+    } texts[] = {{o->tolerance, "--tolerance"}, {o->drawing_number, "--drawing-number"}, {o->revision, "--revision"}, {o->material, "--material"}, {o->drawn_by, "--drawn-by"}, {o->date, "--date"}};
+    for (const auto& t : texts)
+        if (t.text != nullptr && (!given(argv, t.option) || !within(t.text, argv) || draw::plain_text(t.text).empty()))
+            std::abort();
+}
+
 void check_run(const draw::options* o, const std::vector<char*>& argv)
 {
     // a name is a word of the command line itself, or the default
@@ -99,6 +129,7 @@ void check_run(const draw::options* o, const std::vector<char*>& argv)
     if (!given(argv, "--start-angle") && o->work.angle_deg != 0.0)
         std::abort();
     check_sheet(o, argv);
+    check_workshop(o, argv);
 }
 
 }  // namespace

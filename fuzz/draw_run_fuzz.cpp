@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr std::size_t MAX_WORDS = 16;
+constexpr std::size_t MAX_WORDS = 32;     // the workshop's options with the sheet's
 
 // Returns true when the drawing holds a figure that printf wrote for a nan
 // or an infinity: an SVG attribute's value, a DXF group's.

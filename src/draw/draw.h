@@ -20,9 +20,10 @@
 //   write_svg.cpp, write_pdf.cpp (no_pdf.cpp without cairo), write_dxf.cpp, write_csv.cpp,
 //   write_cut.cpp (the cut file's DXF and SVG)
 //                       one writer per format, each of a finished plan; they print nothing
-//   text_width.cpp, turn_of.cpp, plain_text.cpp, hole_row_of.cpp
-//                       the type's widths, turns in steps of 5 degrees, text fit to
-//                       draw, a row of the hole table
+//   text_width.cpp, turn_of.cpp, plain_text.cpp, hole_row_of.cpp, number_form.cpp,
+//   callout_face.cpp    the type's widths, turns in steps of 5 degrees, text fit to
+//                       draw, a row of the hole table, a number as the standard writes
+//                       it, what a callout says and the frames about it
 // This header is the folder's face, for main, the tests and the fuzzers;
 // sheet.h is what its own files share.
 #pragma once
@@ -68,6 +69,13 @@ enum class unit {
     mm,
 };
 
+// The drafting standard whose conventions a sheet follows: its number
+// forms, its multiplicity sign, its projection symbol, the basic box.
+enum class standard {
+    iso,        // ISO 128/129: 5× Ø11, first angle
+    asme,       // ASME Y14.5: 5X Ø.5312, third angle, the bolt circle boxed as basic
+};
+
 // The sheets, landscape.
 enum class paper {
     a4,
@@ -95,6 +103,11 @@ struct options {
     bool as_template;       // --template: a 1:1 sheet to punch the holes from
     cli::part_size size;    // --stock, --bore and --thickness; 0 each when not given
     bool cut;               // --cut: only the outlines to cut, as DXF or SVG
+    standard conventions;   // --standard; asme with --units in, else iso
+    double depth;           // --depth: each hole's depth; 0 when not given
+    double position_tol;    // --position-tolerance: the holes' position, a diameter; 0 for none
+    const char* tolerance;  // --tolerance: the general tolerance note; null for none
+    const char *drawing_number, *revision, *material, *drawn_by, *date;  // the title block's; null each
 };
 
 // Reads the command line into *o. Returns cli::args::run, or args::done
@@ -126,6 +139,16 @@ struct overlap_marks {
     bool any;                       // some pair overlaps
 };
 
+// The workshop's part of a drawing: the standard it follows, the holes'
+// depth and tolerances, and the title block's fields, each plain_text,
+// empty when not given.
+struct workshop {
+    standard conventions;
+    double depth;           // 0: THRU when the thickness is known, else no word
+    double position_tol;    // 0: no feature control frame
+    std::string tolerance, drawing_number, revision, material, drawn_by, date;
+};
+
 struct drawing {
     const geometry::layout* r;
     part::frame work;
@@ -134,6 +157,7 @@ struct drawing {
     std::string report;     // the report's name, plain_text
     unit units;
     cli::part_size size = {};   // the stock, bore and thickness chosen; 0 each when not
+    workshop shop = {};
     part::spacing_kind spacing = part::spacing_kind::arc;  // what the report's spacing line is
     bool fan = true;            // a ring too dense to number about its holes has its numbers fanned
                                 // out beyond it; false where the fan leaves the sheet no room
@@ -164,6 +188,22 @@ struct hole_row {
 
 // Returns the row of hole i of r in the work frame f.
 hole_row hole_row_of(const geometry::layout* r, const part::frame* f, int i);
+
+// Returns the report's fixed four-decimal text as standard c writes a
+// number of unit u: ISO, and ASME in millimetres, without the zeros after
+// the last digit that counts ("11.0000" 11, "0.5000" 0.5); ASME in inches
+// with the four places and without the zero before the point (.5312). A
+// length is so written; an angle only loses its trailing zeros under ISO.
+// Every digit shown is the report's: only zeros go.
+std::string number_form(const std::string& fixed, standard c, unit u, bool length);
+
+// Returns number_form of v written with four decimals.
+std::string number_form_of(double v, standard c, unit u, bool length);
+
+// Returns true when every hole of r has the one diameter and the holes
+// stand equally spaced round the circle, to the report's rounding of the
+// angles: the callout says EQ SP.
+bool equally_spaced(const geometry::layout* r);
 
 // ---- the sheet: what stands where on the paper, in millimetres from its
 // top left corner, y down; drawn alike by the SVG and the PDF writers
@@ -241,7 +281,7 @@ enum class pen {
     thin,           // leaders, rules, ticks
     fine,           // centre marks, punch marks, a template's holes
     centre,         // thin, long dash and dot: centre lines and the bolt circle
-    hidden,         // thin, dashed: the theoretical minimum stock
+    phantom,        // thin, long dash and two short: the theoretical minimum stock
     overlap,        // a hole that cuts into another, in red
     overlap_fine,   // the same on a template
     fill,           // no line: a filled shape, black
@@ -276,6 +316,7 @@ struct sheet_line {
     pen p;
     double x0, y0, x1, y1;
     int hole = -1;          // the hole a leader stands for; -1 for none
+    const char* cls = nullptr;  // its class in the SVG; null for none
 };
 // A filled shape of three or four corners: an arrowhead, a bar.
 struct sheet_fill {
@@ -313,11 +354,12 @@ struct sheet {
     std::vector<sheet_fill> fills;
     std::vector<sheet_text> texts;
     int pages = 1;          // 2: the hole table on a page of its own, the paper's height below the
-                            // first; every element stands on the page its y falls in
+                            // first; every element stands on the page its y falls in; the title
+                            // block says 1/pages
 };
 
-constexpr double TITLE_BLOCK_W = 90.0;      // the title block, in the lower right corner
-constexpr double TITLE_BLOCK_H = 19.5;
+constexpr double TITLE_BLOCK_W = 100.0;     // the title block, in the lower right corner
+constexpr double TITLE_BLOCK_H = 22.0;
 
 // Whether a sheet was laid out, and when not, the sizes that say why.
 enum class planned {
@@ -418,7 +460,7 @@ enum class dxf_line_type {
     of_layer,       // the layer's own
     continuous,
     center,
-    hidden,
+    phantom,
 };
 enum class dxf_kind {
     circle,         // a POINT when its diameter is 0

@@ -11,7 +11,28 @@ namespace {
 constexpr double FIELD_GAP_EM = 0.5;        // between the fields of a row
 constexpr double RULE_GAP_MM = 0.6;         // the rule under the headings takes this much more
 
+// Returns the row of hole i of d as the sheet's standard writes its numbers.
+hole_row sheet_row(const drawing* d, int i)
+{
+    hole_row row = hole_row_of(d->r, &d->work, i);
+    const standard c = d->shop.conventions;
+    for (std::string* length : {&row.d, &row.x, &row.y, &row.web})
+        *length = number_form(*length, c, d->units, true);
+    row.angle = number_form(row.angle, c, d->units, false);
+    return row;
+}
+
 }  // namespace
+
+// Where the table's X and Y are from, by the label of the origin's marker.
+std::string origin_caption(const drawing* d)
+{
+    if (d->work.cx == 0.0 && d->work.cy == 0.0)
+        return std::string("X, Y FROM ").append(ORIGIN_LABEL).append(" AT THE BC CENTRE");
+    if (!origin_shown(d))
+        return std::string("X, Y FROM ").append(ORIGIN_LABEL).append(", OFF THE SHEET");
+    return std::string("X, Y FROM ").append(ORIGIN_LABEL);
+}
 
 // The headings name each length's unit when the report's is known.
 table_plan measure_table(const drawing* d, type_size t)
@@ -22,7 +43,7 @@ table_plan measure_table(const drawing* d, type_size t)
     for (int k = 0; k < TABLE_FIELDS; k++)
         p.field_w[k] = text_width(p.head[k].c_str(), t.text, true);
     for (int i = 0; i < d->r->nholes; i++) {
-        const hole_row row = hole_row_of(d->r, &d->work, i);
+        const hole_row row = sheet_row(d, i);
         const std::string* cell[TABLE_FIELDS] = {&row.n, &row.d, &row.x, &row.y, &row.angle, &row.web};
         for (int k = 0; k < TABLE_FIELDS; k++)
             p.field_w[k] = std::max(p.field_w[k], text_width(cell[k]->c_str(), t.text, false));

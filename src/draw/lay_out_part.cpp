@@ -19,6 +19,9 @@ constexpr double HEAD_HALF_MM = 1.0;        // and its half-width
 constexpr double AXIS_LABEL_MM = 1.0;       // from an arrow's tip to its letter
 constexpr double GLYPH_CLEAR_MM = 2.0;      // from the part's extent to the glyph's inner corner
 constexpr double WORD_GAP_EM = 0.6;         // between two texts side by side, over their type size
+constexpr double ORIGIN_R_MM = 1.5;         // the work origin's marker: a circle
+constexpr double ORIGIN_ARM_MM = 3.0;       // and its cross, each way from the origin
+constexpr double ORIGIN_REACH = 1.5;        // an origin within this many part radii is drawn
 
 // The stock circles (the one chosen, else the recommended, and the
 // theoretical minimum), the bore, the bolt circle and the centre lines
@@ -33,7 +36,7 @@ void circles(const drawing* d, double s, double reach, scene* sc, part_plan* p)
                               "recommended-stock", -1});
     if (d->size.bore > 0.0)
         p->circles.push_back({layer::stock, pen::thick, 0.0, 0.0, d->size.bore * geometry::HALF * s, "bore", -1});
-    p->circles.push_back({layer::stock, pen::hidden, 0.0, 0.0, r->min_stock * geometry::HALF * s,
+    p->circles.push_back({layer::stock, pen::phantom, 0.0, 0.0, r->min_stock * geometry::HALF * s,
                           "minimum-stock", -1});
     p->circles.push_back({layer::centre_lines, pen::centre, 0.0, 0.0, r->bcd * geometry::HALF * s,
                           "bolt-circle", -1});
@@ -93,6 +96,37 @@ void axes_glyph(double e, double size, scene* sc, part_plan* p)
         sc->add_box(text_box(&p->texts[k]));
 }
 
+// The marker of the work origin, the point X and Y are measured from: a
+// circle with a cross along the part's axes and its label, the first of
+// four places about it that is clear.
+void origin_marker(const drawing* d, double s, double size, scene* sc, part_plan* p)
+{
+    const double x = -d->work.cx * s;
+    const double y = d->work.cy * s;
+    p->circles.push_back({layer::centre_lines, pen::thin, x, y, ORIGIN_R_MM, "origin", -1});
+    p->lines.push_back({layer::centre_lines, pen::thin, x - ORIGIN_ARM_MM, y, x + ORIGIN_ARM_MM, y, -1, "origin"});
+    p->lines.push_back({layer::centre_lines, pen::thin, x, y - ORIGIN_ARM_MM, x, y + ORIGIN_ARM_MM, -1, "origin"});
+    sc->add_disc({x, y, ORIGIN_ARM_MM});
+    const double w = text_width(ORIGIN_LABEL, size, false);
+    const double h = (ASCENT + DESCENT) * size;
+    const double off = ORIGIN_ARM_MM + CLEAR_MM;
+    const box tries[] = {
+        {x + off, y - off - h, x + off + w, y - off},
+        {x + off, y + off, x + off + w, y + off + h},
+        {x - off - w, y - off - h, x - off, y - off},
+        {x - off - w, y + off, x - off, y + off + h},
+    };
+    const box* at = &tries[0];
+    for (const box& b : tries)
+        if (sc->box_clear(&b)) {
+            at = &b;
+            break;
+        }
+    p->texts.push_back({layer::centre_lines, at->x0, at->y0 + ASCENT * size, size, align::start, false, false,
+                        ORIGIN_LABEL, w, "origin", -1});
+    sc->add_box(*at);
+}
+
 // Grows b to hold the box (x0, y0) to (x1, y1).
 void hold(box* b, double x0, double y0, double x1, double y1)
 {
@@ -134,15 +168,23 @@ std::vector<number_spot> numbers_by_holes(const part_view* v, double e, double s
 
 }  // namespace
 
+bool origin_shown(const drawing* d)
+{
+    return length_of(d->work.cx, d->work.cy) <= ORIGIN_REACH * sheet_extent(d);
+}
+
 part_plan lay_out_part(const drawing* d, double s, double size, bool as_template)
 {
-    const part_view v = {d->r, {0.0, 0.0, d->work.angle_deg}, s, d->size.thickness > 0.0};
+    const part_view v = {d->r, {0.0, 0.0, d->work.angle_deg}, s, d->size.thickness > 0.0, d};
     const double e = sheet_extent(d) * s;
     part_plan p;
     const double gap = std::max(CLEAR_MM, WORD_GAP_EM * size);
     scene sc(gap);
     circles(d, s, e + CENTRE_OVERHANG_MM, &sc, &p);
     holes(d, &v, as_template, &sc, &p);
+    // the work origin, where X and Y are measured from
+    if (origin_shown(d))
+        origin_marker(d, s, size, &sc, &p);
     // the numbers by their holes; where they do not all find room there,
     // a fan of them beyond everything, then the rest beyond the fan; where
     // the fan finds no room either, packed about the holes

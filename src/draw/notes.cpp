@@ -24,29 +24,40 @@ notes_plan measure_notes(const drawing* d, const options* o, paper_size p, type_
 {
     const geometry::layout* r = d->r;
     notes_plan n = {{}, false, t, 0.0, 0.0, 0.0, "", "", 0.0, 0.0};
-    if (d->spacing == part::spacing_kind::web)
-        n.lines.push_back(text::format("SPACING %.4f LEAST WEB, STRAIGHT ACROSS", r->spacing));
-    else if (d->spacing == part::spacing_kind::web_asked)
-        n.lines.push_back(text::format("SPACING %.4f, THE WEB ASKED FOR", r->spacing));
-    else
-        n.lines.push_back(text::format("SPACING %.4f ALONG THE BOLT CIRCLE", r->spacing));
+    // every figure in the sheet's number forms
+    const auto len = [d](double v) { return number_form_of(v, d->shop.conventions, d->units, true); };
+    const char* said = d->spacing == part::spacing_kind::web ? " LEAST WEB, STRAIGHT ACROSS"
+        : d->spacing == part::spacing_kind::web_asked        ? ", THE WEB ASKED FOR"
+                                                             : " ALONG THE BOLT CIRCLE";
+    n.lines.push_back(std::string("SPACING ").append(len(r->spacing)).append(said));
     const int w = part::least_web(r);
     if (w < 0)
         n.lines.push_back("LEAST WEB: NONE, ONE HOLE");
     else
-        n.lines.push_back(text::format("LEAST WEB %.4f, HOLES %d AND %d", part::web_after(r, w), w, part::next_hole(r, w)));
+        n.lines.push_back(text::format("LEAST WEB %s, HOLES %d AND %d", len(part::web_after(r, w)).c_str(), w,
+                                       part::next_hole(r, w)));
     const cli::part_size* z = &d->size;
     if (z->stock > 0.0)
-        n.lines.push_back(text::format("STOCK \u00d8 %.4f (%.4f MIN., %.4f RECOMMENDED)", z->stock, r->min_stock,
-                                       r->rec_stock));
+        n.lines.push_back(text::format("STOCK \u00d8 %s (%s MIN., %s RECOMMENDED)", len(z->stock).c_str(),
+                                       len(r->min_stock).c_str(), len(r->rec_stock).c_str()));
     else
-        n.lines.push_back(text::format("STOCK \u00d8 %.4f MIN., %.4f RECOMMENDED", r->min_stock, r->rec_stock));
+        n.lines.push_back(text::format("STOCK \u00d8 %s MIN., %s RECOMMENDED", len(r->min_stock).c_str(),
+                                       len(r->rec_stock).c_str()));
     if (z->bore > 0.0)
-        n.lines.push_back(text::format("CENTRE BORE \u00d8 %.4f%s", z->bore, z->thickness > 0.0 ? " THRU" : ""));
-    if (z->thickness > 0.0)
-        n.lines.push_back(text::format("THICKNESS %.4f, ALL HOLES THRU", z->thickness));
-    n.lines.push_back(text::format("BOLT CIRCLE CENTRE %.4f, %.4f", d->work.cx, d->work.cy));
-    n.lines.push_back(text::format("START ANGLE %.4f\u00b0", d->work.angle_deg));
+        n.lines.push_back(std::string("CENTRE BORE \u00d8 ").append(len(z->bore)).append(z->thickness > 0.0 ? " THRU" : ""));
+    if (z->thickness > 0.0 && d->shop.depth > 0.0)
+        n.lines.push_back(std::string("THICKNESS ").append(len(z->thickness)));
+    else if (z->thickness > 0.0)
+        n.lines.push_back(std::string("THICKNESS ").append(len(z->thickness)).append(", ALL HOLES THRU"));
+    n.lines.push_back(std::string("HOLE TABLE ").append(origin_caption(d)));
+    n.lines.push_back(std::string("BOLT CIRCLE CENTRE ").append(len(d->work.cx)).append(", ").append(len(d->work.cy)));
+    n.lines.push_back(std::string("START ANGLE ")
+                          .append(number_form_of(d->work.angle_deg, d->shop.conventions, d->units, false))
+                          .append("\u00b0"));
+    if (!d->shop.tolerance.empty())
+        n.lines.push_back(std::string("GENERAL TOLERANCES ").append(d->shop.tolerance));
+    if (d->shop.position_tol > 0.0)
+        n.lines.push_back("DATUM A: THE FACE DRILLED FROM; DATUM B: THE STOCK \u00d8");
     if (distinct_sizes(r) > MAX_CALLOUTS)
         n.lines.push_back("HOLE DIAMETERS IN THE TABLE");
     if (o->as_template)

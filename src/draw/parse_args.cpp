@@ -13,6 +13,10 @@ constexpr const char* HELP =
     "                 [--title TEXT] [--units in|mm] [--scale S] [--paper P]\n"
     "                 [--template] [--centre X,Y] [--start-angle A]\n"
     "                 [--stock D] [--bore B] [--thickness T] [--cut]\n"
+    "                 [--standard iso|asme] [--depth D] [--tolerance TEXT]\n"
+    "                 [--position-tolerance T] [--drawing-number TEXT]\n"
+    "                 [--revision TEXT] [--material TEXT] [--drawn-by TEXT]\n"
+    "                 [--date TEXT]\n"
     "Draws the hole layout of a zolt report: a workshop sheet as an SVG page\n"
     "or a PDF, the part full size as a DXF file, or the hole table as CSV;\n"
     "with --cut, the outlines to cut as DXF or SVG.\n"
@@ -41,9 +45,24 @@ constexpr const char* HELP =
     "                    recommended stock)\n"
     "  --bore B          a centre bore of diameter B (default none)\n"
     "  --thickness T     the part's thickness, for the title block; its holes\n"
-    "                    are marked THRU\n"
+    "                    are marked THRU (unless --depth)\n"
     "  --cut             only the outlines to cut, full size, as DXF or SVG:\n"
     "                    every hole, the bore, the outside; needs --units\n"
+    "  --standard S      iso or asme: the sheet's number forms (11 or .5312), 5x\n"
+    "                    or 5X, the projection symbol, the bolt circle boxed\n"
+    "                    as basic in asme (default iso, asme with --units in)\n"
+    "  --depth D         each hole's depth, with the depth symbol; less than\n"
+    "                    --thickness\n"
+    "  --tolerance TEXT  the general tolerance note, such as ISO 2768-m\n"
+    "  --position-tolerance T\n"
+    "                    a feature control frame on the hole callouts: position\n"
+    "                    within a diameter T to datums A (the face drilled\n"
+    "                    from) and B (the outside diameter)\n"
+    "  --drawing-number TEXT  the title block's fields, each blank unless\n"
+    "  --revision TEXT   given: the drawing number, its revision, the\n"
+    "  --material TEXT   part's material, who drew it and when (no date\n"
+    "  --drawn-by TEXT   unless given, so that a drawing made again is the\n"
+    "  --date TEXT       same file)\n"
     "  -h, --help        print this help and exit\n"
     "  --version         print the version and exit\n"
     "\n"
@@ -69,6 +88,15 @@ enum : int {
     BORE,
     THICKNESS,
     CUT,
+    STANDARD,
+    DEPTH,
+    TOLERANCE,
+    POSITION_TOLERANCE,
+    DRAWING_NUMBER,
+    REVISION,
+    MATERIAL,
+    DRAWN_BY,
+    DATE,
     NOPTIONS,
 };
 // clang-format off
@@ -85,6 +113,15 @@ constexpr cli::option OPTIONS[NOPTIONS] = {
     cli::BORE_OPTION,
     cli::THICKNESS_OPTION,
     {"--cut", nullptr, nullptr, false},
+    {"--standard", "iso or asme", "iso or asme", false},
+    {"--depth", "a length", cli::PART_LENGTHS, false},
+    {"--tolerance", "a text", "a text that is not blank", false},
+    {"--position-tolerance", "a diameter", cli::PART_LENGTHS, false},
+    {"--drawing-number", "a text", "a text that is not blank", false},
+    {"--revision", "a text", "a text that is not blank", false},
+    {"--material", "a text", "a text that is not blank", false},
+    {"--drawn-by", "a text", "a text that is not blank", false},
+    {"--date", "a text", "a text that is not blank", false},
 };
 // clang-format on
 constexpr cli::tool TOOL = {PROGNAME, ZOLT_VERSION, HELP, OPTIONS, NOPTIONS,
@@ -96,6 +133,9 @@ constexpr cli::named<file_format> FORMATS[] = {
 };
 // clang-format on
 constexpr cli::named<unit> UNIT_NAMES[] = {{"in", unit::in}, {"mm", unit::mm}};
+constexpr cli::named<standard> STANDARDS[] = {{"iso", standard::iso}, {"asme", standard::asme}};
+// The options whose value is a text for the sheet, and where each goes.
+constexpr int SHEET_TEXTS[] = {TOLERANCE, DRAWING_NUMBER, REVISION, MATERIAL, DRAWN_BY, DATE};
 // clang-format off
 constexpr cli::named<ratio> SCALES[] = {
     {"fit", FIT}, {"50:1", {50.0, 1.0}}, {"20:1", {20.0, 1.0}}, {"10:1", {10.0, 1.0}}, {"5:1", {5.0, 1.0}}, {"2:1", {2.0, 1.0}}, {"1:1", {1.0, 1.0}},
@@ -105,6 +145,34 @@ constexpr cli::named<paper> PAPER_NAMES[] = {
     {"a4", paper::a4}, {"a3", paper::a3}, {"letter", paper::letter}, {"tabloid", paper::tabloid},
 };
 // clang-format on
+
+// Turns the values v of the workshop's options into *o: the standard, the
+// depth and the tolerances, the title block's texts. Returns false after
+// saying why not.
+bool take_workshop(const char* const* v, options* o)
+{
+    o->conventions = o->units == unit::in ? standard::asme : standard::iso;
+    if (v[STANDARD] != nullptr && !cli::choice(v[STANDARD], STANDARDS, &o->conventions))
+        return cli::bad_value(&TOOL, STANDARD, v[STANDARD]);
+    if (v[DEPTH] != nullptr && !cli::part_length(v[DEPTH], &o->depth))
+        return cli::bad_value(&TOOL, DEPTH, v[DEPTH]);
+    if (v[POSITION_TOLERANCE] != nullptr && !cli::part_length(v[POSITION_TOLERANCE], &o->position_tol))
+        return cli::bad_value(&TOOL, POSITION_TOLERANCE, v[POSITION_TOLERANCE]);
+    for (int k : SHEET_TEXTS)
+        if (v[k] != nullptr && plain_text(v[k]).empty())
+            return cli::bad_value(&TOOL, k, v[k]);
+    o->tolerance = v[TOLERANCE];
+    o->drawing_number = v[DRAWING_NUMBER];
+    o->revision = v[REVISION];
+    o->material = v[MATERIAL];
+    o->drawn_by = v[DRAWN_BY];
+    o->date = v[DATE];
+    // a hole as deep as the part is a hole through it
+    if (o->depth > 0.0 && o->size.thickness > 0.0 && o->depth >= o->size.thickness)
+        return text::fail(PROGNAME, "--depth %s reaches through --thickness %s: leave --depth out, the holes are THRU",
+                          v[DEPTH], v[THICKNESS]);
+    return true;
+}
 
 // Turns the values of c into *o, in the order of OPTIONS. Returns false
 // after saying why not.
@@ -130,7 +198,7 @@ bool take_values(const cli::command* c, options* o)
     if (v[START_ANGLE] != nullptr && !cli::option_number(v[START_ANGLE], &o->work.angle_deg))
         return cli::bad_value(&TOOL, START_ANGLE, v[START_ANGLE]);
     o->cut = v[CUT] != nullptr;
-    return cli::take_part(&TOOL, c, STOCK, BORE, THICKNESS, &o->size);
+    return cli::take_part(&TOOL, c, STOCK, BORE, THICKNESS, &o->size) && take_workshop(v, o);
 }
 
 // Checks that the options of o go together: a true scale needs the unit,
@@ -178,7 +246,7 @@ cli::args parse_args(int argc, char** argv, options* o)
     const cli::args got = cli::parse(&TOOL, argc, argv, &c);
     if (got != cli::args::run)
         return got;
-    *o = options{c.operand, c.output, file_format::none, part::REPORT_FRAME, nullptr, unit::none, FIT, paper::a4, false, {}, false};
+    *o = options{c.operand, c.output, file_format::none, part::REPORT_FRAME, nullptr, unit::none, FIT, paper::a4, false, {}, false, standard::iso, 0.0, 0.0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
     const bool ok = take_values(&c, o) && take_scale(&c, o) && take_output(o, &o->format);
     return ok ? cli::args::run : cli::args::usage;
 }

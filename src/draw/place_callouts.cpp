@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "draw/sheet.h"
-#include "text/text.h"
 
 namespace draw {
 
@@ -23,13 +22,12 @@ constexpr int CALLOUT_MARCHES = 1000;       // the last resort: steps straight o
 constexpr double ARROW_MM = 2.5;            // an arrowhead's length
 constexpr double ARROW_HALF_MM = 0.6;       // and its half-width
 constexpr double OPPOSITE = 1e-9;           // two directions whose sum is this short are opposite
-constexpr const char* NO_SIZE = "\u00d80: CENTRE MARK ONLY";  // a hole of diameter 0, a typo most likely
 
 // One callout: its text, what its leader points at (a hole's centre and
 // radius, or a point of the bolt circle with radius 0), and the direction
 // from the centre, a unit vector, to try it in.
 struct callout {
-    std::string text;
+    const callout_face* face;
     int hole;               // the hole its leader may enter; -1 for none
     double tx, ty, tr;
     double ux, uy;
@@ -85,10 +83,9 @@ void arc_middle(double ex, double ey, double fx, double fy, double* mx, double* 
 // circle in the middle of the widest gap the holes leave on it, outside
 // every hole, or where no gap shows the circle, the centre of any hole,
 // which it passes through.
-std::vector<callout> bolt_circle_callout(const part_view* v)
+std::vector<callout> bolt_circle_callout(const part_view* v, const callout_face* words)
 {
     const geometry::layout* r = v->r;
-    const std::string words = text::format("\u00d8%.4f BC", r->bcd);
     const double rb = r->bcd * geometry::HALF * v->s;
     double widest = -1.0;       // of the gaps the holes leave on the bolt circle
     double mx = 0.0;
@@ -127,25 +124,31 @@ std::vector<callout> bolt_circle_callout(const part_view* v)
     return at;
 }
 
+// Returns whether the holes of diameter d of r have a callout: all but
+// where r has more than MAX_CALLOUTS sizes, and those of no size always.
+bool called_out(const geometry::layout* r, double d)
+{
+    return d == 0.0 || distinct_sizes(r) <= MAX_CALLOUTS;
+}
+
 // Returns the callouts of v's ring: the bolt circle's first, whose arrow
 // has one gap to land in and so the first claim on the room about it; then
 // one per diameter, smallest first, at each hole of it in turn (none has
 // one when there are more than MAX_CALLOUTS diameters, but a hole of no
-// size, which is said to be a centre mark only).
-std::vector<std::vector<callout>> callouts_of(const part_view* v)
+// size, which is said to be a centre mark only). faces holds what each
+// says, in that order, the bolt circle's last.
+std::vector<std::vector<callout>> callouts_of(const part_view* v, const std::vector<callout_face>* faces)
 {
     const geometry::layout* r = v->r;
     std::vector<double> sizes(r->d, r->d + r->nholes);
     std::sort(sizes.begin(), sizes.end());
     sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
-    std::vector<std::vector<callout>> all = {bolt_circle_callout(v)};
+    std::vector<std::vector<callout>> all = {bolt_circle_callout(v, &faces->back())};
+    std::size_t next = 0;
     for (double d : sizes) {
-        if (d != 0.0 && distinct_sizes(r) > MAX_CALLOUTS)
+        if (!called_out(r, d))
             continue;
-        const int count = static_cast<int>(std::count(r->d, r->d + r->nholes, d));
-        const std::string times = count > 1 ? text::format("%d\u00d7 ", count) : "";
-        const std::string size = d == 0.0 ? times + NO_SIZE : times + text::format("\u00d8%.4f", d);
-        const std::string words = v->thru && d != 0.0 ? size + " THRU" : size;
+        const callout_face* words = &(*faces)[next++];
         std::vector<callout> at;
         for (int i = 0; i < r->nholes; i++) {
             if (r->d[i] != d)
@@ -174,7 +177,7 @@ box box_along(double ux, double uy, double dist, double w, double h)
 seg leader_to(const callout* c, const box* b)
 {
     const double ax = (b->x0 + b->x1) * geometry::HALF >= c->tx ? b->x0 : b->x1;
-    const double ay = (b->y0 + b->y1) * geometry::HALF;
+    const double ay = b->y0 + c->face->anchor;
     const double len = length_of(ax - c->tx, ay - c->ty);
     const double f = len > 0.0 ? c->tr / len : 0.0;
     return {c->tx + (ax - c->tx) * f, c->ty + (ay - c->ty) * f, ax, ay};
@@ -221,12 +224,10 @@ void add_to_scene(const placed* q, scene* sc)
         sc->add_leader({head.x[k], head.y[k], head.x[(k + 1) % head.n], head.y[(k + 1) % head.n]});
 }
 
-// Adds the placed callout's text, leader and arrowhead to *p.
-void add_callout(const placed* q, double size, part_plan* p)
+// Adds the placed callout's words, leader and arrowhead to *p.
+void add_callout(const placed* q, part_plan* p)
 {
-    const double w = text_width(q->c->text.c_str(), size, false);
-    p->texts.push_back({layer::callouts, q->b.x0, q->b.y0 + ASCENT * size, size, align::start, false, false,
-                        q->c->text, w, "callout", q->c->hole});
+    put_face(q->c->face, q->b.x0, q->b.y0, q->c->hole, p);
     p->lines.push_back({layer::callouts, pen::thin, q->l.x0, q->l.y0, q->l.x1, q->l.y1});
     p->fills.push_back(arrowhead(&q->l));
 }
@@ -266,13 +267,23 @@ int distinct_sizes(const geometry::layout* r)
 
 void place_callouts(const part_view* v, double reach, double size, const scene* inner, scene* sc, part_plan* p)
 {
-    std::vector<std::vector<callout>> all = callouts_of(v);
+    // what each says, the diameters smallest first, then the bolt circle
+    const geometry::layout* r = v->r;
+    std::vector<double> sizes(r->d, r->d + r->nholes);
+    std::sort(sizes.begin(), sizes.end());
+    sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
+    std::vector<callout_face> faces;
+    for (double d : sizes)
+        if (called_out(r, d))
+            faces.push_back(hole_face(v, d, static_cast<int>(std::count(r->d, r->d + r->nholes, d)), size));
+    faces.push_back(bolt_circle_face(v, size));
+    std::vector<std::vector<callout>> all = callouts_of(v, &faces);
     if (inner != nullptr)
         all.erase(all.begin() + 1, all.end());
     std::vector<placed> done;
     for (const std::vector<callout>& at : all) {
-        const double w = text_width(at.front().text.c_str(), size, false);
-        const double h = (ASCENT + DESCENT) * size;
+        const double w = at.front().face->w;
+        const double h = at.front().face->h;
         placed best = {nullptr, {}, {}};
         if (inner != nullptr)
             best = inside(&at.front(), v, w, h, inner);
@@ -306,7 +317,7 @@ void place_callouts(const part_view* v, double reach, double size, const scene* 
     }
     // drawn in the order of the sizes, the bolt circle's last
     for (std::size_t k = 1; k <= done.size(); k++)
-        add_callout(&done[k % done.size()], size, p);
+        add_callout(&done[k % done.size()], p);
 }
 
 }  // namespace draw

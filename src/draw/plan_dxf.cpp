@@ -202,7 +202,7 @@ dxf_plan plan_dxf(const drawing* d)
         line(dxf_layer::center, dxf_line_type::center, cx, cy - p.reach, cx, cy + p.reach),
         circle(dxf_layer::center, dxf_line_type::of_layer, cx, cy, d->r->bcd),
         circle(dxf_layer::stock, dxf_line_type::of_layer, cx, cy, d->r->rec_stock),
-        circle(dxf_layer::stock, dxf_line_type::hidden, cx, cy, d->r->min_stock),
+        circle(dxf_layer::stock, dxf_line_type::phantom, cx, cy, d->r->min_stock),
     };
     out.entities.insert(out.entities.end(), std::begin(centre), std::end(centre));
     add_table(d, &p, &t, &out);

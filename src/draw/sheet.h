@@ -53,7 +53,7 @@ constexpr pen_style PENS[] = {
     {0.25, nullptr, false},
     {0.18, nullptr, false},
     {0.25, "8 1.5 1.5 1.5", false},
-    {0.25, "3 1.5", false},
+    {0.25, "8 1.5 1.5 1.5 1.5 1.5", false},
     {0.7, nullptr, true},
     {0.25, nullptr, true},
     {0.0, nullptr, false},
@@ -95,6 +95,7 @@ struct part_view {
     part::frame turn;       // the work frame's turn alone
     double s;
     bool thru;              // the part's thickness is known: its holes are called THRU
+    const drawing* d;       // what the callouts say: the standard, the depth, the tolerances
 };
 
 // Returns the radius about the bolt circle's centre that holds every
@@ -179,6 +180,32 @@ void place_callouts(const part_view* v, double reach, double size, const scene* 
 // of no size.
 int distinct_sizes(const geometry::layout* r);
 
+// What a callout shows, laid out in a box w by h from its top left corner
+// at (0, 0): its texts and the frames about them (the basic box, the
+// feature control frame and its position symbol).
+struct callout_face {
+    std::string words;                  // all it says, in one line
+    double w, h;
+    double anchor;                      // from the top, where a leader meets its first line
+    std::vector<sheet_text> texts;
+    std::vector<sheet_line> lines;
+    std::vector<sheet_circle> circles;
+};
+
+// Returns the callout of the count holes of diameter dia seen in v, in
+// text of size millimetres: "5× Ø11 THRU", "5X Ø.5312 ↧.2500", EQ SP where
+// the ring is of one size and equally spaced, and below it the feature
+// control frame when the drawing has a position tolerance.
+callout_face hole_face(const part_view* v, double dia, int count, double size);
+
+// Returns the bolt circle's callout, "Ø120 BC", its diameter boxed as a
+// basic dimension in ASME and wherever a position tolerance refers to it.
+callout_face bolt_circle_face(const part_view* v, double size);
+
+// Adds the face f to *p with its top left corner at (x, y), each text of
+// it standing for hole (-1 for none).
+void put_face(const callout_face* f, double x, double y, int hole, part_plan* p);
+
 // ---- the blocks of the sheet
 
 // The hole table: its headings, the width of each field at its widest,
@@ -189,8 +216,18 @@ struct table_plan {
     double field_w[TABLE_FIELDS];
     double gap;                             // between two fields
     double w;                               // a column's width
-    std::vector<hole_row> rows;
+    std::vector<hole_row> rows;             // in the sheet's number forms
 };
+
+// Returns what the sheet says of where the table's X and Y are measured
+// from: the origin's marker, "AT THE BC CENTRE" or "OFF THE SHEET".
+std::string origin_caption(const drawing* d);
+
+constexpr const char* ORIGIN_LABEL = "X0 Y0";      // by the work origin's marker
+
+// Returns true when the sheet marks the work origin where it is: it lies
+// near enough the part that the part's drawing may hold it.
+bool origin_shown(const drawing* d);
 
 // Measures the hole table of d in the type t.
 table_plan measure_table(const drawing* d, type_size t);

@@ -3,7 +3,7 @@
 namespace draw {
 
 // The hole table's rows, the work frame's four decimals, in the one CSV
-// form of the hole table.
+// form of the hole table; its header names the unit when it is known.
 bool write_csv(std::FILE* out, const drawing* d)
 {
     std::vector<report::csv_hole> holes;
@@ -11,7 +11,8 @@ bool write_csv(std::FILE* out, const drawing* d)
         const hole_row row = hole_row_of(d->r, &d->work, i);
         holes.push_back({row.n, row.d, row.x, row.y, row.angle});
     }
-    return report::write_csv(out, holes);
+    return report::write_csv(out, holes, d->units == unit::in ? "in" : d->units == unit::mm ? "mm"
+                                                                                            : nullptr);
 }
 
 }  // namespace draw

@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* ACADVER = "AC1009";   // release 12: entities every CAD program reads
 constexpr int FLAGS_NONE = 0;
-constexpr int MAX_LTYPE_DASHES = 4;
+constexpr int MAX_LTYPE_DASHES = 6;
 
 struct linetype {
     const char* name;
@@ -26,7 +26,7 @@ struct linetype {
 const linetype LINETYPES[] = {
     {"CONTINUOUS", "Solid line", 0, 0.0, {}},
     {"CENTER", "Center ____ _ ____ _ ____", 4, 2.0, {1.25, -0.25, 0.25, -0.25}},
-    {"HIDDEN", "Hidden __ __ __ __", 2, 0.375, {0.25, -0.125}},
+    {"PHANTOM", "Phantom ______  __  __  ______", 6, 2.5, {1.25, -0.25, 0.25, -0.25, 0.25, -0.25}},
 };
 // clang-format on
 

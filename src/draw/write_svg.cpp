@@ -71,7 +71,7 @@ bool group(std::FILE* f, const sheet* s, layer l)
                 && std::fputs("/>\n", f) >= 0;
     for (const sheet_line& n : s->lines)
         if (n.l == l)
-            ok = ok && std::fputs("<line", f) >= 0 && class_of(f, nullptr, n.hole)
+            ok = ok && std::fputs("<line", f) >= 0 && class_of(f, n.cls, n.hole)
                 && std::fprintf(f, " x1=\"%.3f\" y1=\"%.3f\" x2=\"%.3f\" y2=\"%.3f\"", n.x0, n.y0, n.x1, n.y1) >= 0
                 && stroke(f, n.p) && std::fputs("/>\n", f) >= 0;
     for (const sheet_fill& p : s->fills) {

@@ -18,7 +18,7 @@ bool write_csv(std::FILE* f, const geometry::layout* p)
         shortest(p->angle_deg[i], a);
         holes.push_back({std::to_string(i), d, x, y, a});
     }
-    return report::write_csv(f, holes);
+    return report::write_csv(f, holes, nullptr);
 }
 
 }  // namespace fit

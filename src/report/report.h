@@ -64,9 +64,11 @@ struct csv_hole {
 };
 
 // Writes the hole table as CSV (RFC 4180): the header line
-// "n,diameter,x,y,angle_deg", then one record a hole, every line ended by
-// CR LF. No field holds a comma, a quote or a line end, so none is quoted.
-// Returns false when a write failed; prints nothing.
-bool write_csv(std::FILE* f, const std::vector<csv_hole>& holes);
+// "n,diameter,x,y,angle_deg", or with the lengths' unit when it is known
+// ("mm": "n,diameter_mm,x_mm,y_mm,angle_deg"), then one record a hole,
+// every line ended by CR LF. No field holds a comma, a quote or a line
+// end, so none is quoted. Returns false when a write failed; prints
+// nothing.
+bool write_csv(std::FILE* f, const std::vector<csv_hole>& holes, const char* unit);
 
 }  // namespace report

@@ -45,6 +45,22 @@ def fixed4(v):
     return "%.4f" % v
 
 
+def drawn(v, standard, length=True):
+    """A figure of the report as a sheet of standard "iso" or "asme-in"
+    shows it: ISO (and the angles everywhere) the report's four decimals
+    less the zeros that end them, "0" for a zero; ASME in inches the four
+    decimals less the zero before the point, no sign on a zero."""
+    text = fixed4(v)
+    if standard == "iso":
+        text = text.rstrip("0").rstrip(".")
+        return "0" if text == "-0" else text
+    if not length:
+        return text
+    if text == "-0.0000":
+        text = "0.0000"
+    return text.replace("0.", ".", 1) if text.lstrip("-").startswith("0.") else text
+
+
 def web_after(report, i):
     """The straight web from hole i to the next around the ring, from the
     report's figures: the distance between the centres less both radii."""

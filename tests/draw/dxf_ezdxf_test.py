@@ -78,7 +78,7 @@ class DxfTest(consumer.DrawTest):
         header's extents around all of it."""
         circles = self.on(doc, "CIRCLE")
         ring = {c.dxf.layer + "/" + c.dxf.linetype: c for c in circles if c.dxf.layer in ("CENTER", "STOCK")}
-        want = {"CENTER/BYLAYER": report.bcd, "STOCK/BYLAYER": report.rec_stock, "STOCK/HIDDEN": report.min_stock}
+        want = {"CENTER/BYLAYER": report.bcd, "STOCK/BYLAYER": report.rec_stock, "STOCK/PHANTOM": report.min_stock}
         self.assertEqual(sorted(ring), sorted(want))
         for key, diameter in want.items():
             self.assertAlmostEqual(ring[key].dxf.center.x, cx, delta=REPORT_TOLERANCE, msg=key)
@@ -108,7 +108,7 @@ class DxfTest(consumer.DrawTest):
         self.assertNotEqual(layers["HOLES"].color, 1)
         self.assertNotEqual(layers["CENTER"].color, 1, "red means overlap only")
         self.assertEqual(layers["CENTER"].dxf.linetype, "CENTER")
-        self.assertIn("HIDDEN", doc.linetypes)
+        self.assertIn("PHANTOM", doc.linetypes)
 
     def test_report_frame_keeps_every_digit(self):
         # without --centre and --start-angle the DXF holds the report's own
@@ -169,16 +169,17 @@ class DxfTest(consumer.DrawTest):
         return [texts[k:k + 6] for k in range(0, len(texts), 6)]
 
     def test_table_title_and_unit(self):
-        # the table in the report's own digits, each hole's web worked out
+        # the table in the report's own digits as the sheet's standard
+        # writes them (ASME for inches, else ISO), each hole's web worked out
         # here from the report's figures; the unit in $INSUNITS (1 inches, 4
         # millimetres) where it is known, and in the title's TEXT either way
         report = consumer.Report(consumer.golden_report(self.source_dir, "sample_defaults"))
         rows = [
-            ([], None, "UNIT: OF THE DATA FILE", "", "no unit"),
-            (["--units", "in"], 1, "UNIT: INCH", " in", "inches"),
-            (["--units", "mm", "--title", "FLANGE 12"], 4, "UNIT: MM", " mm", "millimetres"),
+            ([], None, "UNIT: OF THE DATA FILE", "", "iso", "no unit"),
+            (["--units", "in"], 1, "UNIT: INCH", " in", "asme-in", "inches"),
+            (["--units", "mm", "--title", "FLANGE 12"], 4, "UNIT: MM", " mm", "iso", "millimetres"),
         ]
-        for options, insunits, unit_text, suffix, why in rows:
+        for options, insunits, unit_text, suffix, standard, why in rows:
             with self.subTest(why):
                 doc, _ = self.read(report.text, *options)
                 self.assertEqual(doc.header.get("$INSUNITS"), insunits)
@@ -192,8 +193,9 @@ class DxfTest(consumer.DrawTest):
                                             "WEB" + suffix])
                 self.assertEqual(len(table), 1 + len(report.holes))
                 for i, (d, x, y, a) in enumerate(report.holes):
-                    want = [str(i), consumer.fixed4(d), consumer.fixed4(x), consumer.fixed4(y), consumer.fixed4(a),
-                            consumer.fixed4(consumer.web_after(report, i))]
+                    want = [str(i)] + [consumer.drawn(v, standard) for v in (d, x, y)] + [
+                        consumer.drawn(a, standard, length=False),
+                        consumer.drawn(consumer.web_after(report, i), standard)]
                     self.assertEqual(table[1 + i], want, "hole %d" % i)
 
     def test_hundred_holes_in_two_columns(self):

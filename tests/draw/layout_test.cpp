@@ -36,6 +36,34 @@ TEST(TurnOf, ExactQuartersAndWholeCircles)
     }
 }
 
+TEST(EquallySpaced, OneSizeAndEqualGapsToTheReportsRounding)
+{
+    // the holes' diameters and angles; the rest of a layout plays no part
+    const struct {
+        std::vector<double> d, angle_deg;
+        bool want;
+        const char* why;
+    } rows[] = {
+        {{0.5, 0.5, 0.5}, {0.0, 120.0, 240.0}, true, "three equal holes a third of a turn apart"},
+        {{0.5, 0.5, 0.5}, {0.0, 120.0001, 240.0}, true, "one angle off by the report's last digit"},
+        {{0.5, 0.5, 0.5}, {0.0, 120.0002, 240.0}, false, "off by two of them"},
+        {{0.5, 0.5, 0.6}, {0.0, 120.0, 240.0}, false, "one hole of another size"},
+        {{6.0, 6.0, 6.0, 6.0, 6.0, 6.0, 6.0}, {0.0, 51.4286, 102.8571, 154.2857, 205.7143, 257.1429, 308.5714}, true, "seven holes, every angle rounded"},
+        {{0.5, 0.5}, {10.0, 190.0}, true, "two opposite holes, hole 0 not at 0"},
+        {{0.5, 0.5}, {0.0, 170.0}, false, "two holes that leave a larger gap one way"},
+        {{0.5}, {0.0}, false, "one hole has no spacing"},
+    };
+    for (const auto& row : rows) {
+        geometry::layout r = {};
+        r.nholes = static_cast<int>(row.d.size());
+        for (int i = 0; i < r.nholes; i++) {
+            r.d[i] = row.d[static_cast<std::size_t>(i)];
+            r.angle_deg[i] = row.angle_deg[static_cast<std::size_t>(i)];
+        }
+        EXPECT_EQ(draw::equally_spaced(&r), row.want) << row.why;
+    }
+}
+
 TEST(LengthOf, ScaledSoThatNoSquareOverflows)
 {
     EXPECT_EQ(draw::length_of(3.0, 4.0), 5.0);

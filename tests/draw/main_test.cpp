@@ -267,6 +267,21 @@ const UsageCase USAGE_CASES[] = {
     {{"--title"}, "option '--title' needs a text", "--title last"},
     {{"--scale", "1:1", "--paper", "b5"}, "option '--paper' takes a4, a3, letter or tabloid, not 'b5'",
      "each value first, then whether they go together"},
+    // the workshop's conventions
+    {{"--standard", "din"}, "option '--standard' takes iso or asme, not 'din'", "a standard not offered"},
+    {{"--standard", "ISO"}, "option '--standard' takes iso or asme, not 'ISO'", "the names are lower case"},
+    {{"--depth", "0"}, "option '--depth' takes a length from 0.0001 to 9999.9999, not '0'", "no depth at all"},
+    {{"--depth", "-3"}, "option '--depth' takes a length from 0.0001 to 9999.9999, not '-3'", "a depth upwards"},
+    {{"--depth", "10", "--thickness", "10"}, "--depth 10 reaches through --thickness 10: leave --depth out, the holes are THRU",
+     "a hole as deep as the part goes through it"},
+    {{"--thickness", "5", "--depth", "12"}, "--depth 12 reaches through --thickness 5: leave --depth out, the holes are THRU",
+     "deeper still, the options in either order"},
+    {{"--position-tolerance", "nan"}, "option '--position-tolerance' takes a length from 0.0001 to 9999.9999, not 'nan'",
+     "a tolerance that is no number"},
+    {{"--tolerance", " "}, "option '--tolerance' takes a text that is not blank, not ' '", "a blank note"},
+    {{"--date", ""}, "option '--date' takes a text that is not blank, not ''", "an empty date"},
+    {{"--drawn-by"}, "option '--drawn-by' needs a text", "--drawn-by last"},
+    {{"--revision", "B", "--revision", "C"}, "option '--revision' given twice", "two revisions"},
     {{"-o", "r.out", "r.out"}, "output 'r.out' must end in .svg, .pdf, .dxf or .csv", "the format is judged before the report"},
     // the part and the file to cut
     {{"--cut", "-o", "part.dxf"}, "--cut needs --units in or mm: a file to cut is full size", "a cut without the unit"},
@@ -478,7 +493,8 @@ TEST_F(ZoltDraw, RefusesASheetThatDoesNotFit)
         << "nor on A3, whose frame is 273 mm high";
     EXPECT_EQ(run_draw({"--units", "mm", "--scale", "1:2", "--paper", "a3", "-o", "t.svg"}).status, 0);
     // a part of 2e300: the figures of its table are 300 digits long, wider
-    // than any paper; in the small type X's 305 figures alone are 501.1 mm
+    // than any paper; in the small type X's 301 figures (ISO writes no
+    // zeros after the point) alone are over 490 mm
     const std::string e300 = "+1" + std::string(300, '0') + ".0000";
     const std::string one = with_line(with_line(EXAMPLE, 8, nullptr), 7, nullptr);
     write_file("wide.out", with_line(with_line(one, 6, (" 0, 10.0000, " + e300 + ", +0.0000, 0.0000").c_str()), 1, ("Bolt circle diameter = 2" + std::string(300, '0') + ".0000").c_str()));

@@ -1,3 +1,4 @@
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,42 @@ TEST(ParseArgs, TheSheet)
     draw::options o{};
     ASSERT_EQ(draw::parse_args(3, argv.data(), &o), cli::args::run);
     EXPECT_STREQ(o.title, "FLANGE 12");
+}
+
+TEST(ParseArgs, WorkshopConventions)
+{
+    const struct {
+        std::vector<const char*> args;
+        draw::standard conventions;
+        double depth, position_tol;
+        const char* why;
+    } rows[] = {
+        {{}, draw::standard::iso, 0.0, 0.0, "no unit: ISO"},
+        {{"--units", "mm"}, draw::standard::iso, 0.0, 0.0, "millimetres: ISO"},
+        {{"--units", "in"}, draw::standard::asme, 0.0, 0.0, "inches: ASME"},
+        {{"--units", "in", "--standard", "iso"}, draw::standard::iso, 0.0, 0.0, "the standard named beats the unit's"},
+        {{"--standard=asme", "--units", "mm"}, draw::standard::asme, 0.0, 0.0, "ASME in millimetres, before the unit"},
+        {{"--depth", "6", "--thickness", "10"}, draw::standard::iso, 6.0, 0.0, "a blind hole in a part of known thickness"},
+        {{"--depth", "12.5"}, draw::standard::iso, 12.5, 0.0, "a depth, the thickness unknown"},
+        {{"--position-tolerance", "0.0001"}, draw::standard::iso, 0.0, 0.0001, "the least, the report's last digit"},
+    };
+    for (const auto& row : rows) {
+        draw::options o{};
+        ASSERT_EQ(parsed(row.args, &o), cli::args::run) << row.why;
+        EXPECT_EQ(o.conventions, row.conventions) << row.why;
+        EXPECT_EQ(o.depth, row.depth) << row.why;
+        EXPECT_EQ(o.position_tol, row.position_tol) << row.why;
+        EXPECT_EQ(o.tolerance, nullptr) << row.why;
+        EXPECT_EQ(o.date, nullptr) << row.why << ": no date unless given";
+    }
+    // each text of the title block from its own option
+    const std::vector<const char*> args = {"--tolerance", "ISO 2768-m", "--drawing-number", "D-1234", "--revision", "B",
+                                           "--material", "AL 6061-T6", "--drawn-by", "JS", "--date", "2026-12-26"};
+    draw::options o{};
+    ASSERT_EQ(parsed(args, &o), cli::args::run);
+    const char* const got[] = {o.tolerance, o.drawing_number, o.revision, o.material, o.drawn_by, o.date};
+    for (std::size_t k = 0; k < std::size(got); k++)
+        EXPECT_STREQ(got[k], args[2 * k + 1]) << args[2 * k];
 }
 
 TEST(ParseArgs, WorkFrame)

@@ -194,15 +194,20 @@ class PdfTest(consumer.DrawTest):
     def test_table_digit_for_digit(self):
         # pdftotext gives a row of the table a line of its own; the web is
         # worked out here from the report's figures
-        for case, options in (("sample_defaults", ["--units", "in"]), ("exactly_100_values", ["--units", "mm"]),
-                              ("big_hole_overlaps_neighbours", [])):
-            with self.subTest(case):
+        # worked out here from the report's figures, each in the sheet's
+        # standard: ASME for inches, else ISO
+        for case, options, standard in (("sample_defaults", ["--units", "in"], "asme-in"),
+                                        ("exactly_100_values", ["--units", "mm"], "iso"),
+                                        ("big_hole_overlaps_neighbours", [], "iso"),
+                                        ("sample_defaults", ["--units", "in", "--standard", "iso"], "iso")):
+            with self.subTest(case, standard=standard):
                 report = consumer.Report(consumer.golden_report(self.source_dir, case))
                 self.draw(report.text, "part.pdf", *options)
                 lines = self.run_tool("pdftotext", "-raw", "part.pdf", "-").split("\n")
                 for i, (d, x, y, a) in enumerate(report.holes):
-                    row = " ".join([str(i), consumer.fixed4(d), consumer.fixed4(x), consumer.fixed4(y),
-                                    consumer.fixed4(a), consumer.fixed4(consumer.web_after(report, i))])
+                    row = " ".join([str(i)] + [consumer.drawn(v, standard) for v in (d, x, y)]
+                                   + [consumer.drawn(a, standard, length=False),
+                                      consumer.drawn(consumer.web_after(report, i), standard)])
                     self.assertIn(row, lines, "hole %d" % i)
 
     def test_hundred_holes_words_apart(self):

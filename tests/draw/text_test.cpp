@@ -74,6 +74,44 @@ TEST(RatioText, AsTheTitleBlockStatesIt)
         EXPECT_EQ(draw::ratio_text(row.q, row.u), row.want);
 }
 
+struct FormCase {
+    const char* fixed;
+    draw::standard c;
+    draw::unit u;
+    bool length;
+    const char* want;
+    const char* why;
+};
+
+// clang-format off
+const FormCase FORM_CASES[] = {
+    {"11.0000", draw::standard::iso, draw::unit::mm, true, "11", "ISO: the zeros after the point go, and the point"},
+    {"0.5000", draw::standard::iso, draw::unit::mm, true, "0.5", "the zero before the point stays"},
+    {"100.0000", draw::standard::iso, draw::unit::mm, true, "100", "zeros before the point are digits"},
+    {"100.0500", draw::standard::iso, draw::unit::mm, true, "100.05", "a zero inside the decimals stays"},
+    {"-0.0000", draw::standard::iso, draw::unit::none, true, "0", "a zero has no sign"},
+    {"-0.2374", draw::standard::iso, draw::unit::in, true, "-0.2374", "nothing to trim, inches or not"},
+    {"360.0000", draw::standard::iso, draw::unit::mm, false, "360", "an angle too"},
+    {"0.5312", draw::standard::asme, draw::unit::in, true, ".5312", "ASME inches: no zero before the point"},
+    {"-0.2374", draw::standard::asme, draw::unit::in, true, "-.2374", "after the sign"},
+    {"0.0000", draw::standard::asme, draw::unit::in, true, ".0000", "a zero, four places"},
+    {"-0.0000", draw::standard::asme, draw::unit::in, true, ".0000", "without a sign"},
+    {"1.5450", draw::standard::asme, draw::unit::in, true, "1.5450", "the four places stay"},
+    {"10.2500", draw::standard::asme, draw::unit::in, true, "10.2500", "a 0 that is a digit of ten stays"},
+    {"47.6370", draw::standard::asme, draw::unit::in, false, "47.6370", "an angle keeps its places"},
+    {"0.5000", draw::standard::asme, draw::unit::in, false, "0.5000", "and its zero before the point"},
+    {"12.5000", draw::standard::asme, draw::unit::mm, true, "12.5", "ASME millimetres: trailing zeros go, as under ISO"},
+    {"0.5000", draw::standard::asme, draw::unit::mm, true, "0.5", "and the zero before the point stays"},
+    {"none", draw::standard::asme, draw::unit::in, true, "none", "a web that is no number"},
+};
+// clang-format on
+
+TEST(NumberForm, OnlyZerosGo)
+{
+    for (const FormCase& c : FORM_CASES)
+        EXPECT_EQ(draw::number_form(c.fixed, c.c, c.u, c.length), c.want) << c.fixed << ": " << c.why;
+}
+
 TEST(PaperDims, LandscapeInMillimetres)
 {
     EXPECT_EQ(draw::paper_dims(draw::paper::a4).w, 297.0);

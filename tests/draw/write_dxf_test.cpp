@@ -206,7 +206,8 @@ TEST_F(WriteDxf, FourEntitiesPerHoleAndARowOfSix)
 
 TEST_F(WriteDxf, TableTitleAndUnit)
 {
-    // the sample's rows in the report's own digits, Ø and ° in release 12's
+    // the sample's rows in the report's own digits, in the number forms of
+    // the sheet's standard, Ø and ° in release 12's
     // codes; the unit in $INSUNITS (1 inches, 4 millimetres) when it is known
     // clang-format off
     const struct { std::vector<const char*> args; const char* insunits; const char* unit; const char* why; } rows[] = {
@@ -237,8 +238,10 @@ TEST_F(WriteDxf, TableTitleAndUnit)
                                                                                     : " mm";
         EXPECT_EQ(head, (std::vector<std::string>{"N", "%%c" + u, "X" + u, "Y" + u, "ANGLE %%d", "WEB" + u}))
             << row.why;
-        EXPECT_EQ(row7, (std::vector<std::string>{"7", "0.6875", "0.4546", "-0.6246", "306.0504", "0.0915"}))
-            << row.why;
+        // inches are drawn to ASME's forms: no zero before the point
+        const std::vector<std::string> iso = {"7", "0.6875", "0.4546", "-0.6246", "306.0504", "0.0915"};
+        const std::vector<std::string> asme = {"7", ".6875", ".4546", "-.6246", "306.0504", ".0915"};
+        EXPECT_EQ(row7, u == " in" ? asme : iso) << row.why;
     }
     EXPECT_EQ(*of_type(entities_of(groups_of(drawn(drawtest::SAMPLE, {"--title", "FLANGE \u00d8 50%% \u2013 C"}))),
                        "TEXT", "TITLE")[0]

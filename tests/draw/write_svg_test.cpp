@@ -133,13 +133,13 @@ TEST_F(WriteSvg, TheChosenStockBoreAndThickness)
     std::vector<std::string> callouts;
     for (const element& e : of_class(all, "callout"))
         callouts.push_back(e.text);
-    EXPECT_EQ(callouts, (std::vector<std::string>{"2\u00d7 \u00d810.0000 THRU", "\u00d820.0000 THRU", "\u00d8100.0000 BC"}));
-    EXPECT_EQ(one(all, "thickness").text, "12.5000");
+    EXPECT_EQ(callouts, (std::vector<std::string>{"2\u00d7 \u00d810 THRU", "\u00d820 THRU", "\u00d8100 BC"}));
+    EXPECT_EQ(one(all, "thickness").text, "12.5");
     std::vector<std::string> notes;
     for (const element& e : of_class(all, "note"))
         notes.push_back(e.text);
-    for (const char* want : {"STOCK \u00d8 400.0000 (120.0000 MIN., 302.6600 RECOMMENDED)", "CENTRE BORE \u00d8 60.0000 THRU",
-                             "THICKNESS 12.5000, ALL HOLES THRU"})
+    for (const char* want : {"STOCK \u00d8 400 (120 MIN., 302.66 RECOMMENDED)", "CENTRE BORE \u00d8 60 THRU",
+                             "THICKNESS 12.5, ALL HOLES THRU"})
         EXPECT_NE(std::find(notes.begin(), notes.end(), want), notes.end()) << want;
 }
 
@@ -253,9 +253,9 @@ TEST_F(WriteSvg, OneCalloutForEachDiameterAndTheBoltCircle)
 {
     // clang-format off
     const struct { std::string report; std::vector<std::string> want; const char* why; } rows[] = {
-        {SAMPLE, {"\u00d80.2500", "\u00d80.3750", "5\u00d7 \u00d80.5312", "\u00d80.6875", "\u00d81.5450 BC"},
+        {SAMPLE, {"\u00d80.25", "\u00d80.375", "5\u00d7 \u00d80.5312", "\u00d80.6875", "\u00d81.545 BC"},
          "smallest first; a count only for more than one"},
-        {EXAMPLE, {"2\u00d7 \u00d810.0000", "\u00d820.0000", "\u00d8100.0000 BC"}, "holes 0 and 2 alike"},
+        {EXAMPLE, {"2\u00d7 \u00d810", "\u00d820", "\u00d8100 BC"}, "holes 0 and 2 alike"},
     };
     // clang-format on
     for (const auto& row : rows) {
@@ -365,15 +365,20 @@ TEST_F(WriteSvg, HoleTableInWorkCoordinates)
         const char* why;
     } cases[] = {
         {{"--units", "in"},
-         {{"1", "0.5312", "0.5205", "0.5708", "47.6370", "0.0975"},
-          {"6", "0.5312", "-0.2374", "-0.7351", "252.1007", "0.0914"},
-          {"7", "0.6875", "0.4546", "-0.6246", "306.0504", "0.0915"}},
-         "the report's own frame"},
+         {{"1", ".5312", ".5205", ".5708", "47.6370", ".0975"},
+          {"6", ".5312", "-.2374", "-.7351", "252.1007", ".0914"},
+          {"7", ".6875", ".4546", "-.6246", "306.0504", ".0915"}},
+         "the report's own frame, in ASME's inch forms"},
         {{"--units", "in", "--start-angle", "90"},
-         {{"1", "0.5312", "-0.5708", "0.5205", "137.6370", "0.0975"},
+         {{"1", ".5312", "-.5708", ".5205", "137.6370", ".0975"},
+          {"6", ".5312", ".7351", "-.2374", "342.1007", ".0914"},
+          {"7", ".6875", ".6246", ".4546", "36.0504", ".0915"}},
+         "a quarter turn"},
+        {{"--units", "in", "--standard", "iso", "--start-angle", "90"},
+         {{"1", "0.5312", "-0.5708", "0.5205", "137.637", "0.0975"},
           {"6", "0.5312", "0.7351", "-0.2374", "342.1007", "0.0914"},
           {"7", "0.6875", "0.6246", "0.4546", "36.0504", "0.0915"}},
-         "a quarter turn"},
+         "ISO's forms: only the trailing zeros go"},
     };
     for (const auto& c : cases) {
         const std::vector<element> all = drawn(SAMPLE, c.args);

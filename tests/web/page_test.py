@@ -975,7 +975,7 @@ class Keyboard(PageCase):
     def test_keyboard_alone(self):
         page = self.open_page()
         seen = []
-        for _ in range(50):
+        for _ in range(60):
             page.key("Tab", "Tab", 9)
             seen.append(page.eval("""(() => {
                 const e = document.activeElement;
@@ -986,7 +986,9 @@ class Keyboard(PageCase):
         wanted = ["data", "data-file", "spacing-measure", "spacing", "Answer the spacing",
                   "diameter", "Answer the diameter",
                   "draw-title", "draw-units", "draw-scale", "draw-paper",
-                  "draw-centre-x", "draw-centre-y", "draw-start-angle",
+                  "draw-centre-x", "draw-centre-y", "draw-start-angle", "draw-standard", "draw-depth",
+                  "draw-tolerance", "draw-position-tolerance", "draw-drawing-number", "draw-revision",
+                  "draw-material", "draw-drawn-by", "draw-date",
                   "gcode-units", "gcode-choose-hole", "gcode-depth", "gcode-choose-feed", "gcode-feed",
                   "gcode-choose-spindle", "gcode-spindle", "gcode-max-rpm", "gcode-control", "gcode-wcs",
                   "gcode-coolant", "gcode-peck", "gcode-spot-depth", "gcode-retract",
