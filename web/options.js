@@ -394,6 +394,21 @@ function comma_coordinates(row)
         .filter((c) => c.text.includes(','));
 }
 
+// The coordinate left empty, 'X' or 'Y', of a point typed half whose
+// default is no point ('none'), so that the empty one has nothing to take:
+// null when there is none.
+function half_point(row)
+{
+    if (row.kind !== 'point' || !row_stands(row) || row.default.split(',').length === 2)
+        return null;
+    const followed = row.follows ? row_of(row.follows, row.option) : null;
+    const base = followed ? coordinates(followed) : ['', ''];
+    const got = coordinates(row).map((c, i) => (c !== '' ? c : base[i]));
+    if (got.every((c) => c === '') || got.every((c) => c !== ''))
+        return null;
+    return COORDINATES[got.indexOf('')].toUpperCase();
+}
+
 // The value of a row's own field, and of the field it follows, when the
 // two are to give one value (same), both are filled and they differ: null
 // otherwise.
@@ -418,6 +433,13 @@ export function program_options(program)
     const clash = [];
     const refused = [];
     for (const row of OPTIONS.filter((r) => r.program === program)) {
+        const half = half_point(row);
+        if (half) {
+            refused.push({ row, text: half + ' is empty: ' + row.option + ' takes both X and Y, and has no ' +
+                                      half + ' of its own to give, so ' + PROGRAM_NAME[program] +
+                                      ' is not run: type ' + half + ', or empty the other too.' });
+            continue;
+        }
         const commas = comma_coordinates(row);
         if (commas.length > 0) {
             const c = commas[0];
@@ -469,7 +491,7 @@ export function show_defaults()
             const base = followed ? coordinates(followed) : ['', ''];
             const fallback = row.default.split(',');
             COORDINATES.forEach((c, i) => {
-                $(id + '-' + c).placeholder = base[i] !== '' ? base[i] : fallback[i];
+                $(id + '-' + c).placeholder = base[i] !== '' ? base[i] : fallback[i] ?? '';
             });
         }
     }

@@ -840,6 +840,21 @@ class DecimalCommas(PageCase):
                 self.set_fields(page, mended)
                 self.assertFalse(self.shown(page, element_id), why + ": mended")
 
+    def test_a_point_typed_half_is_not_given(self):
+        """A point with no default of its own (the park, 'none') typed X
+        alone is no value the user gave: the page gives zolt-gcode no
+        '--park 10,' and says beside the field which coordinate is empty."""
+        page = self.open_page()
+        self.set_fields(page, {**S.GCODE_BASE, "gcode-park-x": "10"})
+        self.assertFalse(self.offered(page, "get-gcode"), "the program withheld")
+        self.assertNotIn("--park", self.text(page, "gcode-command"), "no half a point on the command line")
+        self.assertEqual(self.lines_in(page, "commas-gcode-park"),
+                         ["Y is empty: --park takes both X and Y, and has no Y of its own to give, so zolt-gcode"
+                          " is not run: type Y, or empty the other too."])
+        self.set_fields(page, {"gcode-park-y": "20"})
+        self.assertTrue(self.offered(page, "get-gcode"), "both typed: the program written")
+        self.assertIn("--park 10,20", self.text(page, "gcode-command"))
+
 
 # The spacing measured straight across: the page runs zolt-fit --web in the
 # place of zolt. A row: why, the data (None: the sample), the spacing and the
@@ -982,9 +997,13 @@ class Keyboard(PageCase):
                 // the file chooser is hidden; its label shows the focus
                 const shown = e.id === 'data-file' ? document.querySelector('label[for=data-file]') : e;
                 return [e.id || e.textContent.trim(), getComputedStyle(shown).outlineStyle]; })()"""))
-        # a field disabled while the option it needs is not given is passed by
+        # a field disabled while the option it needs is not given is passed by;
+        # the drawing's column, where it scrolls inside itself, is a stop of
+        # its own, so that the keyboard scrolls it
+        scrolls = page.eval("(() => { const e = document.getElementById('sheet');"
+                            " return e.scrollHeight > e.clientHeight; })()")
         wanted = ["data", "data-file", "spacing-measure", "spacing", "Answer the spacing",
-                  "diameter", "Answer the diameter",
+                  "diameter", "Answer the diameter"] + (["sheet"] if scrolls else []) + [
                   "draw-title", "draw-units", "draw-scale", "draw-paper",
                   "draw-centre-x", "draw-centre-y", "draw-start-angle", "draw-standard", "draw-depth",
                   "draw-tolerance", "draw-position-tolerance", "draw-drawing-number", "draw-revision",
