@@ -57,18 +57,6 @@ TEST_F(Lines, EveryGoldenReportPasses)
     }
 }
 
-// ZOLT.DAT holding the diameters d, one a line, after the start mark.
-std::string zolt_data(const std::vector<double>& d)
-{
-    std::string text = "STARTOFDATA\n";
-    for (double v : d) {
-        char line[64];
-        std::snprintf(line, sizeof line, "%.17g\n", v);
-        text += line;
-    }
-    return text;
-}
-
 TEST_F(Lines, ReportsZoltWritesPass)
 {
     // clang-format off
@@ -87,7 +75,7 @@ TEST_F(Lines, ReportsZoltWritesPass)
     for (const auto& row : rows) {
         const std::filesystem::path run = dir / "run";
         std::filesystem::create_directory(run);
-        write_file(run / "ZOLT.DAT", zolt_data(row.d));
+        write_file(run / "ZOLT.DAT", reporttest::data_of(row.d));
         const support::run_result z = support::run_zolt(run, row.answers);
         ASSERT_EQ(z.status, 0) << row.why << ": " << z.out;
         const part::line_check got = check(support::read_file(run / "ZOLT.OUT"), row.why);

@@ -52,18 +52,6 @@ TEST_F(Places, EveryGoldenReportPasses)
     EXPECT_GE(checked, 30) << "the golden cases' reports were found";
 }
 
-// ZOLT.DAT's values, one a line, after the start mark.
-std::string data_of(const std::vector<double>& d)
-{
-    std::string text = "STARTOFDATA\n";
-    for (double v : d) {
-        char line[64];
-        std::snprintf(line, sizeof line, "%.17g\n", v);
-        text += line;
-    }
-    return text;
-}
-
 std::vector<double> hundred_holes()
 {
     std::vector<double> d;
@@ -89,7 +77,7 @@ TEST_F(Places, ReportsZoltWritesNowPass)
     for (const auto& row : rows) {
         const std::filesystem::path run = dir / "run";
         std::filesystem::create_directory(run);
-        support::write_file(run / "ZOLT.DAT", data_of(row.d));
+        support::write_file(run / "ZOLT.DAT", reporttest::data_of(row.d));
         const support::run_result z = support::run_zolt(run, row.answers);
         ASSERT_EQ(z.status, 0) << row.why << ": " << z.out;
         const std::string text = support::read_file(run / "ZOLT.OUT");

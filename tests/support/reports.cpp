@@ -53,4 +53,15 @@ std::string report_of(int n)
                   "Recommended stock diameter = 200.0000\n";
 }
 
+std::string data_of(const std::vector<double>& d)
+{
+    std::string text = "STARTOFDATA\n";
+    for (double v : d) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%.17g\n", v);
+        text += line;
+    }
+    return text;
+}
+
 }  // namespace reporttest

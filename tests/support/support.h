@@ -231,4 +231,8 @@ std::string with_line_before(const std::string& text, int n, const char* line);
 // diameter is 200, so that it bounds the part.
 std::string report_of(int n);
 
+// Returns a ZOLT.DAT of the diameters d, one a line after the start mark,
+// each in full (%.17g), so that zolt reads back the very doubles.
+std::string data_of(const std::vector<double>& d);
+
 }  // namespace reporttest
