@@ -354,8 +354,8 @@ struct sheet {
     std::vector<sheet_fill> fills;
     std::vector<sheet_text> texts;
     int pages = 1;          // 2: the hole table on a page of its own, the paper's height below the
-                            // first; every element stands on the page its y falls in; the title
-                            // block says 1/pages
+                            // first; every element stands on the page its y falls in; each
+                            // page's title block says which of pages it is
 };
 
 constexpr double TITLE_BLOCK_W = 100.0;     // the title block, in the lower right corner
@@ -381,14 +381,18 @@ struct plan_outcome {
 // table fit the paper, the table in columns beside it, the title block in
 // the lower right corner, the notes and a scale bar. At a fixed scale, a
 // part that fits the paper but not beside the table gets the page alone,
-// and the table a second page with its own frame and title block. Prints
-// nothing.
-plan_outcome plan_sheet(const drawing* d, const options* o, sheet* out);
+// and the table a second page with its own frame and title block; with
+// second_page, so does a part at the scale that fits, which then fits the
+// page alone. Prints nothing.
+plan_outcome plan_sheet(const drawing* d, const options* o, bool second_page, sheet* out);
 
 // Lays out the sheet of d as plan_sheet does: the numbers of a ring too
 // dense to number about its holes in a fan beyond it, or, where the fan
-// leaves the sheet no room, about the holes as they fit. Returns the
-// outcome of the fan's sheet when neither is laid out. Prints nothing.
+// leaves the sheet no room beside the table, about the holes as they fit,
+// or at a fitting scale the fan with the table on a second page where that
+// draws the part larger; else the packed numbers with the table on a second
+// page. Returns the outcome of the fan's sheet beside the table when none
+// is laid out. Prints nothing.
 plan_outcome plan_any_sheet(const drawing* d, const options* o, sheet* out);
 
 // ---- the spatial index that the layout keeps its texts apart with

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "draw/sheet.h"
@@ -22,6 +23,8 @@ constexpr double WORD_GAP_EM = 0.6;         // between two texts side by side, o
 constexpr double ORIGIN_R_MM = 1.5;         // the work origin's marker: a circle
 constexpr double ORIGIN_ARM_MM = 3.0;       // and its cross, each way from the origin
 constexpr double ORIGIN_REACH = 1.5;        // an origin within this many part radii is drawn
+constexpr double ORIGIN_LABEL_STEP_MM = 1.0;    // its label's places, farther off by this
+constexpr int ORIGIN_LABEL_RINGS = 40;          // so many times at most
 
 // The stock circles (the one chosen, else the recommended, and the
 // theoretical minimum), the bore, the bolt circle and the centre lines
@@ -97,34 +100,49 @@ void axes_glyph(double e, double size, scene* sc, part_plan* p)
 }
 
 // The marker of the work origin, the point X and Y are measured from: a
-// circle with a cross along the part's axes and its label, the first of
-// four places about it that is clear.
-void origin_marker(const drawing* d, double s, double size, scene* sc, part_plan* p)
+// circle with a cross along the part's axes, which the numbers and the
+// callouts keep clear of.
+void origin_marker(const drawing* d, double s, scene* sc, part_plan* p)
 {
     const double x = -d->work.cx * s;
     const double y = d->work.cy * s;
     p->circles.push_back({layer::centre_lines, pen::thin, x, y, ORIGIN_R_MM, "origin", -1});
     p->lines.push_back({layer::centre_lines, pen::thin, x - ORIGIN_ARM_MM, y, x + ORIGIN_ARM_MM, y, -1, "origin"});
     p->lines.push_back({layer::centre_lines, pen::thin, x, y - ORIGIN_ARM_MM, x, y + ORIGIN_ARM_MM, -1, "origin"});
-    sc->add_disc({x, y, ORIGIN_ARM_MM});
+    sc->add_disc({x, y, ORIGIN_R_MM});
+    sc->add_seg({x - ORIGIN_ARM_MM, y, x + ORIGIN_ARM_MM, y});
+    sc->add_seg({x, y - ORIGIN_ARM_MM, x, y + ORIGIN_ARM_MM});
+}
+
+// The origin's label, set once the numbers and the callouts stand: in the
+// nearest of the four corners about the marker that is clear, the nearest
+// rings first.
+void origin_label(const drawing* d, double s, double size, scene* sc, part_plan* p)
+{
+    const double x = -d->work.cx * s;
+    const double y = d->work.cy * s;
     const double w = text_width(ORIGIN_LABEL, size, false);
     const double h = (ASCENT + DESCENT) * size;
-    const double off = ORIGIN_ARM_MM + CLEAR_MM;
-    const box tries[] = {
-        {x + off, y - off - h, x + off + w, y - off},
-        {x + off, y + off, x + off + w, y + off + h},
-        {x - off - w, y - off - h, x - off, y - off},
-        {x - off - w, y + off, x - off, y + off + h},
-    };
-    const box* at = &tries[0];
-    for (const box& b : tries)
-        if (sc->box_clear(&b)) {
-            at = &b;
+    box at = {};
+    for (int k = 0; k <= ORIGIN_LABEL_RINGS; k++) {
+        const double off = ORIGIN_ARM_MM + CLEAR_MM + k * ORIGIN_LABEL_STEP_MM;
+        const box tries[] = {
+            {x + off, y - off - h, x + off + w, y - off},
+            {x + off, y + off, x + off + w, y + off + h},
+            {x - off - w, y - off - h, x - off, y - off},
+            {x - off - w, y + off, x - off, y + off + h},
+        };
+        if (k == 0)
+            at = tries[0];
+        const box* clear = std::find_if(std::begin(tries), std::end(tries), [sc](const box& b) { return sc->box_clear(&b); });
+        if (clear != std::end(tries)) {
+            at = *clear;
             break;
         }
-    p->texts.push_back({layer::centre_lines, at->x0, at->y0 + ASCENT * size, size, align::start, false, false,
+    }
+    p->texts.push_back({layer::centre_lines, at.x0, at.y0 + ASCENT * size, size, align::start, false, false,
                         ORIGIN_LABEL, w, "origin", -1});
-    sc->add_box(*at);
+    sc->add_box(at);
 }
 
 // Grows b to hold the box (x0, y0) to (x1, y1).
@@ -183,8 +201,9 @@ part_plan lay_out_part(const drawing* d, double s, double size, bool as_template
     circles(d, s, e + CENTRE_OVERHANG_MM, &sc, &p);
     holes(d, &v, as_template, &sc, &p);
     // the work origin, where X and Y are measured from
-    if (origin_shown(d))
-        origin_marker(d, s, size, &sc, &p);
+    const bool origin = origin_shown(d);
+    if (origin)
+        origin_marker(d, s, &sc, &p);
     // the numbers by their holes; where they do not all find room there,
     // a fan of them beyond everything, then the rest beyond the fan; where
     // the fan finds no room either, packed about the holes
@@ -212,6 +231,8 @@ part_plan lay_out_part(const drawing* d, double s, double size, bool as_template
             spots = numbers_by_holes(&v, e, size, true, &sc, &p, &clean);
         }
     }
+    if (origin)
+        origin_label(d, s, size, &sc, &p);
     for (int i = 0; i < d->r->nholes; i++) {
         const number_spot& n = spots[static_cast<std::size_t>(i)];
         p.texts.push_back({layer::numbers, n.x, n.y + (ASCENT - DESCENT) * geometry::HALF * size, size,

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <vector>
 
 #include "draw/sheet.h"
 
@@ -194,6 +195,7 @@ struct chosen {
     const notes_plan* notes;
     const arrangement* a;
     const part_plan* part;
+    int pages;
 };
 
 // Adds the frame f to *out.
@@ -212,7 +214,7 @@ void add_frame(const box* f, sheet* out)
 // in the middle of its room, the table, the title block and the notes.
 void build(const drawing* d, const options* o, paper_size p, const chosen* c, sheet* out)
 {
-    *out = sheet{p, d->title, c->s, 0.0, 0.0, c->scale, {}, {}, {}, {}, 1};
+    *out = sheet{p, d->title, c->s, 0.0, 0.0, c->scale, {}, {}, {}, {}, c->pages};
     const box f = frame_of(p);
     add_frame(&f, out);
     const box& room = c->a->room;
@@ -222,7 +224,7 @@ void build(const drawing* d, const options* o, paper_size p, const chosen* c, sh
     place_part(c->part, out->cx, out->cy, out);
     for (std::size_t k = 0; k < c->a->columns.size(); k++)
         table_column(c->table, d, c->a->first[k], c->a->count[k], c->a->columns[k].x0, c->a->columns[k].y0, out);
-    title_block(d, o->units, f.x1 - TITLE_BLOCK_W, f.y1 - TITLE_BLOCK_H, out);
+    title_block(d, o->units, f.x1 - TITLE_BLOCK_W, f.y1 - TITLE_BLOCK_H, 1, out);
     notes_at(c->notes, c->a->notes.x0, c->a->notes.y0, c->a->bar.x0, c->a->bar.y0, out);
 }
 
@@ -271,7 +273,7 @@ bool try_scale(const drawing* d, const options* o, paper_size p, const ways* w, 
         for (const arrangement& a : w->arr[k]) {
             if (!a.ok || b.x1 - b.x0 > a.room.x1 - a.room.x0 || b.y1 - b.y0 > a.room.y1 - a.room.y0)
                 continue;
-            const chosen c = {q, s, &w->tables[k], &w->notes[k], &a, last};
+            const chosen c = {q, s, &w->tables[k], &w->notes[k], &a, last, 1};
             build(d, o, p, &c, out);
             return true;
         }
@@ -297,6 +299,56 @@ bool columns_below(const table_plan* t, const box* f, const box* blocks, int nbl
         next += n;
     }
     return next == rows;
+}
+
+// Returns true when b, grown by BLOCK_GAP_MM, meets nothing of p moved by
+// (dx, dy): no circle (taken whole, as a disc), line, fill or text.
+bool part_meets(const part_plan* p, double dx, double dy, const box* b)
+{
+    const box g = {b->x0 - BLOCK_GAP_MM - dx, b->y0 - BLOCK_GAP_MM - dy, b->x1 + BLOCK_GAP_MM - dx,
+                   b->y1 + BLOCK_GAP_MM - dy};
+    const auto overlaps = [&g](const box& t) { return t.x0 < g.x1 && g.x0 < t.x1 && t.y0 < g.y1 && g.y0 < t.y1; };
+    for (const sheet_circle& c : p->circles)
+        if (length_of(std::max({g.x0 - c.x, 0.0, c.x - g.x1}), std::max({g.y0 - c.y, 0.0, c.y - g.y1})) < c.r)
+            return true;
+    for (const sheet_line& l : p->lines) {
+        const seg line = {l.x0, l.y0, l.x1, l.y1};
+        if (segment_meets_box(&line, &g, 0.0))
+            return true;
+    }
+    for (const sheet_fill& f : p->fills)
+        for (int k = 0; k < f.n; k++)
+            if (overlaps({f.x[k], f.y[k], f.x[k], f.y[k]}))
+                return true;
+    for (const sheet_text& t : p->texts)
+        if (overlaps(text_box(&t)))
+            return true;
+    return false;
+}
+
+// Returns in *at the part p's box at the top of the frame's inside f, in
+// its middle, at its left or at its right, the first where p keeps clear
+// of the blocks in the corners below it; false when none does.
+bool room_about_blocks(const part_plan* p, const box* f, const box* blocks, int nblocks, box* at)
+{
+    const box& b = p->bounds;
+    const double w = b.x1 - b.x0;
+    const double h = b.y1 - b.y0;
+    if (w > f->x1 - f->x0 || h > f->y1 - f->y0)
+        return false;
+    for (const double x0 : {(f->x0 + f->x1 - w) * geometry::HALF, f->x0, f->x1 - w}) {
+        const box tried = {x0, f->y0, x0 + w, f->y0 + h};
+        const double dx = tried.x0 - b.x0;
+        const double dy = tried.y0 - b.y0;
+        bool clear = true;
+        for (int k = 0; clear && k < nblocks; k++)
+            clear = !part_meets(p, dx, dy, &blocks[k]);
+        if (clear) {
+            *at = tried;
+            return true;
+        }
+    }
+    return false;
 }
 
 // Lays out the part at q, s paper millimetres per unit, on the first page
@@ -326,18 +378,25 @@ bool try_two_pages(const drawing* d, const options* o, paper_size p, const ways*
         *last = lay_out_part(d, s, TYPES[k].text, o->as_template);
         const box& b = last->bounds;
         const box blocks[] = {title2, a.notes};
-        for (const box& room : rooms) {
-            if (b.x1 - b.x0 > room.x1 - room.x0 || b.y1 - b.y0 > room.y1 - room.y0)
+        // or, a round part being clear of the corners, about the title block and the bar
+        const box inside = {f.x0 + FRAME_PAD_MM, f.y0 + FRAME_PAD_MM, f.x1 - FRAME_PAD_MM, f.y1 - FRAME_PAD_MM};
+        const box corners[] = {title, a.bar};
+        std::vector<box> tried(std::begin(rooms), std::end(rooms));
+        box about = {};
+        if (room_about_blocks(last, &inside, corners, static_cast<int>(std::size(corners)), &about))
+            tried.push_back(about);
+        for (std::size_t r = 0; r < tried.size(); r++) {
+            const box& room = tried[r];
+            if (r < std::size(rooms) && (b.x1 - b.x0 > room.x1 - room.x0 || b.y1 - b.y0 > room.y1 - room.y0))
                 continue;
             if (!columns_below(&w->tables[k], &f2, blocks, static_cast<int>(std::size(blocks)), &a))
                 break;
             a.room = room;
-            const chosen c = {q, s, &w->tables[k], n, &a, last};
+            const chosen c = {q, s, &w->tables[k], n, &a, last, 2};
             build(d, o, p, &c, out);
             // the second page's frame and title block
             add_frame(&f2, out);
-            title_block(d, o->units, title2.x0, title2.y0, out);
-            out->pages = 2;
+            title_block(d, o->units, title2.x0, title2.y0, 2, out);
             return true;
         }
     }
@@ -346,7 +405,7 @@ bool try_two_pages(const drawing* d, const options* o, paper_size p, const ways*
 
 }  // namespace
 
-plan_outcome plan_sheet(const drawing* d, const options* o, sheet* out)
+plan_outcome plan_sheet(const drawing* d, const options* o, bool second_page, sheet* out)
 {
     const paper_size p = paper_dims(o->sheet);
     ways w;
@@ -371,15 +430,16 @@ plan_outcome plan_sheet(const drawing* d, const options* o, sheet* out)
     if (w.roomiest == nullptr)
         return {planned::table_too_wide, w.tables[1].w, 0.0, 0.0, 0.0};
     // the largest scale first; one at which the bare part overfills the
-    // roomiest way is not even laid out
-    const box& room = w.roomiest->room;
+    // roomiest way (or on a page of its own, the frame) is not even laid out
+    const box f = frame_of(p);
+    const double longest = second_page ? longest_side(&f) : longest_side(&w.roomiest->room);
     double was_w = 0.0;
     double was_h = 0.0;
     for (ratio q = o->units == unit::none ? FACTOR_TOP : UNIT_TOP;; q = next_down(q)) {
         const double s = per_unit * q.up / q.down;
-        if (2.0 * e * s > longest_side(&room))
+        if (2.0 * e * s > longest)
             continue;
-        if (try_scale(d, o, p, &w, q, s, &last, out))
+        if (second_page ? try_two_pages(d, o, p, &w, q, s, &last, out) : try_scale(d, o, p, &w, q, s, &last, out))
             return {planned::ok, 0.0, 0.0, 0.0, 0.0};
         // its numbers and notes now make the drawing as large as it is
         const double now_w = last.bounds.x1 - last.bounds.x0;

@@ -240,10 +240,10 @@ double column_height(const table_plan* t, int n);
 // another in red.
 void table_column(const table_plan* t, const drawing* d, int first, int n, double x, double y, sheet* out);
 
-// Adds to *out the title block of d on the sheet *out, in unit u, its top
-// left corner at (x, y): the title, the unit, the scale, the paper and the
-// report's name.
-void title_block(const drawing* d, unit u, double x, double y, sheet* out);
+// Adds to *out the title block of d on page page (from 1) of the sheet
+// *out, in unit u, its top left corner at (x, y): the title, the unit, the
+// scale, the paper, the report's name and the page of out->pages.
+void title_block(const drawing* d, unit u, double x, double y, int page, sheet* out);
 
 // The notes: what the report says of the part beyond its holes, the work
 // frame, a warning when holes overlap, how to print a template; and the

@@ -126,7 +126,7 @@ std::string ratio_text(ratio q, unit u)
     return text;
 }
 
-void title_block(const drawing* d, unit u, double x, double y, sheet* out)
+void title_block(const drawing* d, unit u, double x, double y, int page, sheet* out)
 {
     // the first row of cells: the part's thickness, when known, takes a cell of its own
     const bool thick = d->size.thickness > 0.0;
@@ -145,7 +145,7 @@ void title_block(const drawing* d, unit u, double x, double y, sheet* out)
         {"MATERIAL", w.material, 22.0, "material"},
         {"DRAWN", w.drawn_by, 15.0, "drawn-by"},
         {"DATE", w.date, 20.0, "date"},
-        {"SHEET", text::format("1/%d", out->pages), 12.0, "sheet"},
+        {"SHEET", text::format("%d/%d", page, out->pages), 12.0, "sheet"},
     };
     // clang-format on
     std::vector<cell> first;

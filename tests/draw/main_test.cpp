@@ -500,7 +500,7 @@ TEST_F(ZoltDraw, RefusesASheetThatDoesNotFit)
     write_file("wide.out", with_line(with_line(one, 6, (" 0, 10.0000, " + e300 + ", +0.0000, 0.0000").c_str()), 1, ("Bolt circle diameter = 2" + std::string(300, '0') + ".0000").c_str()));
     drawtest::restock("wide.out");
     EXPECT_EQ(run_draw({"wide.out", "--paper", "tabloid", "--units", "mm"}).err,
-              "zolt-draw: the hole table does not fit on TABLOID: its columns are 555.5 mm wide\n");
+              "zolt-draw: the hole table does not fit on TABLOID: its columns are 544.9 mm wide\n");
     // a ring of 1e160: refused at once, its size told, nothing laid out
     write_file("huge.out", drawtest::golden_report("huge_ring_overlaps"));
     const drawtest::run_result r = run_draw({"huge.out", "--units", "in", "--template", "-o", "t.pdf"});
@@ -534,10 +534,10 @@ TEST_F(ZoltDraw, SaysWhatTheSheetCannotKnow)
     const std::string no_unit = "zolt-draw: warning: no --units given: the drawing states no unit (--units in or mm)\n";
     // clang-format off
     const struct { std::string report; std::vector<std::string> args; std::string err; const char* says; const char* why; } rows[] = {
-        {SAMPLE, {}, no_unit, "SPACING 0.1000 ALONG THE BOLT CIRCLE", "no --units"},
-        {SAMPLE, {"--units", "in"}, "", "SPACING 0.1000 ALONG THE BOLT CIRCLE", "zolt's spacing"},
-        {WEB_SAMPLE, {"--units", "in"}, "", "SPACING 0.1000 LEAST WEB, STRAIGHT ACROSS", "zolt-fit --web's"},
-        {ONE_WEB, {"--units", "mm"}, "", "SPACING 0.3000, THE WEB ASKED FOR", "zolt-fit --web's for a single hole"},
+        {SAMPLE, {}, no_unit, "SPACING 0.1 ALONG THE BOLT CIRCLE", "no --units: ISO's number forms"},
+        {SAMPLE, {"--units", "in"}, "", "SPACING .1000 ALONG THE BOLT CIRCLE", "zolt's spacing, in ASME's inch form"},
+        {WEB_SAMPLE, {"--units", "in"}, "", "SPACING .1000 LEAST WEB, STRAIGHT ACROSS", "zolt-fit --web's"},
+        {ONE_WEB, {"--units", "mm"}, "", "SPACING 0.3, THE WEB ASKED FOR", "zolt-fit --web's for a single hole"},
         {ZERO_HOLE, {"--units", "in"}, "zolt-draw: warning: hole 1 is of diameter 0: it is drawn as a centre mark only\n",
          "\u00d80: CENTRE MARK ONLY", "a hole of diameter 0, called out"},
         {ZERO_HOLE, {}, no_unit + "zolt-draw: warning: hole 1 is of diameter 0: it is drawn as a centre mark only\n",

@@ -37,11 +37,8 @@ def cycle(sizes, n):
 # The rings: how their report is made (zolt's answers, or zolt-fit's
 # spacing, or the report itself), the data file and zolt-draw's options.
 # 100 holes of 3 to 7 mm 1.5 apart on A4: the sheet leaves no room for a
-# fan of numbers (it needs some 130 mm, A4 leaves 107 beside the table), so
-# they stand packed about holes 0.6 mm across, as they fit, and their
-# leaders cannot all keep apart; zolt-draw says so and names A3
-# (test_legibility_warning), where the same ring is numbered clean.
-CROWDED = "100 holes on A4"
+# fan of numbers beside the table (it needs some 130 mm, A4 leaves 98), so
+# the fan takes the first page and the table a second.
 SAMPLE = {"zolt": "\n\n", "data": None}
 RINGS = [
     ("the sample", SAMPLE, ["--units", "in"]),
@@ -110,7 +107,7 @@ def seg_meets_polygon(s, pts):
 class Drawn:
     """What a reader finds on a sheet: the holes, each number's box, the
     leaders with the hole each stands for, every text's box, the
-    arrowheads."""
+    arrowheads, the rules of the callouts' boxes and frames."""
 
     def __init__(self, svg_text):
         self.holes = {}         # index: (x, y, r)
@@ -118,6 +115,7 @@ class Drawn:
         self.leaders = []       # (seg, own hole or None, kind)
         self.texts = []         # (box, what)
         self.heads = []         # the arrowheads' corners
+        self.rules = []         # the boxes and frames of the callouts' faces
         callout_lines = []
         callout_texts = []
         for g in ET.fromstring(svg_text).iter("{http://www.w3.org/2000/svg}g"):
@@ -137,6 +135,8 @@ class Drawn:
                     s = ((float(e.get("x1")), float(e.get("y1"))), (float(e.get("x2")), float(e.get("y2"))))
                     if cls == "hole-numbers":
                         self.leaders.append((s, int(e.get("data-index")), "number"))
+                    elif e.get("class"):
+                        self.rules.append(s)
                     else:
                         callout_lines.append(s)
                 elif tag == "polygon" and (cls == "callouts" or e.get("class") == "axis"):
@@ -223,6 +223,11 @@ class NumbersTest(consumer.DrawTest):
                     continue        # its own text, where it ends
                 self.assertFalse(seg_meets_box(s, b), "%s: the %s leader of %s crosses the text %r"
                                  % (name, kind, own, what))
+            for r in d.rules:
+                if kind == "callout" and seg_point_distance(r, s[1]) < TOUCH_MM:
+                    continue        # its own face, where it ends
+                self.assertFalse(segs_meet(s, r), "%s: the %s leader of %s crosses a callout's frame at %s"
+                                 % (name, kind, own, r[0]))
             for h in d.heads:
                 if kind == "callout" and math.hypot(h[0][0] - s[0][0], h[0][1] - s[0][1]) < CROSS_MM:
                     continue        # its own arrowhead
@@ -258,19 +263,17 @@ class NumbersTest(consumer.DrawTest):
         for name, how, options in RINGS:
             with self.subTest(ring=name):
                 report = self.report_of(how)
-                err = self.draw(report, "sheet.svg", *options)
+                self.draw(report, "sheet.svg", *options)
                 with open(self.path("sheet.svg")) as f:
                     d = Drawn(f.read())
-                if name == CROWDED:
-                    self.assertIn("too small to number legibly", err)
-                    self.assertEqual(sorted(d.numbers), sorted(d.holes), name)
-                else:
-                    self.check_sheet(name, d)
+                self.check_sheet(name, d)
                 self.draw(report, "part.dxf", *[o for o in options if o not in ("--paper", "a3")])
                 self.check_dxf(name, ezdxf.readfile(self.path("part.dxf")))
 
     def test_legibility_warning(self):
-        dense = self.report_of({"fit": "1.5", "data": cycle([3, 4, 5, 6, 7], 100)})
+        # 100 holes of 1.1 to 2 mm 0.1 apart: on A4 at 1:1 too small to
+        # number legibly, their numbers packed about them as they fit
+        dense = consumer.golden_report(self.source_dir, "exactly_100_values")
         err = self.draw(dense, "sheet.svg", "--units", "mm")
         lines = err.splitlines()
         self.assertEqual(len(lines), 1, err)

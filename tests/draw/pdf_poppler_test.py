@@ -308,8 +308,9 @@ class PdfTest(consumer.DrawTest):
         first = self.run_tool("pdftotext", "-raw", "-f", "1", "-l", "1", "part.pdf", "-").split("\n")
         second = self.run_tool("pdftotext", "-raw", "-f", "2", "-l", "2", "part.pdf", "-").split("\n")
         for i, (d, x, y, a) in enumerate(report.holes):
-            row = " ".join([str(i), consumer.fixed4(d), consumer.fixed4(x), consumer.fixed4(y),
-                            consumer.fixed4(a), consumer.fixed4(consumer.web_after(report, i))])
+            # in ISO's forms, a millimetre sheet's
+            row = " ".join([str(i)] + [consumer.drawn(v, "iso") for v in (d, x, y)]
+                           + [consumer.drawn(a, "iso", length=False), consumer.drawn(consumer.web_after(report, i), "iso")])
             self.assertIn(row, second, "hole %d" % i)
             self.assertNotIn(row, first, "hole %d: the table stands clear of the part" % i)
         self.assertIn("1:1", first, "the part at 1:1")

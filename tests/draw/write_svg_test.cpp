@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -177,13 +178,14 @@ TEST_F(WriteSvg, TheTableThatCrowdsOutATemplateGetsAPageOfItsOwn)
     const draw::sheet& s = m->s;
     EXPECT_EQ(s.pages, 2);
     const double h = s.paper.h;
-    int rows = 0;
+    std::set<int> rows;     // the holes whose row gives the diameter
     int titles[2] = {0, 0};
     for (const draw::sheet_text& t : s.texts) {
         const bool second = t.y >= h;
         if (t.l == draw::layer::table) {
             EXPECT_TRUE(second && t.y < 2.0 * h) << t.text << ": the table on the second page";
-            rows += t.text == "8.0000";
+            if (t.text == "8")          // the diameter, in ISO's form
+                rows.insert(t.index);
         }
         if (t.l == draw::layer::numbers || t.l == draw::layer::callouts || t.l == draw::layer::scale_bar) {
             EXPECT_FALSE(second) << t.text << ": the part and its bar on the first";
@@ -193,12 +195,17 @@ TEST_F(WriteSvg, TheTableThatCrowdsOutATemplateGetsAPageOfItsOwn)
         }
         if (t.l == draw::layer::title_block && t.text == m->d.title)
             titles[second ? 1 : 0]++;
+        if (t.l == draw::layer::title_block && t.cls != nullptr && std::string(t.cls) == "sheet") {
+            EXPECT_EQ(t.text, second ? "2/2" : "1/2") << "the page of the two";
+        }
     }
-    EXPECT_EQ(rows, 44) << "every hole's row, its diameter";
+    EXPECT_EQ(rows.size(), 44u) << "every hole's row, its diameter";
     EXPECT_EQ(titles[0], 1) << "a title block on each page";
     EXPECT_EQ(titles[1], 1);
     for (const draw::sheet_circle& c : s.circles)
-        EXPECT_LE(c.y + c.r, h - 10.0) << "every circle within the first page's frame";
+        if (c.l != draw::layer::title_block) {  // each page's projection symbol
+            EXPECT_LE(c.y + c.r, h - 10.0) << "every circle of the part within the first page's frame";
+        }
     // the SVG is one drawing of both pages, the second below the first
     EXPECT_NE(svg.find(" width=\"297mm\" height=\"420mm\" viewBox=\"0 0 297 420\""), std::string::npos);
 }
