@@ -103,9 +103,11 @@ number_spot find_spot(const scene* sc, const std::vector<attempt>& tries, const 
             return n;
     }
     // farther out: along each direction the first clear box; a leader that
-    // crosses something there would cross it farther out too
+    // crosses something there would cross it farther out too. Packed about
+    // holes too close for that, as before a fan, its leader may cross holes
+    // and leaders, not texts
     const double far = c.r + NUMBER_GAP_MM + std::max(w, h) + EXTRA_MM[std::size(EXTRA_MM) - 1];
-    for (int k = 0; !packed && k < 2 * NUMBER_TURNS; k++) {
+    for (int k = 0; k < 2 * NUMBER_TURNS; k++) {
         double dx, dy;
         turned(ux, uy, ((k + 1) / 2) * (k % 2 == 1 ? 1 : -1) * NUMBER_STEP_FIVES, &dx, &dy);
         for (int step = 1; step <= NUMBER_MARCHES; step++) {
@@ -114,24 +116,8 @@ number_spot find_spot(const scene* sc, const std::vector<attempt>& tries, const 
             if (!sc->box_clear(&b))
                 continue;
             n.leader = true;
-            if (sc->leader_clear(&n.line, i))
-                return n;
-            break;
-        }
-    }
-    // packed about holes too close for that, as before a fan: a leader that
-    // crosses holes and leaders, not texts
-    for (int k = 0; packed && k < 2 * NUMBER_TURNS; k++) {
-        double dx, dy;
-        turned(ux, uy, ((k + 1) / 2) * (k % 2 == 1 ? 1 : -1) * NUMBER_STEP_FIVES, &dx, &dy);
-        for (int step = 1; step <= NUMBER_MARCHES; step++) {
-            number_spot n = spot_at(c.x, c.y, c.r, dx, dy, far + step * MARCH_MM, w, h);
-            const box b = box_of(&n);
-            if (!sc->box_clear(&b))
-                continue;
-            n.leader = true;
-            *clean = false;
-            if (sc->leader_clear(&n.line, ANY_HOLE, LEADER_MAY_CROSS))
+            *clean = *clean && !packed;
+            if (packed ? sc->leader_clear(&n.line, ANY_HOLE, LEADER_MAY_CROSS) : sc->leader_clear(&n.line, i))
                 return n;
             break;
         }
