@@ -53,18 +53,6 @@ bool say_unplanned(const options* o, const plan_outcome* got)
     return false;
 }
 
-// Judges the stock and the bore o chooses against r: a stock below the
-// theoretical minimum and a bore too near a hole are refused, a stock
-// below the recommended is said. Returns false after saying why not.
-bool check_size(const geometry::layout* r, const options* o)
-{
-    std::string warning;
-    const std::string refusal = part::judge_size(r, o->size.stock, o->size.bore, &warning);
-    if (!warning.empty())
-        text::warn(PROGNAME, "%s", warning.c_str());
-    return refusal.empty() || text::fail(PROGNAME, "%s", refusal.c_str());
-}
-
 // Returns the line of r's report that the fault f lies on: the spacing's
 // or a stock line's.
 int line_of(const geometry::layout* r, part::line_fault f)
@@ -226,7 +214,7 @@ bool draw_it(const options* o)
     const std::vector<geometry::hole_pair> pairs = part::overlaps(&h->r);
     for (const geometry::hole_pair& q : pairs)
         text::warn(PROGNAME, "%s", part::overlap_note(&q).c_str());
-    if (!check_size(&h->r, o))
+    if (!part::size_said(PROGNAME, &h->r, o->size.stock, o->size.bore))
         return false;
     say_unknowns(&h->r, o);
     const drawing d = drawing_of(&h->r, o, pairs);

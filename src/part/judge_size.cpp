@@ -1,4 +1,5 @@
 #include "part/part.h"
+#include "text/text.h"
 
 namespace part {
 
@@ -18,6 +19,15 @@ std::string judge_size(const geometry::layout* r, double stock, double bore, std
             return bore_note(r, bore, &b);
     }
     return "";
+}
+
+bool size_said(const char* progname, const geometry::layout* r, double stock, double bore)
+{
+    std::string warning;
+    const std::string refusal = judge_size(r, stock, bore, &warning);
+    if (!warning.empty())
+        text::warn(progname, "%s", warning.c_str());
+    return refusal.empty() || text::fail(progname, "%s", refusal.c_str());
 }
 
 }  // namespace part

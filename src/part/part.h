@@ -179,4 +179,8 @@ std::string bore_note(const geometry::layout* r, double bore, const bore_check* 
 // below the recommended, empty for none.
 std::string judge_size(const geometry::layout* r, double stock, double bore, std::string* warning);
 
+// Judges stock and bore as judge_size does and says so on standard error
+// as progname: the warning, then the refusal. Returns false when refused.
+bool size_said(const char* progname, const geometry::layout* r, double stock, double bore);
+
 }  // namespace part

@@ -29,18 +29,6 @@ bool check_overlaps(const geometry::layout* r, const options* o)
     return true;
 }
 
-// Judges the outside and the bore of p against r: a stock below the
-// theoretical minimum and a bore too near a hole are refused, a stock
-// below the recommended is said. Returns false after saying why not.
-bool check_size(const geometry::layout* r, const options* o)
-{
-    std::string warning;
-    const std::string refusal = part::judge_size(r, o->size.stock, o->size.bore, &warning);
-    if (!warning.empty())
-        text::warn(PROGNAME, "%s", warning.c_str());
-    return refusal.empty() || text::fail(PROGNAME, "%s", refusal.c_str());
-}
-
 // One run on the options o. Returns false after saying why not.
 bool make_it(const options* o)
 {
@@ -57,7 +45,7 @@ bool make_it(const options* o)
         return text::fail(PROGNAME, "%s:%d: %s", text::shown(o->report).c_str(), report::FIRST_HOLE_LINE + m.hole,
                           part::misplaced_note(r.get(), &m).c_str());
     const std::unique_ptr<solid_part> p = std::make_unique<solid_part>(part_of(r.get(), o));
-    if (!check_overlaps(r.get(), o) || !check_size(r.get(), o))
+    if (!check_overlaps(r.get(), o) || !part::size_said(PROGNAME, r.get(), o->size.stock, o->size.bore))
         return false;
     // made before the output is touched: a part that fails leaves it as it was
     shape_ptr s;
