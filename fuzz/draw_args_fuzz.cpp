@@ -22,6 +22,7 @@
 
 #include "draw/draw.h"
 #include "fuzz_support.h"
+#include "parse_said.h"
 
 namespace {
 
@@ -166,19 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     for (std::size_t i = 0; i < kept.size(); i++)
         if (argv[i] != kept[i])
             std::abort();           // the command line is read, never changed
-    if (got == cli::args::usage) {
-        const std::string head = std::string(draw::PROGNAME) + ": ";
-        if (!out.empty() || err.compare(0, head.size(), head) != 0 || err.find('\n') != err.size() - 1)
-            std::abort();
-    } else if (got == cli::args::done) {
-        if (!err.empty() || out.empty() || out.back() != '\n')
-            std::abort();
-    } else if (got == cli::args::run) {
-        if (!out.empty() || !err.empty())
-            std::abort();
+    if (parse_said(got, draw::PROGNAME, out, err))
         check_run(&o, kept);
-    } else {
-        std::abort();
-    }
     return 0;
 }

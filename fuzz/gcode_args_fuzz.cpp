@@ -24,6 +24,7 @@
 
 #include "fuzz_support.h"
 #include "gcode/gcode.h"
+#include "parse_said.h"
 
 namespace {
 
@@ -43,11 +44,6 @@ constexpr const char* REPORT_TEXT =
     "Recommended stock diameter = 302.6600\n";
 
 geometry::layout r;
-
-bool one_line(const std::string& text)
-{
-    return text.rfind("zolt-gcode: ", 0) == 0 && text.find('\n') == text.size() - 1;
-}
 
 bool in_range(double v)
 {
@@ -248,19 +244,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const cli::args got = gcode::parse_args(argc, argv.data(), &o);
     const std::string out = in_scratch.out();
     const std::string err = in_scratch.err();
-    if (got == cli::args::usage) {
-        if (!out.empty() || !one_line(err))
-            std::abort();
-    } else if (got == cli::args::done) {
-        if (!err.empty() || (out.rfind("usage: zolt-gcode ", 0) != 0 && out.rfind("zolt-gcode ", 0) != 0))
-            std::abort();
-    } else if (got == cli::args::run) {
-        if (!out.empty() || !err.empty())
-            std::abort();
+    if (parse_said(got, "zolt-gcode", out, err)) {
         check_options(&o);
         check_program(&o, in_scratch);
-    } else {
-        std::abort();
     }
     return 0;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "parse_said.h"
 #include "solid/solid.h"
 
 namespace {
@@ -36,11 +37,6 @@ constexpr const char* REPORT_TEXT =
     "Recommended stock diameter = 302.6600\n";
 
 geometry::layout r;
-
-bool one_line(const std::string& text)
-{
-    return text.rfind("zolt-solid: ", 0) == 0 && text.find('\n') == text.size() - 1;
-}
 
 bool part_length(double v)
 {
@@ -125,19 +121,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const cli::args got = solid::parse_args(argc, argv.data(), &o);
     const std::string out = in_scratch.out();
     const std::string err = in_scratch.err();
-    if (got == cli::args::usage) {
-        if (!out.empty() || !one_line(err))
-            std::abort();
-    } else if (got == cli::args::done) {
-        if (!err.empty() || (out.rfind("usage: zolt-solid ", 0) != 0 && out.rfind("zolt-solid ", 0) != 0))
-            std::abort();
-    } else if (got == cli::args::run) {
-        if (!out.empty() || !err.empty())
-            std::abort();
+    if (parse_said(got, "zolt-solid", out, err)) {
         check_options(&o);
         check_part(&o);
-    } else {
-        std::abort();
     }
     return 0;
 }
